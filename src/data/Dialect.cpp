@@ -1,0 +1,277 @@
+#include "data/Dialect.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+std::unique_ptr<Dialect> Dialect::create(Engine engine)
+{
+    if (engine == Engine::Postgres)
+        return std::make_unique<PostgresDialect>();
+    return std::make_unique<SqliteDialect>();
+}
+
+std::unique_ptr<Dialect> Dialect::forDriver(const QString &qtDriverName)
+{
+    return create(qtDriverName == QLatin1String("QPSQL") ? Engine::Postgres : Engine::Sqlite);
+}
+
+QString Dialect::translate(const QString &sql) const
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'')) {
+            // Copy the literal through, doubled quotes included.
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql.at(j) == QLatin1Char('\'')) {
+                    if (j + 1 < n && sql.at(j + 1) == QLatin1Char('\'')) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += sql.mid(i, j - i + 1);
+            i = j;
+            continue;
+        }
+        if (c == QLatin1Char('[')) {
+            const qsizetype close = sql.indexOf(QLatin1Char(']'), i + 1);
+            if (close > i) {
+                out += quoteIdentifier(sql.mid(i + 1, close - i - 1));
+                i = close;
+                continue;
+            }
+        }
+        out += c;
+    }
+
+    static const QRegularExpression top(
+        QStringLiteral("^(\\s*SELECT\\s+(?:DISTINCT\\s+)?)TOP\\s+(\\d+)\\s+"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = top.match(out);
+    if (m.hasMatch()) {
+        const QString limit = m.captured(2);
+        out = m.captured(1) + out.mid(m.capturedEnd(0));
+        QString tail;
+        while (!out.isEmpty() && (out.back().isSpace() || out.back() == QLatin1Char(';')))
+            out.chop(1);
+        out += QStringLiteral(" LIMIT ") + limit;
+    }
+    return out;
+}
+
+QString Dialect::dateLiteral(const QDate &date) const
+{
+    return QLatin1Char('\'') + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+}
+
+QString Dialect::timeLiteral(const QTime &time) const
+{
+    return QLatin1Char('\'') + time.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('\'');
+}
+
+QString Dialect::dateTimeLiteral(const QDateTime &dateTime) const
+{
+    return QLatin1Char('\'') + dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+           + QLatin1Char('\'');
+}
+
+QString Dialect::columnSql(const ColumnDef &column, bool isPrimaryKey) const
+{
+    if (column.type == ColumnType::Identity)
+        return quoteIdentifier(column.name) + QLatin1Char(' ') + identityColumnSql();
+    QString sql = quoteIdentifier(column.name) + QLatin1Char(' ') + columnTypeSql(column);
+    if (isPrimaryKey)
+        sql += QStringLiteral(" NOT NULL PRIMARY KEY");
+    else if (column.notNull)
+        sql += QStringLiteral(" NOT NULL");
+    return sql;
+}
+
+QString Dialect::createTableSql(const TableDef &table) const
+{
+    QStringList cols;
+    for (const ColumnDef &c : table.columns)
+        cols << columnSql(c, !table.primaryKey.isEmpty() && c.type != ColumnType::Identity
+                                 && c.name.compare(table.primaryKey, Qt::CaseInsensitive) == 0);
+    return QStringLiteral("CREATE TABLE ") + quoteIdentifier(table.name) + QStringLiteral(" (")
+           + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QStringList Dialect::createIndexSql(const TableDef &table) const
+{
+    QStringList out;
+    for (const IndexDef &idx : table.indexes) {
+        QStringList cols;
+        for (const QString &c : idx.columns)
+            cols << quoteIdentifier(c);
+        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                   .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(),
+                        quoteIdentifier(idx.name), quoteIdentifier(table.name),
+                        cols.join(QStringLiteral(", ")));
+    }
+    return out;
+}
+
+QString Dialect::createViewSql(const ViewDef &view) const
+{
+    return QStringLiteral("CREATE VIEW ") + quoteIdentifier(view.name) + QStringLiteral(" AS ")
+           + translate(view.select);
+}
+
+QString Dialect::concat(const QStringList &parts) const
+{
+    return parts.join(QStringLiteral(" || "));
+}
+
+QString Dialect::ifNull(const QString &expr, const QString &replacement) const
+{
+    return QStringLiteral("IFNULL(%1, %2)").arg(expr, replacement);
+}
+
+// --- SQLite ---------------------------------------------------------------------------
+
+QString SqliteDialect::quoteIdentifier(const QString &name) const
+{
+    QString inner = name;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+QVariant SqliteDialect::toDatabase(const QVariant &value) const
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().isValid() ? QVariant(value.toDate().toString("yyyy-MM-dd"))
+                                        : QVariant(QMetaType(QMetaType::QString));
+    case QMetaType::QTime:
+        return value.toTime().isValid() ? QVariant(value.toTime().toString("HH:mm:ss"))
+                                        : QVariant(QMetaType(QMetaType::QString));
+    case QMetaType::QDateTime:
+        return value.toDateTime().isValid()
+                   ? QVariant(value.toDateTime().toString("yyyy-MM-dd HH:mm:ss"))
+                   : QVariant(QMetaType(QMetaType::QString));
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    default:
+        return value;
+    }
+}
+
+QString SqliteDialect::columnTypeSql(const ColumnDef &column) const
+{
+    switch (column.type) {
+    case ColumnType::Identity:
+    case ColumnType::Integer: return QStringLiteral("INTEGER");
+    case ColumnType::BigInt: return QStringLiteral("BIGINT");
+    case ColumnType::Float: return QStringLiteral("DOUBLE");
+    case ColumnType::Text: return QStringLiteral("VARCHAR(%1)").arg(column.width);
+    case ColumnType::Memo: return QStringLiteral("TEXT");
+    case ColumnType::Bool: return QStringLiteral("SMALLINT");
+    case ColumnType::Date: return QStringLiteral("DATE");
+    case ColumnType::Time: return QStringLiteral("TIME");
+    case ColumnType::DateTime: return QStringLiteral("TIMESTAMP");
+    case ColumnType::Blob: return QStringLiteral("BLOB");
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString SqliteDialect::identityColumnSql() const
+{
+    return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+}
+
+bool SqliteDialect::tableExists(const QSqlDatabase &db, const QString &table) const
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND lower(name)=lower(?)"));
+    q.addBindValue(table);
+    return q.exec() && q.next();
+}
+
+QStringList SqliteDialect::columnNames(const QSqlDatabase &db, const QString &table) const
+{
+    QStringList out;
+    const QSqlRecord rec = db.record(table);
+    for (int i = 0; i < rec.count(); ++i)
+        out << rec.fieldName(i);
+    return out;
+}
+
+// --- PostgreSQL -----------------------------------------------------------------------
+
+QString PostgresDialect::quoteIdentifier(const QString &name) const
+{
+    // Identifiers are lower case on the server, so quoted and unquoted spellings meet.
+    QString inner = name.toLower();
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+QVariant PostgresDialect::toDatabase(const QVariant &value) const
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? 1 : 0;
+    if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid())
+        return value.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
+    return value;
+}
+
+QString PostgresDialect::columnTypeSql(const ColumnDef &column) const
+{
+    switch (column.type) {
+    case ColumnType::Identity:
+    case ColumnType::Integer: return QStringLiteral("INTEGER");
+    case ColumnType::BigInt: return QStringLiteral("BIGINT");
+    case ColumnType::Float: return QStringLiteral("DOUBLE PRECISION");
+    case ColumnType::Text: return QStringLiteral("VARCHAR(%1)").arg(column.width);
+    case ColumnType::Memo: return QStringLiteral("TEXT");
+    case ColumnType::Bool: return QStringLiteral("SMALLINT");
+    case ColumnType::Date: return QStringLiteral("DATE");
+    case ColumnType::Time: return QStringLiteral("TIME");
+    case ColumnType::DateTime: return QStringLiteral("TIMESTAMP");
+    case ColumnType::Blob: return QStringLiteral("BYTEA");
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString PostgresDialect::identityColumnSql() const
+{
+    return QStringLiteral("INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+}
+
+bool PostgresDialect::tableExists(const QSqlDatabase &db, const QString &table) const
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE "
+                             "table_schema = current_schema() AND table_name = ?"));
+    q.addBindValue(table.toLower());
+    return q.exec() && q.next();
+}
+
+QStringList PostgresDialect::columnNames(const QSqlDatabase &db, const QString &table) const
+{
+    QStringList out;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                             "table_schema = current_schema() AND table_name = ? "
+                             "ORDER BY ordinal_position"));
+    q.addBindValue(table.toLower());
+    if (q.exec())
+        while (q.next())
+            out << q.value(0).toString();
+    return out;
+}
+
+QString PostgresDialect::ifNull(const QString &expr, const QString &replacement) const
+{
+    return QStringLiteral("COALESCE(%1, %2)").arg(expr, replacement);
+}

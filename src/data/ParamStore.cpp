@@ -1,0 +1,261 @@
+#include "data/ParamStore.h"
+
+#include "data/HomeFolder.h"
+#include "data/IniFile.h"
+#include "data/TVarneloDB.h"
+#include "data/UserInterface.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// CONFIG's text columns are 200 wide; a longer text is cut rather than refused.
+constexpr int kConfigWidth = 200;
+
+QString orXXX(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("XXX") : text;
+}
+
+} // namespace
+
+ParamStore::ParamStore(TVarneloDB *db, UserInterface *ui, const HomeFolder *home,
+                       QString programName, QString stationName)
+    : m_db(db), m_ui(ui), m_home(home), m_programName(std::move(programName)),
+      m_stationName(std::move(stationName))
+{
+}
+
+QString ParamStore::cacheName(const QString &section, const QString &key)
+{
+    return (section + QLatin1Char(' ') + key).toLower();
+}
+
+bool ParamStore::isCached(const QString &section, const QString &key) const
+{
+    return m_cache.contains(cacheName(section, key));
+}
+
+void ParamStore::status(const QString &text)
+{
+    if (m_ui)
+        m_ui->statusMessage(0, text);
+}
+
+QString ParamStore::ReadParam(const QString &section, const QString &key,
+                              const QString &defaultValue)
+{
+    if (!m_db)
+        return defaultValue;
+    const QString name = cacheName(section, key);
+    if (m_cacheEnabled) {
+        const auto it = m_cache.constFind(name);
+        if (it != m_cache.constEnd())
+            return *it;
+    }
+    const QString sect = section.left(kConfigWidth);
+    const QString k = key.left(kConfigWidth);
+
+    if (Status s = m_db->open(); !s) {
+        if (m_ui)
+            m_ui->showError(s.error());
+        return defaultValue; // not cached: a later read may reach the database
+    }
+    const Dialect &d = m_db->dialect();
+    const QString select =
+        QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM [CONFIG] WHERE PROGNAME=? AND "
+                       "%1=%2 AND %3=%4 ORDER BY CONFIGID")
+            .arg(d.caseFold(QStringLiteral("SECTIONSTR")), d.caseFold(QStringLiteral("?")),
+                 d.caseFold(QStringLiteral("KEYNAME")), d.caseFold(QStringLiteral("?")));
+    QSqlQuery q(m_db->database());
+    q.setForwardOnly(true);
+    const QString sql = d.translate(select);
+    m_db->willExecute(sql);
+    q.prepare(sql);
+    q.addBindValue(m_programName);
+    q.addBindValue(sect);
+    q.addBindValue(k);
+    if (!q.exec()) {
+        if (m_ui)
+            m_ui->showError(q.lastError().text());
+        return defaultValue; // not cached: a failed read must not fix a value for the run
+    }
+
+    QString result;
+    if (q.next()) {
+        result = q.value(2).toString();
+    } else {
+        q.finish();
+        result = defaultValue;
+        QSqlQuery ins(m_db->database());
+        const QString insert = d.translate(QStringLiteral(
+            "INSERT INTO [CONFIG] (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (?,?,?,?)"));
+        m_db->willExecute(insert);
+        ins.prepare(insert);
+        ins.addBindValue(m_programName);
+        ins.addBindValue(sect);
+        ins.addBindValue(k);
+        ins.addBindValue(defaultValue.left(kConfigWidth));
+        if (!ins.exec())
+            status(QStringLiteral("Config tablosuna yazilamadi: ") + ins.lastError().text());
+    }
+    if (!m_cache.contains(name))
+        m_cache.insert(name, result);
+    return result;
+}
+
+bool ParamStore::ReadFlag(const QString &section, const QString &key,
+                          const QString &defaultValue)
+{
+    return ReadParam(section, key, defaultValue) == QLatin1String("1");
+}
+
+int ParamStore::ReadInt(const QString &section, const QString &key, int defaultValue)
+{
+    bool ok = false;
+    const int v = ReadParam(section, key, QString::number(defaultValue)).trimmed().toInt(&ok);
+    return ok ? v : defaultValue;
+}
+
+QString ParamStore::ReadStationParam(const QString &section, const QString &key,
+                                     const QString &defaultValue)
+{
+    return ReadParam(m_stationName + QLatin1Char('-') + section, key, defaultValue);
+}
+
+bool ParamStore::WriteParam(const QString &section, const QString &key, const QString &value)
+{
+    bool ok = false;
+    QString error;
+    if (!m_db) {
+        error = QStringLiteral("Veritabanı seçilmedi.");
+    } else if (Status s = m_db->open(); !s) {
+        error = s.error();
+    } else {
+        const Dialect &d = m_db->dialect();
+        QSqlDatabase db = m_db->database();
+        // Delete and insert together: a failed write must never lose the setting.
+        if (!db.transaction()) {
+            error = db.lastError().text();
+        } else {
+            QSqlQuery del(db);
+            const QString delSql = d.translate(
+                QStringLiteral("DELETE FROM [CONFIG] WHERE PROGNAME=? AND %1=%2 AND %3=%4")
+                    .arg(d.caseFold(QStringLiteral("SECTIONSTR")),
+                         d.caseFold(QStringLiteral("?")), d.caseFold(QStringLiteral("KEYNAME")),
+                         d.caseFold(QStringLiteral("?"))));
+            m_db->willExecute(delSql);
+            del.prepare(delSql);
+            del.addBindValue(m_programName);
+            del.addBindValue(section.left(kConfigWidth));
+            del.addBindValue(key.left(kConfigWidth));
+            QSqlQuery ins(db);
+            const QString insSql = d.translate(QStringLiteral(
+                "INSERT INTO [CONFIG] (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (?,?,?,?)"));
+            ins.prepare(insSql);
+            ins.addBindValue(m_programName);
+            ins.addBindValue(section.left(kConfigWidth));
+            ins.addBindValue(key.left(kConfigWidth));
+            ins.addBindValue(value.left(kConfigWidth));
+            if (!del.exec()) {
+                error = del.lastError().text();
+            } else {
+                m_db->willExecute(insSql);
+                if (!ins.exec())
+                    error = ins.lastError().text();
+            }
+            if (error.isEmpty() && !db.commit())
+                error = db.lastError().text();
+            if (!error.isEmpty())
+                db.rollback();
+            ok = error.isEmpty();
+        }
+    }
+    if (!ok && m_ui)
+        m_ui->showInfo(error);
+    m_cache.remove(cacheName(section, key));
+    return ok;
+}
+
+bool ParamStore::WriteStationParam(const QString &section, const QString &key,
+                                   const QString &value)
+{
+    return WriteParam(m_stationName + QLatin1Char('-') + section, key, value);
+}
+
+void ParamStore::ClearParamCache()
+{
+    m_cache.clear();
+}
+
+QString ParamStore::ReadIniParam(const QString &iniBaseName, const QString &section,
+                                 const QString &key, const QString &defaultValue)
+{
+    const QString sect = orXXX(section);
+    const QString k = orXXX(key);
+    const bool cacheable = m_cacheEnabled && !iniBaseName.toUpper().startsWith(QLatin1String("DATA"));
+    const QString name = cacheName(sect, k);
+    if (cacheable) {
+        const auto it = m_cache.constFind(name);
+        if (it != m_cache.constEnd())
+            return *it;
+    }
+    if (!m_home)
+        return defaultValue;
+    const bool databaseIni = iniBaseName.compare(QLatin1String("Database"), Qt::CaseInsensitive)
+                             == 0;
+    // The database choice file has always been spelt "Database.ini".
+    IniFile ini(m_home->filePath(databaseIni ? QStringLiteral("Database.ini")
+                                             : iniBaseName + QStringLiteral(".Ini")));
+    ini.setOwnerOnly(databaseIni); // it may hold the server password
+    QString result = defaultValue;
+    if (ini.load()) {
+        if (ini.contains(sect, k)) {
+            result = ini.value(sect, k);
+        } else {
+            ini.setValue(sect, k, defaultValue);
+            ini.save(); // a file that cannot be written still gives the default
+        }
+    }
+    if (cacheable && !m_cache.contains(name))
+        m_cache.insert(name, result);
+    return result;
+}
+
+QString ParamStore::ReadDatabaseIni(const QString &section, const QString &key,
+                                    const QString &defaultValue)
+{
+    return ReadIniParam(QStringLiteral("Database"), section, key, defaultValue);
+}
+
+bool ParamStore::WriteDatabaseIni(const QString &section, const QString &key,
+                                  const QString &value)
+{
+    if (!m_home)
+        return false;
+    IniFile ini(m_home->filePath(QStringLiteral("Database.ini")));
+    ini.setOwnerOnly(true); // it may hold the server password
+    if (!ini.load())
+        return false;
+    ini.setValue(orXXX(section), orXXX(key), value);
+    return ini.save();
+}
+
+QString ParamStore::ReadDefinitionFile(const QString &fileBaseName, const QString &section,
+                                       const QString &key, const QString &defaultValue)
+{
+    if (!m_home)
+        return defaultValue;
+    const QString sect = orXXX(section);
+    const QString k = orXXX(key);
+    IniFile ini(m_home->filePath(QStringLiteral("Tnm/") + fileBaseName + QStringLiteral(".Tnm")));
+    if (!ini.load())
+        return defaultValue;
+    const QString value = ini.value(sect, k);
+    if (!value.isEmpty())
+        return value;
+    ini.setValue(sect, k, defaultValue);
+    ini.save();
+    return defaultValue;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+class TVarneloDB;
+class UserInterface;
+class HomeFolder;
+
+// Operating parameters: text values by section and key in CONFIG, created with their
+// default on first read and cached for the run; plus the INI-style files beside the program
+// (Database.ini, *.Ini, Tnm/*.Tnm). Section and key compare without regard to letter case.
+class ParamStore
+{
+public:
+    // db may be null: reads then return the caller's default and create nothing, as before
+    // the system data module exists.
+    ParamStore(TVarneloDB *db, UserInterface *ui, const HomeFolder *home,
+               QString programName = QStringLiteral("SANTRAL"), QString stationName = {});
+
+    QString ReadParam(const QString &section, const QString &key, const QString &defaultValue);
+    // A flag is on exactly when its text is "1".
+    bool ReadFlag(const QString &section, const QString &key, const QString &defaultValue);
+    int ReadInt(const QString &section, const QString &key, int defaultValue);
+    QString ReadStationParam(const QString &section, const QString &key,
+                             const QString &defaultValue);
+    bool WriteParam(const QString &section, const QString &key, const QString &value);
+    bool WriteStationParam(const QString &section, const QString &key, const QString &value);
+    void ClearParamCache();
+
+    QString ReadIniParam(const QString &iniBaseName, const QString &section, const QString &key,
+                         const QString &defaultValue);
+    QString ReadDatabaseIni(const QString &section, const QString &key,
+                            const QString &defaultValue);
+    bool WriteDatabaseIni(const QString &section, const QString &key, const QString &value);
+    QString ReadDefinitionFile(const QString &fileBaseName, const QString &section,
+                               const QString &key, const QString &defaultValue);
+
+    bool cacheEnabled() const { return m_cacheEnabled; }
+    void setCacheEnabled(bool on) { m_cacheEnabled = on; }
+    bool isCached(const QString &section, const QString &key) const;
+
+    const QString &programName() const { return m_programName; }
+    const QString &stationName() const { return m_stationName; }
+    void setStationName(const QString &name) { m_stationName = name; }
+    void setDatabase(TVarneloDB *db) { m_db = db; }
+
+private:
+    static QString cacheName(const QString &section, const QString &key);
+    void status(const QString &text);
+
+    TVarneloDB *m_db;
+    UserInterface *m_ui;
+    const HomeFolder *m_home;
+    QString m_programName;
+    QString m_stationName;
+    bool m_cacheEnabled = true;
+    QHash<QString, QString> m_cache;
+};

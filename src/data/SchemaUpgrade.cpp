@@ -1,0 +1,79 @@
+#include "data/SchemaUpgrade.h"
+
+#include "data/ParamStore.h"
+#include "data/Schema.h"
+#include "data/TVarneloDB.h"
+#include "data/UserInterface.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+SchemaUpgrade::SchemaUpgrade(TVarneloDB &db, ParamStore &params, UserInterface *ui)
+    : m_db(db), m_params(params), m_ui(ui)
+{
+    m_showErrors = m_params.ReadStationParam("Database Islemleri", "Teknik Hata Mesajlarini Uyar",
+                                             "0")
+                   == QLatin1String("1");
+}
+
+bool SchemaUpgrade::exec(const QString &sql)
+{
+    QSqlQuery q(m_db.database());
+    m_db.willExecute(sql);
+    if (q.exec(sql))
+        return true;
+    // Upgrade errors are shown only where the workstation asks for technical messages.
+    if (m_showErrors && m_ui)
+        m_ui->showError(q.lastError().text() + QStringLiteral("\n") + sql);
+    return false;
+}
+
+void SchemaUpgrade::EnsureTable(const QString &table)
+{
+    const QString key = table + QStringLiteral(" Olusturuldu");
+    if (m_params.ReadParam("Guncelleme YeniTablolar", key, "0") != QLatin1String("0"))
+        return;
+    const TableDef *def = Schema::table(table);
+    if (!def)
+        return;
+    const Dialect &d = m_db.dialect();
+    bool ok = true;
+    if (!d.tableExists(m_db.database(), def->name)) {
+        ok = exec(d.createTableSql(*def));
+        for (const QString &sql : d.createIndexSql(*def))
+            ok = ok && exec(sql);
+    }
+    if (ok)
+        m_params.WriteParam("Guncelleme YeniTablolar", key, "1");
+}
+
+void SchemaUpgrade::EnsureColumn(const QString &table, const QString &column)
+{
+    const QString key = table + QLatin1Char(' ') + column + QStringLiteral(" Eklendi");
+    if (m_params.ReadParam("Guncelleme YeniAlanlar", key, "0") != QLatin1String("0"))
+        return;
+    const TableDef *def = Schema::table(table);
+    const ColumnDef *col = def ? def->column(column) : nullptr;
+    if (!col)
+        return;
+    const Dialect &d = m_db.dialect();
+    bool ok = true;
+    if (!d.columnNames(m_db.database(), def->name).contains(column, Qt::CaseInsensitive))
+        ok = exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                      .arg(d.quoteIdentifier(def->name), d.columnSql(*col, false)));
+    if (ok)
+        m_params.WriteParam("Guncelleme YeniAlanlar", key, "1");
+}
+
+void SchemaUpgrade::run()
+{
+    if (m_params.ReadParam("Guncelleme", "ERISIM Tablosu 1Yaratildi", "0") != QLatin1String("0"))
+        return;
+    EnsureTable("ERISIM");
+    EnsureTable("OTEL");
+    for (const char *c : {"OTELADI", "UNVAN", "ADRES", "VD", "VDNO", "TEL", "FAX", "CEP",
+                          "YETKILI", "KISISAYI"})
+        EnsureColumn("OTEL", QString::fromLatin1(c));
+    EnsureColumn("USER", "USERID");
+    m_params.WriteParam("Guncelleme", "ERISIM Tablosu 1Yaratildi", "1");
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "data/DatabaseChoice.h"
+#include "data/HomeFolder.h"
+#include "data/ParamStore.h"
+#include "data/Result.h"
+#include "data/TVarneloDB.h"
+
+#include <QDate>
+#include <QObject>
+#include <QStringList>
+
+class UserInterface;
+
+// The system data module: owns the main connection, the parameter store and the values
+// read at start-up that the rest of the program consults.
+class TFSDM : public QObject
+{
+    Q_OBJECT
+public:
+    TFSDM(const HomeFolder &home, UserInterface *ui, QStringList databaseArgs,
+          QObject *parent = nullptr);
+    ~TFSDM() override;
+
+    // The start-up sequence. Fails, with what is missing and how to fix it, when no
+    // database is chosen or it cannot be opened.
+    Status start();
+
+    TVarneloDB &DB() { return m_db; }
+    ParamStore &params() { return m_params; }
+    const HomeFolder &home() const { return m_home; }
+    UserInterface *ui() const { return m_ui; }
+    const DatabaseChoice &choice() const { return m_choice; }
+    bool databaseChosen() const { return m_choice.chosen; }
+
+    // Login state that the status line and the SQL trace read.
+    int userLevel() const { return m_userLevel; }
+    void setUserLevel(int level);
+    QString userCode;
+    QString userGroup;
+    QString userLanguage = QStringLiteral("TURKISH");
+    QString branchCode;       // empty: every branch
+    QStringList allowedBranches;
+    QDate programDate = QDate::currentDate();
+
+    // Workstation identity.
+    QString stationName;
+    QString osUserName;
+    QString hostName;
+    QString hostAddress;
+
+    // Start-up values.
+    int standardListSize = 1000;
+    bool excelBackgroundColours = true;
+    int listOutputKind = 0;
+    QString userMenuFile;
+    QString homeCurrency = QStringLiteral("TL");
+    QString mainCurrency = QStringLiteral("TL");
+    QString reportTitle2;
+    bool showFilterSql = false;
+    QString refusalText;
+    bool securityOn = false;
+    bool recordFormNames = false;
+    bool textOutputLocked = true;
+    bool mdiDefault = true;
+
+    // Panel 1 of the main window: date, user, level, database, branch, currency, language.
+    QString statusLine() const;
+    void showStatusLine();
+
+private:
+    void readStartupParameters();
+    void readLateParameters();
+
+    HomeFolder m_home;
+    UserInterface *m_ui;
+    QStringList m_databaseArgs;
+    TVarneloDB m_db;
+    ParamStore m_params;
+    DatabaseChoice m_choice;
+    int m_userLevel = 0;
+};

@@ -1,0 +1,138 @@
+#include "data/TVarneloDB.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTime>
+
+TVarneloDB::TVarneloDB(QString connectionName, QObject *parent)
+    : QObject(parent),
+      m_connectionName(std::move(connectionName)),
+      m_dialect(Dialect::create(Dialect::Engine::Sqlite))
+{
+}
+
+TVarneloDB::~TVarneloDB()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+void TVarneloDB::BuildConnectionString(const ConnectionSettings &settings)
+{
+    close();
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::removeDatabase(m_connectionName);
+    m_settings = settings;
+    m_hasSettings = true;
+    m_dialect = Dialect::create(settings.engine);
+    QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->qtDriver(), m_connectionName);
+    if (settings.engine == Dialect::Engine::Sqlite) {
+        db.setDatabaseName(settings.filePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    } else {
+        db.setDatabaseName(settings.databaseName);
+        db.setHostName(settings.host);
+        db.setPort(settings.port);
+        db.setUserName(settings.login);
+        if (!settings.password.isEmpty())
+            db.setPassword(settings.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=45"));
+    }
+}
+
+static QString serverProblem(const ConnectionSettings &s, const QString &driverText)
+{
+    const QString where = QStringLiteral("%1@%2:%3/%4").arg(s.login, s.host).arg(s.port)
+                              .arg(s.databaseName);
+    const QString lower = driverText.toLower();
+    if (lower.contains(QLatin1String("password authentication failed"))
+        || lower.contains(QLatin1String("no password supplied")))
+        return QStringLiteral("Veritabanı sunucusu kullanıcıyı veya şifreyi kabul etmedi (%1): %2")
+            .arg(where, driverText.trimmed());
+    if (lower.contains(QLatin1String("does not exist")))
+        return QStringLiteral("Sunucuda böyle bir veritabanı yok (%1): %2")
+            .arg(where, driverText.trimmed());
+    return QStringLiteral("Veritabanı sunucusuna bağlanılamadı (%1): %2")
+        .arg(where, driverText.trimmed());
+}
+
+Status TVarneloDB::open()
+{
+    if (isOpen())
+        return {};
+    if (m_beforeConnect && !m_beforeConnect())
+        return Status::failure(QStringLiteral("Veritabanı seçilmedi."));
+    if (!m_hasSettings)
+        return Status::failure(QStringLiteral("Veritabanı seçilmedi."));
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (m_settings.engine == Dialect::Engine::Sqlite) {
+        // The driver would silently create a missing file; a missing database is an error.
+        if (!QFileInfo(m_settings.filePath).isFile())
+            return Status::failure(QStringLiteral("Veritabanı dosyası bulunamadı: ")
+                                   + m_settings.filePath);
+        if (!db.open())
+            return Status::failure(QStringLiteral("Veritabanı dosyası açılamadı: %1 (%2)")
+                                       .arg(m_settings.filePath, db.lastError().text()));
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            const QString why = probe.lastError().text();
+            probe.finish();
+            db.close();
+            return Status::failure(QStringLiteral("Dosya bir veritabanı değil: %1 (%2)")
+                                       .arg(m_settings.filePath, why));
+        }
+        return {};
+    }
+    if (!db.open())
+        return Status::failure(serverProblem(m_settings, db.lastError().text()));
+    return {};
+}
+
+bool TVarneloDB::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName)
+           && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+void TVarneloDB::close()
+{
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::database(m_connectionName, false).close();
+}
+
+QSqlDatabase TVarneloDB::database() const
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return {};
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+void TVarneloDB::willExecute(const QString &sql) const
+{
+    if (m_trace)
+        m_trace(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" : ")
+                + sql);
+}
+
+QString TVarneloDB::AccessDatabaseName() const
+{
+    if (!m_hasSettings || m_settings.engine != Dialect::Engine::Sqlite
+        || m_settings.filePath.isEmpty())
+        return QStringLiteral("No Database Selected");
+    return m_settings.filePath;
+}
+
+QString TVarneloDB::databaseLabel() const
+{
+    if (!m_hasSettings)
+        return {};
+    if (m_settings.engine == Dialect::Engine::Sqlite)
+        return QFileInfo(m_settings.filePath).fileName();
+    return m_settings.databaseName;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "data/Dialect.h"
+#include "data/Result.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// Where the main connection goes: a SQLite file or a PostgreSQL database.
+struct ConnectionSettings
+{
+    Dialect::Engine engine = Dialect::Engine::Sqlite;
+    QString filePath;     // SQLite: the database file
+    QString databaseName; // PostgreSQL: the database (the "catalogue")
+    QString host;         // PostgreSQL: host name or address
+    int port = 5432;
+    QString login;
+    QString password; // empty: libpq's own PGPASSWORD / ~/.pgpass
+};
+
+// The program's connection: a QSqlDatabase with the logged-in user and branch that datasets
+// stamp into history rows and new records. It reconnects on demand; each connect first runs
+// the before-connect handler, which re-reads the database choice.
+class TVarneloDB : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TVarneloDB(QString connectionName = QStringLiteral("DB"), QObject *parent = nullptr);
+    ~TVarneloDB() override;
+
+    QString eUserCode; // the logged-in user while record history is on
+    QString eSUBEID;   // the user's branch
+
+    // Returns false when there is no usable database choice.
+    void setBeforeConnect(std::function<bool()> handler) { m_beforeConnect = std::move(handler); }
+    // Closes the connection and points it at the given database.
+    void BuildConnectionString(const ConnectionSettings &settings);
+    const ConnectionSettings &settings() const { return m_settings; }
+    bool hasSettings() const { return m_hasSettings; }
+
+    // Opens when closed (running the before-connect handler first); a message in the
+    // system's words names what went wrong.
+    Status open();
+    bool isOpen() const;
+    void close();
+
+    QSqlDatabase database() const;
+    const Dialect &dialect() const { return *m_dialect; }
+    const QString &connectionName() const { return m_connectionName; }
+
+    // The SQL trace: when set, every statement is handed to it before it runs.
+    void setTrace(std::function<void(const QString &)> trace) { m_trace = std::move(trace); }
+    void willExecute(const QString &sql) const;
+
+    // The file name for a SQLite database; "No Database Selected" when none is set.
+    QString AccessDatabaseName() const;
+    // The database as the status line names it: the file name or the server database.
+    QString databaseLabel() const;
+
+private:
+    QString m_connectionName;
+    ConnectionSettings m_settings;
+    bool m_hasSettings = false;
+    std::unique_ptr<Dialect> m_dialect;
+    std::function<bool()> m_beforeConnect;
+    std::function<void(const QString &)> m_trace;
+};

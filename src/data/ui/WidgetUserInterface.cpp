@@ -1,0 +1,112 @@
+#include "data/ui/WidgetUserInterface.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+WidgetUserInterface::WidgetUserInterface(QWidget *parent) : m_parent(parent) {}
+
+void WidgetUserInterface::setStatusBar(QStatusBar *bar)
+{
+    for (int i = 0; i < 2; ++i) {
+        m_panels[i] = new QLabel(bar);
+        m_panels[i]->setObjectName(QStringLiteral("SBPanel%1").arg(i));
+        bar->addWidget(m_panels[i], i == 1 ? 1 : 0);
+    }
+}
+
+void WidgetUserInterface::showInfo(const QString &text)
+{
+    QMessageBox::information(m_parent, QApplication::applicationName(), text);
+}
+
+void WidgetUserInterface::showWarning(const QString &text)
+{
+    QMessageBox::warning(m_parent, QApplication::applicationName(), text);
+}
+
+void WidgetUserInterface::showError(const QString &text)
+{
+    QMessageBox::critical(m_parent, QApplication::applicationName(), text);
+}
+
+bool WidgetUserInterface::askYesNo(const QString &text)
+{
+    return QMessageBox::question(m_parent, QApplication::applicationName(), text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+UserInterface::Answer WidgetUserInterface::askYesNoCancel(const QString &text)
+{
+    const auto r = QMessageBox::question(m_parent, QApplication::applicationName(), text,
+                                         QMessageBox::Yes | QMessageBox::No
+                                             | QMessageBox::Cancel,
+                                         QMessageBox::Cancel);
+    if (r == QMessageBox::Yes)
+        return Answer::Yes;
+    if (r == QMessageBox::No)
+        return Answer::No;
+    return Answer::Cancel;
+}
+
+std::optional<QString> WidgetUserInterface::inputText(const QString &caption,
+                                                      const QString &prompt,
+                                                      const QString &initial, bool masked)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, caption, prompt,
+                                               masked ? QLineEdit::Password : QLineEdit::Normal,
+                                               initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QStringList> WidgetUserInterface::pickItems(const QString &caption,
+                                                          const QList<PickItem> &items,
+                                                          const QStringList &checked)
+{
+    QDialog dialog(m_parent);
+    dialog.setWindowTitle(caption);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *list = new QListWidget(&dialog);
+    for (const PickItem &item : items) {
+        auto *row = new QListWidgetItem(item.caption, list);
+        row->setData(Qt::UserRole, item.code);
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        row->setCheckState(checked.contains(item.code) ? Qt::Checked : Qt::Unchecked);
+    }
+    layout->addWidget(list);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            out << list->item(i)->data(Qt::UserRole).toString();
+    return out;
+}
+
+void WidgetUserInterface::statusMessage(int panel, const QString &text)
+{
+    if (panel >= 0 && panel < 2 && m_panels[panel])
+        m_panels[panel]->setText(text);
+}
+
+void WidgetUserInterface::setBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}

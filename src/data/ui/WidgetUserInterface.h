@@ -1,0 +1,36 @@
+#pragma once
+
+#include "data/UserInterface.h"
+
+#include <QPointer>
+
+class QStatusBar;
+class QLabel;
+class QWidget;
+
+// The seam for the desktop program: message boxes, input dialogs, the check-list picker and
+// the main window's status bar.
+class WidgetUserInterface : public UserInterface
+{
+public:
+    explicit WidgetUserInterface(QWidget *parent = nullptr);
+
+    // Panels 0 and 1 of the main window's status bar; texts before it exists are dropped.
+    void setStatusBar(QStatusBar *bar);
+
+    void showInfo(const QString &text) override;
+    void showWarning(const QString &text) override;
+    void showError(const QString &text) override;
+    bool askYesNo(const QString &text) override;
+    Answer askYesNoCancel(const QString &text) override;
+    std::optional<QString> inputText(const QString &caption, const QString &prompt,
+                                     const QString &initial, bool masked) override;
+    std::optional<QStringList> pickItems(const QString &caption, const QList<PickItem> &items,
+                                         const QStringList &checked) override;
+    void statusMessage(int panel, const QString &text) override;
+    void setBusy(bool busy) override;
+
+private:
+    QPointer<QWidget> m_parent;
+    QPointer<QLabel> m_panels[2];
+};

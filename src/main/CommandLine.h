@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the program was asked to do on its command line.
+struct CommandLine
+{
+    enum class Mode { Desktop, Headless, NewDatabase, Demo, Report, Help, Version };
+
+    Mode mode = Mode::Desktop;
+    QString home;
+    QString feed; // --headless --feed PATH, "-" for standard input
+    QString reportDefinition;
+    QString reportOutput;
+    QString reportFormat;
+    QStringList databaseArgs;
+    QString error; // not empty: the command line is wrong, and this says how
+
+    static CommandLine parse(const QStringList &arguments); // without the program name
+    static QString usage();
+};

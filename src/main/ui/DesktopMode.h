@@ -1,0 +1,5 @@
+#pragma once
+
+struct CommandLine;
+
+int runDesktop(const CommandLine &cl);
