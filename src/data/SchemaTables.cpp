@@ -1,8 +1,9 @@
 #include "data/Schema.h"
 
-// The program's own tables. Column order matters: the dataset layer takes the first column
-// as the record number of history rows and numbers a plain integer first column ending in
-// "ID" from SAYACLAR, so every table keeps its columns in the order the system knows them.
+// Every table the program keeps, and the hotel system's tables that it reads and writes.
+// Column order matters: the dataset layer takes the first column as the record number of
+// history rows and numbers a plain integer first column ending in "ID" from SAYACLAR, so
+// every table keeps its columns in the order the system knows them.
 namespace Schema {
 
 namespace {
@@ -40,8 +41,8 @@ QList<TableDef> pipelineTables()
           Col::real("FIYAT")},
          "TARIFEID",
          {{"IX_TELTARIFE_ULKEKODU", {"ULKEKODU"}, false}}},
-        // COUNTER is handed out by the phone book screen as the highest plus one; it
-        // starts empty on a new book, so it cannot be the key.
+        // COUNTER is handed out as the highest plus one when a row is started, which is
+        // empty on a new book, so it cannot be the key.
         {"REHBER",
          {Col::text("ADISOYADI", 25), Col::integer("COUNTER"), Col::text("CINSIYETI", 1),
           Col::text("DYERI", 15), Col::date("DTARIHI"), Col::text("BABAADI", 15),
@@ -75,7 +76,7 @@ QList<TableDef> systemTables()
         // USERID was added to older databases at the end.
         {"USER",
          {Col::text("KODU", 15), Col::text("ADI", 50), Col::text("GOREVI", 30),
-          Col::text("DEPT", 20), Col::text("SIFRESI", 20), Col::integer("YETKISI"),
+          Col::text("DEPT", 20), Col::text("SIFRESI", 255) /* room for a salted hash */, Col::integer("YETKISI"),
           Col::text("DIL", 15), Col::text("GRUBU", 15), Col::text("SKODU", 255),
           Col::integer("SUBEID"), Col::flag("YGRUBU"), Col::flag("ONBURO"),
           Col::flag("STOK"), Col::flag("SANTRAL"), Col::flag("POS"), Col::flag("MUHASEBE"),

@@ -44,9 +44,8 @@ FieldExtractor::FieldExtractor(ParamStore *params, LiveDisplay *display)
 
 void FieldExtractor::loadStartupValues()
 {
-    m_columnMode = m_params->ReadParam(kFieldSection,
-                                       QStringLiteral("Alan Belirlerken Bas-Bitis Kolon No Kullan"),
-                                       QStringLiteral("1"))
+    const QString columnModeKey = QStringLiteral("Alan Belirlerken Bas-Bitis Kolon No Kullan");
+    m_columnMode = m_params->ReadParam(kFieldSection, columnModeKey, QStringLiteral("1"))
                    == QLatin1String("1");
     m_specialExtensions = m_params->ReadParam(QStringLiteral("Ozel Hatlar"),
                                               QStringLiteral("Ozel Ic Hatlar"),
@@ -126,7 +125,8 @@ void FieldExtractor::EchoFieldDefinitions(int digitRows)
                + QLatin1Char('-')
                + m_params->ReadParam(kFieldSection, name + kEndSuffix, kUndefined);
     };
-    QString summary = kMarker + QStringLiteral(" TANIMLI ARALIKLAR   ICHAT :") + range("ICHAT");
+    QString summary = kMarker + QStringLiteral(" TANIMLI ARALIKLAR");
+    summary += QStringLiteral("   ICHAT :") + range(QStringLiteral("ICHAT"));
     summary += QStringLiteral("   ARANANNO :") + range(QStringLiteral("ARANANNO"));
     summary += QStringLiteral("   KONTUR :") + range(QStringLiteral("KONTUR"));
     summary += QStringLiteral("   NOTE :") + range(QStringLiteral("NOTE"));

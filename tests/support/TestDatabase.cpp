@@ -109,10 +109,17 @@ TestDatabase::~TestDatabase()
 QSqlQuery TestDatabase::exec(const QString &sql, const QVariantList &binds)
 {
     QSqlQuery q(m_db->database());
-    q.prepare(m_db->dialect().translate(sql));
-    for (const QVariant &v : binds)
-        q.addBindValue(m_db->dialect().toDatabase(v));
-    if (!q.exec())
+    const QString translated = m_db->dialect().translate(sql);
+    bool ok;
+    if (binds.isEmpty()) {
+        ok = q.exec(translated); // the server cannot prepare DDL
+    } else {
+        q.prepare(translated);
+        for (const QVariant &v : binds)
+            q.addBindValue(m_db->dialect().toDatabase(v));
+        ok = q.exec();
+    }
+    if (!ok)
         ADD_FAILURE() << "SQL failed: " << sql.toStdString() << " : "
                       << q.lastError().text().toStdString();
     return q;
