@@ -18,7 +18,10 @@ int main(int argc, char **argv)
 
     // Only the desktop program needs a display.
     std::unique_ptr<QCoreApplication> app;
-    if (cl.mode == CommandLine::Mode::Desktop || cl.mode == CommandLine::Mode::Demo)
+    const bool windows = cl.error.isEmpty()
+                         && (cl.mode == CommandLine::Mode::Desktop
+                             || cl.mode == CommandLine::Mode::Demo);
+    if (windows)
         app = std::make_unique<QApplication>(argc, argv);
     else
         app = std::make_unique<QCoreApplication>(argc, argv);

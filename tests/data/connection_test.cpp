@@ -1,0 +1,108 @@
+#include "data/NewDatabase.h"
+#include "data/Schema.h"
+#include "data/TVarneloDB.h"
+#include "support/TestDatabase.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+namespace {
+
+QString openError(const ConnectionSettings &s)
+{
+    TVarneloDB db("connection_test");
+    db.BuildConnectionString(s);
+    const Status st = db.open();
+    return st ? QString() : st.error();
+}
+
+ConnectionSettings sqliteFile(const QString &path)
+{
+    ConnectionSettings s;
+    s.engine = Dialect::Engine::Sqlite;
+    s.filePath = path;
+    return s;
+}
+
+TEST(ConnectionTest, AMissingOrForeignFileIsNamedAndNeverCreated)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("yok.db");
+    EXPECT_TRUE(openError(sqliteFile(missing)).startsWith("Veritabanı dosyası bulunamadı: "));
+    EXPECT_FALSE(QFile::exists(missing));
+
+    const QString text = dir.filePath("not.db");
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    EXPECT_TRUE(openError(sqliteFile(text)).startsWith("Dosya bir veritabanı değil: "));
+}
+
+TEST(ConnectionTest, EachConnectRereadsTheChoice)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(createNewDatabase(sqliteFile(dir.filePath("a.db"))));
+    ASSERT_TRUE(createNewDatabase(sqliteFile(dir.filePath("b.db"))));
+    TVarneloDB db("reread_test");
+    EXPECT_EQ(db.AccessDatabaseName(), "No Database Selected");
+    QString current = dir.filePath("a.db");
+    int connects = 0;
+    db.setBeforeConnect([&] {
+        ++connects;
+        db.BuildConnectionString(sqliteFile(current));
+        return true;
+    });
+    ASSERT_TRUE(db.open());
+    EXPECT_EQ(db.databaseLabel(), "a.db");
+    EXPECT_TRUE(db.open()) << "an open connection is not reopened";
+    EXPECT_EQ(connects, 1);
+    db.close();
+    current = dir.filePath("b.db");
+    ASSERT_TRUE(db.open());
+    EXPECT_EQ(db.AccessDatabaseName(), dir.filePath("b.db"));
+    EXPECT_EQ(connects, 2);
+}
+
+class ServerConnectionTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!TestDatabase::postgresConfigured()) {
+            if (qEnvironmentVariable("CI") == "true")
+                FAIL() << "PostgreSQL test server not configured";
+            GTEST_SKIP() << "PostgreSQL test server not configured";
+        }
+    }
+};
+
+TEST_F(ServerConnectionTest, UnreachableServerWrongPasswordAndMissingDatabaseAreNamed)
+{
+    // A port nobody listens on: bind one, then let it go.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const int freePort = probe.serverPort();
+    probe.close();
+
+    ConnectionSettings unreachable = TestDatabase::postgresServer("postgres");
+    unreachable.port = freePort;
+    EXPECT_TRUE(openError(unreachable).startsWith("Veritabanı sunucusuna bağlanılamadı"))
+        << openError(unreachable).toStdString();
+
+    ConnectionSettings wrong = TestDatabase::postgresServer("postgres");
+    wrong.login = "santral_pw";
+    wrong.password = "yanlış";
+    EXPECT_TRUE(openError(wrong).startsWith(
+        "Veritabanı sunucusu kullanıcıyı veya şifreyi kabul etmedi"))
+        << openError(wrong).toStdString();
+    wrong.password = "doğru-şifre";
+    EXPECT_EQ(openError(wrong), "");
+
+    ConnectionSettings missing = TestDatabase::postgresServer("boyle_bir_veritabani_yok");
+    EXPECT_TRUE(openError(missing).startsWith("Sunucuda böyle bir veritabanı yok"))
+        << openError(missing).toStdString();
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include "data/ParamStore.h"
+#include "data/TFSDM.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+
+namespace {
+
+class StartupTest : public EngineTest
+{
+protected:
+    QStringList databaseArgs() const
+    {
+        const ConnectionSettings &s = t->settings();
+        if (s.engine == Dialect::Engine::Sqlite)
+            return {s.filePath};
+        return {s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port), s.login, "-"};
+    }
+    QString stored(const QString &section, const QString &key)
+    {
+        return t->scalar("SELECT VALUESTR FROM [CONFIG] WHERE SECTIONSTR=? AND KEYNAME=?",
+                         {section, key})
+            .toString();
+    }
+};
+
+TEST_P(StartupTest, StartReadsItsParametersInOrderAndPreparesTheFolders)
+{
+    ParamStore admin(&t->db(), &t->ui(), &t->home());
+    ASSERT_TRUE(admin.WriteParam("TL", "TL Kodu", "USD"));
+    ASSERT_TRUE(admin.WriteParam("Sistem", "Parametreleri Hafızada Tut", "0"));
+    ASSERT_TRUE(admin.WriteParam("DataSet", "Listelerde Std Kayit Sayisi", "abc"));
+
+    ScriptedUserInterface ui;
+    TFSDM sdm(t->home(), &ui, databaseArgs());
+    const Status s = sdm.start();
+    ASSERT_TRUE(s) << s.error().toStdString();
+
+    EXPECT_EQ(stored("TL", "TL Kodu"), "TL") << "the home currency code is reset at every start";
+    EXPECT_EQ(sdm.homeCurrency, "TL");
+    EXPECT_FALSE(sdm.params().cacheEnabled());
+    EXPECT_EQ(sdm.standardListSize, 1000) << "a value that is not a number keeps the default";
+    for (const char *key : {"Güvenlik Sistemi Devrede", "Ozel Yetkiniz Yok Mesajı",
+                            "Form Adı Kaydet Modu", "MDI Sistem Std Olarak Aktif"})
+        EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM [CONFIG] WHERE KEYNAME=?", {key}).toInt(), 1)
+            << key;
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM [CONFIG] WHERE SECTIONSTR=? AND KEYNAME LIKE "
+                        "'Listeden%'",
+                        {sdm.stationName + "-Printer"})
+                  .toInt(),
+              1)
+        << "the list output kind is a workstation value";
+    for (const char *folder : {"RPR", "TSR", "MNU"})
+        EXPECT_TRUE(QDir(t->home().filePath(folder)).exists()) << folder;
+    EXPECT_TRUE(sdm.userMenuFile.endsWith(sdm.stationName + ".MNU"));
+
+    const QString line = ui.lastStatus(1);
+    EXPECT_TRUE(line.contains(" (0) Logged In ")) << line.toStdString();
+    EXPECT_TRUE(line.contains(sdm.DB().databaseLabel()));
+    EXPECT_TRUE(line.endsWith("TL TURKISH")) << line.toStdString();
+}
+
+TEST_P(StartupTest, TheSqlTraceRunsOnlyAboveLevelFive)
+{
+    ScriptedUserInterface ui;
+    TFSDM sdm(t->home(), &ui, databaseArgs());
+    ASSERT_TRUE(sdm.start());
+    sdm.params().ClearParamCache();
+    sdm.params().ReadParam("Sistem", "İz", "0");
+    EXPECT_TRUE(ui.lastStatus(0).isEmpty());
+    sdm.setUserLevel(6);
+    sdm.params().ReadParam("Sistem", "İz 2", "0");
+    EXPECT_TRUE(ui.lastStatus(0).contains(" : INSERT INTO ")) << ui.lastStatus(0).toStdString();
+}
+
+TEST_P(StartupTest, ServerUpgradeRunsOncePerDatabase)
+{
+    if (t->engine() != Dialect::Engine::Postgres)
+        GTEST_SKIP() << "the upgrade steps belong to the server database";
+    ScriptedUserInterface ui;
+    {
+        TFSDM sdm(t->home(), &ui, databaseArgs());
+        ASSERT_TRUE(sdm.start());
+    }
+    EXPECT_EQ(stored("Guncelleme", "ERISIM Tablosu 1Yaratildi"), "1");
+    EXPECT_EQ(stored("Guncelleme YeniAlanlar", "OTEL CEP Eklendi"), "1");
+    EXPECT_EQ(stored("Guncelleme YeniTablolar", "ERISIM Olusturuldu"), "1");
+
+    // An older database: the column is missing and its step was never done.
+    t->exec("ALTER TABLE OTEL DROP COLUMN CEP");
+    t->exec("UPDATE [CONFIG] SET VALUESTR='0' WHERE KEYNAME IN ('ERISIM Tablosu 1Yaratildi', "
+            "'OTEL CEP Eklendi')");
+    {
+        TFSDM sdm(t->home(), &ui, databaseArgs());
+        ASSERT_TRUE(sdm.start());
+    }
+    EXPECT_TRUE(t->db().dialect().columnNames(t->db().database(), "OTEL").contains("cep"));
+    EXPECT_EQ(stored("Guncelleme YeniAlanlar", "OTEL CEP Eklendi"), "1");
+    EXPECT_TRUE(ui.texts("error").isEmpty());
+}
+
+TEST_P(StartupTest, WithoutAChoiceStartStopsAndSaysWhy)
+{
+    ScriptedUserInterface ui;
+    TFSDM sdm(t->home(), &ui, {});
+    const Status s = sdm.start();
+    EXPECT_FALSE(s);
+    EXPECT_TRUE(s.error().contains("Server Name")) << s.error().toStdString();
+    EXPECT_FALSE(sdm.databaseChosen());
+}
+
+INSTANTIATE_ENGINES(StartupTest);
+
+} // namespace
