@@ -16,6 +16,7 @@ QString HomeFolder::resolve(const QString &commandLineHome)
         return QDir(env).absolutePath();
     if (QCoreApplication::instance()) {
         const QString exeDir = QCoreApplication::applicationDirPath();
+        // An installed program's folder is never its home, even when root could write it.
         if (QFileInfo(exeDir).isWritable() && !exeDir.startsWith("/usr"))
             return exeDir;
     }
