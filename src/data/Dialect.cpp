@@ -165,20 +165,20 @@ QVariant SqliteDialect::toDatabase(const QVariant &value) const
     }
 }
 
-QString SqliteDialect::columnTypeSql(const ColumnDef &column) const
+QString Dialect::columnTypeSql(const ColumnDef &column) const
 {
     switch (column.type) {
     case ColumnType::Identity:
     case ColumnType::Integer: return QStringLiteral("INTEGER");
     case ColumnType::BigInt: return QStringLiteral("BIGINT");
-    case ColumnType::Float: return QStringLiteral("DOUBLE");
+    case ColumnType::Float: return floatTypeSql();
     case ColumnType::Text: return QStringLiteral("VARCHAR(%1)").arg(column.width);
     case ColumnType::Memo: return QStringLiteral("TEXT");
     case ColumnType::Bool: return QStringLiteral("SMALLINT");
     case ColumnType::Date: return QStringLiteral("DATE");
     case ColumnType::Time: return QStringLiteral("TIME");
     case ColumnType::DateTime: return QStringLiteral("TIMESTAMP");
-    case ColumnType::Blob: return QStringLiteral("BLOB");
+    case ColumnType::Blob: return blobTypeSql();
     }
     return QStringLiteral("TEXT");
 }
@@ -223,24 +223,6 @@ QVariant PostgresDialect::toDatabase(const QVariant &value) const
     if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid())
         return value.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
     return value;
-}
-
-QString PostgresDialect::columnTypeSql(const ColumnDef &column) const
-{
-    switch (column.type) {
-    case ColumnType::Identity:
-    case ColumnType::Integer: return QStringLiteral("INTEGER");
-    case ColumnType::BigInt: return QStringLiteral("BIGINT");
-    case ColumnType::Float: return QStringLiteral("DOUBLE PRECISION");
-    case ColumnType::Text: return QStringLiteral("VARCHAR(%1)").arg(column.width);
-    case ColumnType::Memo: return QStringLiteral("TEXT");
-    case ColumnType::Bool: return QStringLiteral("SMALLINT");
-    case ColumnType::Date: return QStringLiteral("DATE");
-    case ColumnType::Time: return QStringLiteral("TIME");
-    case ColumnType::DateTime: return QStringLiteral("TIMESTAMP");
-    case ColumnType::Blob: return QStringLiteral("BYTEA");
-    }
-    return QStringLiteral("TEXT");
 }
 
 QString PostgresDialect::identityColumnSql() const

@@ -39,7 +39,7 @@ public:
     // Dates, times and instants bound as the texts the columns hold.
     virtual QVariant toDatabase(const QVariant &value) const = 0;
 
-    virtual QString columnTypeSql(const ColumnDef &column) const = 0;
+    QString columnTypeSql(const ColumnDef &column) const;
     QString columnSql(const ColumnDef &column, bool isPrimaryKey) const;
     QString createTableSql(const TableDef &table) const;
     QStringList createIndexSql(const TableDef &table) const;
@@ -55,6 +55,8 @@ public:
 
 protected:
     virtual QString identityColumnSql() const = 0;
+    virtual QString floatTypeSql() const = 0;
+    virtual QString blobTypeSql() const = 0;
 };
 
 class SqliteDialect : public Dialect
@@ -64,12 +66,13 @@ public:
     QString qtDriver() const override { return QStringLiteral("QSQLITE"); }
     QString quoteIdentifier(const QString &name) const override;
     QVariant toDatabase(const QVariant &value) const override;
-    QString columnTypeSql(const ColumnDef &column) const override;
     bool tableExists(const QSqlDatabase &db, const QString &table) const override;
     QStringList columnNames(const QSqlDatabase &db, const QString &table) const override;
 
 protected:
     QString identityColumnSql() const override;
+    QString floatTypeSql() const override { return QStringLiteral("DOUBLE"); }
+    QString blobTypeSql() const override { return QStringLiteral("BLOB"); }
 };
 
 class PostgresDialect : public Dialect
@@ -79,7 +82,6 @@ public:
     QString qtDriver() const override { return QStringLiteral("QPSQL"); }
     QString quoteIdentifier(const QString &name) const override;
     QVariant toDatabase(const QVariant &value) const override;
-    QString columnTypeSql(const ColumnDef &column) const override;
     bool tableExists(const QSqlDatabase &db, const QString &table) const override;
     QStringList columnNames(const QSqlDatabase &db, const QString &table) const override;
     QString ifNull(const QString &expr, const QString &replacement) const override;
@@ -91,4 +93,6 @@ public:
 
 protected:
     QString identityColumnSql() const override;
+    QString floatTypeSql() const override { return QStringLiteral("DOUBLE PRECISION"); }
+    QString blobTypeSql() const override { return QStringLiteral("BYTEA"); }
 };
