@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+struct RecordChange;
+
 // Where the main connection goes: a SQLite file or a PostgreSQL database.
 struct ConnectionSettings
 {
@@ -34,6 +36,9 @@ public:
 
     QString eUserCode; // the logged-in user while record history is on
     QString eSUBEID;   // the user's branch
+    // Record history: while eUserCode is set, every dataset on this connection hands each
+    // row it has written or deleted to this hook. A failure is shown; the change stands.
+    std::function<Status(const RecordChange &)> recordChangeHook;
 
     // Returns false when there is no usable database choice.
     void setBeforeConnect(std::function<bool()> handler) { m_beforeConnect = std::move(handler); }

@@ -1,0 +1,340 @@
+#include "data/TDDSet.h"
+
+#include "data/FieldValue.h"
+#include "data/Schema.h"
+#include "data/SqlComposer.h"
+#include "data/TVarneloDB.h"
+#include "data/TableColumns.h"
+#include "data/UserInterface.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+const QString kClosed = QStringLiteral("Veri kümesi kapalı");
+
+} // namespace
+
+TDDSet::TDDSet(TVarneloDB *connection, UserInterface *ui, QObject *parent)
+    : QAbstractTableModel(parent), m_db(connection), m_ui(ui)
+{
+}
+
+TDDSet::~TDDSet() = default;
+
+QString TDDSet::composeStatement() const
+{
+    SqlComposer::Parts p;
+    p.table = eTableName;
+    p.columns = eColumns;
+    p.top = eTop;
+    p.distinct = eDistinct;
+    p.filter = eFilter;
+    p.filterUser = eFilterUser;
+    p.filterSube = eFilterSube;
+    p.useFilter = !eFilterOptions.testFlag(foNotUseFilter);
+    p.useUserFilter = !eFilterOptions.testFlag(foNotUseUserFilter);
+    p.useSubeFilter = !eFilterOptions.testFlag(foNotUseSubeFilter);
+    p.order = eOrder;
+    return SqlComposer::compose(p);
+}
+
+void TDDSet::setParam(const QString &name, const QVariant &value)
+{
+    m_params.insert(name.startsWith(QLatin1Char(':')) ? name.mid(1).toUpper() : name.toUpper(),
+                    value);
+}
+
+QString TDDSet::TableNameFind() const
+{
+    if (!eTableName.trimmed().isEmpty())
+        return eTableName.trimmed();
+    return SqlComposer::tableNameInText(m_commandText);
+}
+
+Status TDDSet::ensureConnection()
+{
+    if (!m_db)
+        return Status::failure(QStringLiteral("Veritabanı bağlantısı yok"));
+    return m_db->open();
+}
+
+// --- open and close ---------------------------------------------------------------------
+
+Status TDDSet::Open()
+{
+    if (Active())
+        return {};
+    if (events.BeforeOpen)
+        if (Status s = events.BeforeOpen(*this); !s)
+            return s;
+    if (Status s = ensureConnection(); !s)
+        return s;
+
+    const bool composed = m_commandText.trimmed().isEmpty();
+    if (composed) {
+        static const QRegularExpression whole(QStringLiteral("^\\d+$"));
+        if (!eTop.trimmed().isEmpty() && !whole.match(eTop.trimmed()).hasMatch())
+            return Status::failure(QStringLiteral("Satır sınırı bir sayı değil: ") + eTop);
+        m_commandText = composeStatement();
+    }
+    const QString sql = m_db->dialect().translate(m_commandText);
+    m_db->willExecute(sql);
+    QSqlQuery q(m_db->database());
+    q.setForwardOnly(true);
+    bool ok;
+    if (m_params.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        for (auto it = m_params.cbegin(); ok && it != m_params.cend(); ++it) {
+            const QRegularExpression mark(QStringLiteral(":(%1)\\b").arg(it.key()),
+                                          QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch m = mark.match(sql);
+            if (m.hasMatch())
+                q.bindValue(QLatin1Char(':') + m.captured(1),
+                            m_db->dialect().toDatabase(it.value()));
+        }
+        ok = ok && q.exec();
+    }
+    if (!ok) {
+        const QString why = q.lastError().text();
+        if (composed && !eNotClrCT)
+            m_commandText.clear(); // the next open composes afresh
+        return Status::failure(why.isEmpty() ? QStringLiteral("Sorgu açılamadı: ") + sql : why);
+    }
+
+    // Every row is read before the field kinds are looked up: the server streams a
+    // forward-only result, which another statement on the connection would cut off.
+    const QSqlRecord record = q.record();
+    QList<QVariantList> raw;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            row << q.value(i);
+        raw << row;
+    }
+    q.finish();
+
+    beginResetModel();
+    describeFields(record);
+    for (QVariantList &row : raw)
+        for (int i = 0; i < m_fields.size(); ++i)
+            row[i] = FieldValue::fromDatabase(row.at(i), m_fields.at(i).type);
+    m_rows = std::move(raw);
+    m_state = dsBrowse;
+    m_editOld.clear();
+    m_modified = false;
+    endResetModel();
+    First();
+    if (events.AfterOpen)
+        events.AfterOpen(*this);
+    return {};
+}
+
+void TDDSet::describeFields(const QSqlRecord &record)
+{
+    m_fields.clear();
+    const QString table = TableNameFind();
+    const TableDef *ours = Schema::table(table);
+    QList<ColumnDef> actual;
+    bool actualRead = false;
+    const bool server = m_db->dialect().isServer();
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField sqlField = record.field(i);
+        TDDField f;
+        f.name = server ? sqlField.name().toUpper() : sqlField.name();
+        const ColumnDef *column = ours ? ours->column(f.name) : nullptr;
+        if (!column && !table.isEmpty()) {
+            // A table the program does not describe, or a column added to one of ours:
+            // the database tells the kind and width.
+            if (!actualRead) {
+                actual = TableColumns::read(m_db->database(), m_db->dialect(), table);
+                actualRead = true;
+            }
+            for (const ColumnDef &c : actual)
+                if (c.name.compare(f.name, Qt::CaseInsensitive) == 0)
+                    column = &c;
+        }
+        if (column) {
+            f.name = column->name;
+            f.type = column->type;
+            f.width = column->type == ColumnType::Text ? column->width : 0;
+            f.inTable = true;
+        } else {
+            f.type = FieldValue::typeOf(sqlField.metaType());
+        }
+        m_fields << f;
+    }
+}
+
+void TDDSet::Close()
+{
+    if (!Active())
+        return;
+    // Unposted changes are dropped, as closing always did.
+    beginResetModel();
+    m_state = dsInactive;
+    m_rows.clear();
+    m_editOld.clear();
+    m_modified = false;
+    m_current = -1;
+    m_bof = m_eof = true;
+    endResetModel();
+    if (!eNotClrCT)
+        m_commandText.clear();
+    if (events.AfterClose)
+        events.AfterClose(*this);
+}
+
+Status ReopenDataSet(TDDSet &dataset)
+{
+    dataset.Close();
+    return dataset.Open();
+}
+
+// --- navigation ---------------------------------------------------------------------------
+
+void TDDSet::setCurrent(int row)
+{
+    m_current = m_rows.isEmpty() ? -1 : qBound(0, row, int(m_rows.size()) - 1);
+}
+
+Status TDDSet::checkBrowseMode()
+{
+    if (m_state == dsEdit || m_state == dsInsert) {
+        // A record nobody touched is dropped rather than written.
+        if (!m_modified) {
+            Cancel();
+            return {};
+        }
+        return Post();
+    }
+    return {};
+}
+
+Status TDDSet::First()
+{
+    if (!Active())
+        return Status::failure(kClosed);
+    if (Status s = checkBrowseMode(); !s)
+        return s;
+    setCurrent(0);
+    m_bof = true;
+    m_eof = m_rows.isEmpty();
+    return {};
+}
+
+Status TDDSet::Last()
+{
+    if (!Active())
+        return Status::failure(kClosed);
+    if (Status s = checkBrowseMode(); !s)
+        return s;
+    setCurrent(int(m_rows.size()) - 1);
+    m_eof = true;
+    m_bof = m_rows.isEmpty();
+    return {};
+}
+
+Status TDDSet::Next()
+{
+    if (!Active())
+        return Status::failure(kClosed);
+    if (Status s = checkBrowseMode(); !s)
+        return s;
+    if (m_current + 1 < m_rows.size()) {
+        ++m_current;
+        m_bof = false;
+    } else {
+        m_eof = true;
+    }
+    return {};
+}
+
+Status TDDSet::Prior()
+{
+    if (!Active())
+        return Status::failure(kClosed);
+    if (Status s = checkBrowseMode(); !s)
+        return s;
+    if (m_current > 0) {
+        --m_current;
+        m_eof = false;
+    } else {
+        m_bof = true;
+    }
+    return {};
+}
+
+Status TDDSet::MoveTo(int row)
+{
+    if (!Active())
+        return Status::failure(kClosed);
+    if (row == m_current)
+        return {};
+    if (Status s = checkBrowseMode(); !s)
+        return s;
+    setCurrent(row);
+    m_bof = m_eof = m_rows.isEmpty();
+    return {};
+}
+
+// --- fields -----------------------------------------------------------------------------------
+
+int TDDSet::FieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant TDDSet::FieldByName(const QString &name) const
+{
+    const int i = FieldIndex(name);
+    if (i < 0 || m_current < 0)
+        return {};
+    return m_rows.at(m_current).at(i);
+}
+
+QVariant TDDSet::OldValue(const QString &name) const
+{
+    const int i = FieldIndex(name);
+    if (i < 0 || m_current < 0)
+        return {};
+    if (m_state == dsEdit || m_state == dsInsert)
+        return m_editOld.value(i);
+    return m_rows.at(m_current).at(i);
+}
+
+QVariant TDDSet::value(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
+        return {};
+    return m_rows.at(row).at(column);
+}
+
+Status TDDSet::SetFieldValue(const QString &name, const QVariant &value)
+{
+    if (!Active())
+        return Status::failure(kClosed);
+    const int i = FieldIndex(name);
+    if (i < 0)
+        return Status::failure(QStringLiteral("Alan bulunamadı: ") + name);
+    if (m_state == dsBrowse)
+        if (Status s = Edit(); !s)
+            return s;
+    Result<QVariant> converted = FieldValue::convert(value, m_fields.at(i).type);
+    if (!converted)
+        return Status::failure(converted.error());
+    m_rows[m_current][i] = converted.value();
+    m_modified = true;
+    emit dataChanged(index(m_current, i), index(m_current, i));
+    return {};
+}
