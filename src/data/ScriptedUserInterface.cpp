@@ -26,10 +26,12 @@ std::optional<QString> ScriptedUserInterface::inputText(const QString &caption,
 }
 
 std::optional<QStringList> ScriptedUserInterface::pickItems(const QString &caption,
-                                                            const QList<PickItem> &,
-                                                            const QStringList &)
+                                                            const QList<PickItem> &items,
+                                                            const QStringList &checked)
 {
     record("pick", caption);
+    lastPickItems = items;
+    lastPickChecked = checked;
     return picks.isEmpty() ? std::nullopt : picks.dequeue();
 }
 

@@ -32,6 +32,9 @@ public:
     QQueue<std::optional<QString>> inputs;
     QQueue<std::optional<QStringList>> picks;
     QList<Shown> shown;
+    // What the latest check list offered and had ticked.
+    QList<PickItem> lastPickItems;
+    QStringList lastPickChecked;
 
     QStringList texts(const QString &kind) const;
     QString lastStatus(int panel) const;

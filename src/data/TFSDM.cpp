@@ -1,5 +1,6 @@
 #include "data/TFSDM.h"
 
+#include "data/DateHelpers.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/UserInterface.h"
@@ -16,19 +17,43 @@ TFSDM::TFSDM(const HomeFolder &home, UserInterface *ui, QStringList databaseArgs
       m_ui(ui),
       m_databaseArgs(std::move(databaseArgs)),
       m_db(QStringLiteral("DB")),
-      m_params(&m_db, ui, &m_home)
+      m_params(&m_db, ui, &m_home),
+      m_messages(ui),
+      m_errors(m_params, m_messages, m_home, m_clock, [this] { return userCode; }),
+      m_sqlText(m_db),
+      m_journal(m_home, m_clock),
+      m_sql(m_db, m_params, m_messages, m_errors),
+      m_programDate(m_sql, m_sqlText, m_messages, m_errors, m_clock,
+                    [this] { return m_choice.followNightAudit; }),
+      m_branches(m_sql, m_db, m_messages, [this] { return allowedBranches; }),
+      m_currency(m_sql, m_params, m_programDate),
+      m_outside(m_messages)
 {
     // Each connect re-reads the choice, so an edited Database.ini applies at the next one.
     m_db.setBeforeConnect([this] {
         m_choice = ChooseDatabase(m_databaseArgs, m_params, m_home);
-        if (m_choice.chosen)
+        if (m_choice.chosen) {
+            m_sql.releaseQueries(); // they belong to the connection about to be replaced
             m_db.BuildConnectionString(m_choice.settings);
+        }
         return m_choice.chosen;
     });
 }
 
+void TFSDM::setReportMode(bool on)
+{
+    m_reportMode = on;
+    if (on)
+        m_sql.setStatementJournal([this](const QString &statement) {
+            m_journal.JournalStatement(m_programDate.ProgramDate(), userCode, statement);
+        });
+    else
+        m_sql.setStatementJournal({});
+}
+
 TFSDM::~TFSDM()
 {
+    m_sql.releaseQueries();
     m_db.close();
 }
 
@@ -72,7 +97,10 @@ Status TFSDM::start()
     }
 
     readStartupParameters();
-    // The program date and the currency set-up are read here by their own modules.
+    m_programDate.ProgramDate();
+    const Currency::HomeCurrency currencies = m_currency.SetUpHomeCurrency();
+    homeCurrency = currencies.home;
+    mainCurrency = currencies.main;
     userLanguage = QStringLiteral("TURKISH");
     m_home.ensureFolder(QStringLiteral("RPR"));
     m_home.ensureFolder(QStringLiteral("TSR"));
@@ -102,10 +130,6 @@ void TFSDM::readStartupParameters()
     const QString menuFolder = m_home.ensureFolder(QStringLiteral("MNU"));
     userMenuFile = menuFolder + QLatin1Char('/') + (byUser ? osUserName : stationName)
                    + QStringLiteral(".MNU");
-    // The home currency code is "TL" at every start, whatever was stored.
-    m_params.WriteParam("TL", "TL Kodu", "TL");
-    homeCurrency = m_params.ReadParam("TL", "TL Kodu", "TL").toUpper();
-    mainCurrency = m_params.ReadParam("TL", "Ana Para Birimi", homeCurrency);
 }
 
 void TFSDM::readLateParameters()
@@ -125,7 +149,7 @@ void TFSDM::readLateParameters()
 
 QString TFSDM::statusLine() const
 {
-    QString text = programDate.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" : ")
+    QString text = DateHelpers::dateText(m_programDate.lastDate()) + QStringLiteral(" : ")
                    + userCode + QStringLiteral(" (") + QString::number(m_userLevel)
                    + QStringLiteral(") Logged In ") + m_db.databaseLabel();
     if (branchCode.isEmpty())

@@ -1,9 +1,19 @@
 #pragma once
 
+#include "data/ActionJournal.h"
+#include "data/Branches.h"
+#include "data/Clock.h"
+#include "data/Currency.h"
 #include "data/DatabaseChoice.h"
+#include "data/ErrorReporter.h"
 #include "data/HomeFolder.h"
+#include "data/Messages.h"
+#include "data/OutsidePrograms.h"
 #include "data/ParamStore.h"
+#include "data/ProgramDateSource.h"
 #include "data/Result.h"
+#include "data/SqlExecutor.h"
+#include "data/SqlText.h"
 #include "data/TVarneloDB.h"
 
 #include <QDate>
@@ -33,6 +43,26 @@ public:
     const DatabaseChoice &choice() const { return m_choice; }
     bool databaseChosen() const { return m_choice.chosen; }
 
+    // The shared routines.
+    Messages &messages() { return m_messages; }
+    ErrorReporter &errors() { return m_errors; }
+    const SqlText &sqlText() const { return m_sqlText; }
+    ActionJournal &journal() { return m_journal; }
+    SqlExecutor &sql() { return m_sql; }
+    ProgramDateSource &programDates() { return m_programDate; }
+    Branches &branches() { return m_branches; }
+    Currency &currency() { return m_currency; }
+    OutsidePrograms &outside() { return m_outside; }
+
+    // Everything that stamps a date or time reads this clock.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    // The business day, read afresh (see ProgramDateSource).
+    QDate ProgramDate() { return m_programDate.ProgramDate(); }
+    void ReportError(const QString &text) { m_errors.ReportError(text); }
+    // While a saved report runs, the commands it executes are journalled.
+    void setReportMode(bool on);
+    bool reportMode() const { return m_reportMode; }
+
     // Login state that the status line and the SQL trace read.
     int userLevel() const { return m_userLevel; }
     void setUserLevel(int level);
@@ -41,7 +71,6 @@ public:
     QString userLanguage = QStringLiteral("TURKISH");
     QString branchCode;       // empty: every branch
     QStringList allowedBranches;
-    QDate programDate = QDate::currentDate();
 
     // Workstation identity.
     QString stationName;
@@ -65,6 +94,7 @@ public:
     bool mdiDefault = true;
 
     // Panel 1 of the main window: date, user, level, database, branch, currency, language.
+    // The date is the one of the latest ProgramDate call.
     QString statusLine() const;
     void showStatusLine();
 
@@ -79,4 +109,16 @@ private:
     ParamStore m_params;
     DatabaseChoice m_choice;
     int m_userLevel = 0;
+    bool m_reportMode = false;
+
+    Clock m_clock = systemClock();
+    Messages m_messages;
+    ErrorReporter m_errors;
+    SqlText m_sqlText;
+    ActionJournal m_journal;
+    SqlExecutor m_sql;
+    ProgramDateSource m_programDate;
+    Branches m_branches;
+    Currency m_currency;
+    OutsidePrograms m_outside;
 };

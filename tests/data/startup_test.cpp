@@ -77,6 +77,8 @@ TEST_P(StartupTest, ServerUpgradeRunsOncePerDatabase)
 {
     if (t->engine() != Dialect::Engine::Postgres)
         GTEST_SKIP() << "the upgrade steps belong to the server database";
+    // With a business day in place start-up has nothing to say but the upgrade's errors.
+    t->exec("INSERT INTO PTARIH (TARIH) VALUES (?)", {QDate::currentDate()});
     ScriptedUserInterface ui;
     {
         TFSDM sdm(t->home(), &ui, databaseArgs());

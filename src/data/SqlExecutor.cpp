@@ -1,0 +1,279 @@
+#include "data/SqlExecutor.h"
+
+#include "data/ErrorReporter.h"
+#include "data/Messages.h"
+#include "data/ParamStore.h"
+#include "data/TVarneloDB.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+
+namespace {
+
+const QString kQueryFailed = QStringLiteral("Query Calismadi");
+
+QString errorText(const QSqlError &error)
+{
+    QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("Bilinmeyen veritabanı hatası") : text;
+}
+
+// The server went away: the next statement must reconnect rather than reuse the handle.
+bool connectionLost(const QSqlError &error)
+{
+    if (error.type() == QSqlError::ConnectionError)
+        return true;
+    const QString text = error.text().toLower();
+    return text.contains(QLatin1String("server closed the connection"))
+           || text.contains(QLatin1String("no connection to the server"))
+           || text.contains(QLatin1String("terminating connection"))
+           || text.contains(QLatin1String("connection to server"));
+}
+
+} // namespace
+
+SqlExecutor::SqlExecutor(TVarneloDB &db, ParamStore &params, Messages &messages,
+                         ErrorReporter &errors)
+    : m_db(db), m_params(params), m_messages(messages), m_errors(errors)
+{
+}
+
+bool SqlExecutor::isQuery(const QString &sql)
+{
+    const qsizetype at = sql.indexOf(QLatin1String("SELECT"), 0, Qt::CaseInsensitive);
+    return at >= 0 && at < 3;
+}
+
+void SqlExecutor::setStatementJournal(std::function<void(const QString &)> journal)
+{
+    m_journal = std::move(journal);
+}
+
+void SqlExecutor::releaseQueries()
+{
+    for (QSqlQuery *slot : {&m_q, &m_q2, &m_q3, &m_qL, &m_qRapor, &m_qRapor2, &m_qRaporTarih})
+        *slot = QSqlQuery();
+    m_timeoutHandle = nullptr;
+}
+
+void SqlExecutor::fail(OnError onError, const QString &text)
+{
+    switch (onError) {
+    case OnError::Report: m_errors.ReportError(text); break;
+    case OnError::Status: m_messages.StatusMessage(text, 0); break;
+    case OnError::Info: m_messages.ShowInfo(text); break;
+    case OnError::Ignore: break;
+    }
+}
+
+void SqlExecutor::applyTimeout(TVarneloDB &db)
+{
+    const int seconds = m_params.ReadInt("Raporlar", "Zaman Asimi Suresi", 300);
+    // SQLite has no statement timeout; its busy timeout is set with the connection.
+    if (!db.dialect().isServer())
+        return;
+    QSqlDatabase sql = db.database();
+    const QVariant handle = sql.driver()->handle();
+    const void *connection = handle.isValid() ? *static_cast<void *const *>(handle.constData())
+                                              : nullptr;
+    if (connection == m_timeoutHandle && seconds == m_timeoutSeconds)
+        return;
+    QSqlQuery set(sql);
+    if (set.exec(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, seconds) * 1000))) {
+        m_timeoutHandle = connection;
+        m_timeoutSeconds = seconds;
+    }
+}
+
+SqlExecutor::Run SqlExecutor::execute(TVarneloDB &db, QSqlQuery &into, const QString &sql,
+                                      const QVariantList &binds, const Options &options)
+{
+    Messages::BusyScope busy(m_messages);
+    Run run;
+    run.isQuery = options.forceQuery || isQuery(sql);
+    into = QSqlQuery(); // the previous result is closed before the slot is reused
+    if (Status s = db.open(); !s) {
+        run.error = s.error();
+        return run;
+    }
+    if (options.timeout)
+        applyTimeout(db);
+    if (options.journal && !run.isQuery && m_journal)
+        m_journal(sql);
+
+    const Dialect &dialect = db.dialect();
+    const QString translated = dialect.translate(sql);
+    db.willExecute(translated);
+    QSqlQuery query(db.database());
+    query.setForwardOnly(options.forwardOnly);
+    bool ok;
+    if (binds.isEmpty()) {
+        // The server cannot prepare every statement (DDL), so unbound text runs directly.
+        ok = query.exec(translated);
+    } else {
+        ok = query.prepare(translated);
+        if (ok) {
+            for (const QVariant &v : binds)
+                query.addBindValue(dialect.toDatabase(v));
+            ok = query.exec();
+        }
+    }
+    if (!ok) {
+        const QSqlError error = query.lastError();
+        run.error = errorText(error);
+        if (connectionLost(error)) {
+            query = QSqlQuery();
+            db.close();
+        }
+        return run;
+    }
+    run.ok = true;
+    if (run.isQuery) {
+        into = std::move(query);
+    } else {
+        m_rowsAffected = query.numRowsAffected();
+    }
+    return run;
+}
+
+bool SqlExecutor::runInto(QSqlQuery &slot, const QString &sql, const QVariantList &binds,
+                          const Options &options)
+{
+    const Run run = execute(m_db, slot, sql, binds, options);
+    if (run.ok)
+        return true;
+    if (run.isQuery)
+        fail(options.onError, kQueryFailed + QStringLiteral(" : ") + run.error);
+    else
+        fail(options.onError, run.error + QLatin1Char(' ') + sql);
+    return false;
+}
+
+bool SqlExecutor::RunSQL(const QString &sql, const QVariantList &binds)
+{
+    return runInto(m_q, sql, binds, {OnError::Report, false, true, true});
+}
+
+bool SqlExecutor::RunSQLQuiet(const QString &sql, const QVariantList &binds)
+{
+    return runInto(m_q, sql, binds, {OnError::Status, false, true, true});
+}
+
+bool SqlExecutor::RunLookupSQL(const QString &sql, const QVariantList &binds)
+{
+    return runInto(m_qL, sql, binds, {OnError::Report, false, false, true});
+}
+
+bool SqlExecutor::RunSQL2(const QString &sql, const QVariantList &binds)
+{
+    return runInto(m_q2, sql, binds, {OnError::Info, false, true, true});
+}
+
+bool SqlExecutor::RunSQL3(const QString &sql, const QVariantList &binds)
+{
+    return runInto(m_q3, sql, binds, {OnError::Info, false, true, true});
+}
+
+SqlExecutor::Fetch SqlExecutor::fetchInto(QSqlQuery &slot, const QString &sql,
+                                          const QVariantList &binds, OnError onError)
+{
+    if (!runInto(slot, sql, binds, {onError, true, false, false}))
+        return Fetch::Failed;
+    if (slot.next())
+        return Fetch::Row;
+    // A query that cannot be positioned failed after all.
+    if (slot.lastError().isValid()) {
+        fail(onError, kQueryFailed + QStringLiteral(" : ") + errorText(slot.lastError()));
+        return Fetch::Failed;
+    }
+    return Fetch::NoRow;
+}
+
+bool SqlExecutor::Exists(const QString &sql, const QVariantList &binds)
+{
+    return fetchInto(m_qRapor, sql, binds, OnError::Report) == Fetch::Row;
+}
+
+bool SqlExecutor::Exists2(const QString &sql, const QVariantList &binds)
+{
+    return fetchInto(m_qRapor2, sql, binds, OnError::Report) == Fetch::Row;
+}
+
+bool SqlExecutor::ExistsQuiet(const QString &sql, const QVariantList &binds)
+{
+    return fetchInto(m_qRapor, sql, binds, OnError::Status) == Fetch::Row;
+}
+
+SqlExecutor::Fetch SqlExecutor::ReadProgramDateRow(const QString &sql, const QVariantList &binds)
+{
+    return fetchInto(m_qRaporTarih, sql, binds, OnError::Report);
+}
+
+bool SqlExecutor::OpenNewQuery(std::unique_ptr<QSqlQuery> &out, const QString &sql,
+                               const QVariantList &binds, TVarneloDB *connection)
+{
+    auto query = std::make_unique<QSqlQuery>();
+    const Run run = execute(connection ? *connection : m_db, *query, sql, binds,
+                            {OnError::Report, true, false, false});
+    if (!run.ok) {
+        fail(OnError::Report, kQueryFailed + QStringLiteral(" : ") + run.error);
+        out.reset();
+        return false;
+    }
+    out = std::move(query);
+    return out->next();
+}
+
+std::optional<QVariant> SqlExecutor::QueryValue(const QString &sql, const QVariantList &binds,
+                                                OnError onError)
+{
+    QSqlQuery query;
+    const Run run = execute(m_db, query, sql, binds, {onError, true, false, false, true});
+    if (!run.ok) {
+        fail(onError, run.error + QLatin1Char(' ') + sql);
+        return std::nullopt;
+    }
+    if (query.next())
+        return query.value(0);
+    if (query.lastError().isValid()) {
+        fail(onError, errorText(query.lastError()) + QLatin1Char(' ') + sql);
+        return std::nullopt;
+    }
+    return QVariant();
+}
+
+bool SqlExecutor::Command(const QString &sql, const QVariantList &binds, OnError onError)
+{
+    QSqlQuery query;
+    const Run run = execute(m_db, query, sql, binds, {onError, false, false, false});
+    if (!run.ok)
+        fail(onError, run.error + QLatin1Char(' ') + sql);
+    return run.ok;
+}
+
+QString SqlExecutor::SQLLookup(const QString &sql, const QVariantList &binds)
+{
+    const Run run = execute(m_db, m_qL, sql, binds, {OnError::Report, true, false, false});
+    if (!run.ok) {
+        m_errors.ReportError(QStringLiteral("SQLLookup: ") + sql + QLatin1Char(' ') + run.error);
+        return {};
+    }
+    if (!m_qL.next()) {
+        if (m_qL.lastError().isValid())
+            m_errors.ReportError(QStringLiteral("SQLLookup: ") + sql + QLatin1Char(' ')
+                                 + errorText(m_qL.lastError()));
+        return {};
+    }
+    const QVariant v = m_qL.value(0);
+    return v.isNull() ? QString() : v.toString();
+}
+
+double SqlExecutor::SQLNumber(const QString &sql, const QVariantList &binds)
+{
+    const std::optional<QVariant> v = QueryValue(sql, binds, OnError::Info);
+    if (!v || !v->isValid() || v->isNull())
+        return 0;
+    bool ok = false;
+    const double number = v->toDouble(&ok);
+    return ok ? number : 0;
+}
