@@ -79,11 +79,11 @@ CallLayout FieldExtractor::chooseLayout()
         && !isSpecialExtension(ExtractField(QStringLiteral("ICHAT2"))))
         return CallLayout::Main;
 
-    m_display->append(kSeparator);
-    m_display->append(QStringLiteral("Özel hat kullanıldı  : ")
-                      + ExtractField(QStringLiteral("ICHAT2"))
-                      + QStringLiteral(" 2.Sıralama Devrede"));
-    m_display->append(kSeparator);
+    m_display->appendNote(kSeparator);
+    m_display->appendNote(QStringLiteral("Özel hat kullanıldı  : ")
+                          + ExtractField(QStringLiteral("ICHAT2"))
+                          + QStringLiteral(" 2.Sıralama Devrede"));
+    m_display->appendNote(kSeparator);
     return CallLayout::SecondLayout;
 }
 

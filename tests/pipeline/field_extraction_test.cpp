@@ -152,10 +152,11 @@ TEST_P(LayoutChoice, SpecialExtensionsSelectTheSecondLayout)
 
     QStringList notice;
     if (c.noticeExtension) {
-        notice = {"=================================",
-                  "Özel hat kullanıldı  : " + QString::fromUtf8(c.noticeExtension)
+        // Written with the mark, so the line pass never takes them for call lines.
+        notice = {">>>=================================",
+                  ">>>Özel hat kullanıldı  : " + QString::fromUtf8(c.noticeExtension)
                       + " 2.Sıralama Devrede",
-                  "================================="};
+                  ">>>================================="};
     }
     EXPECT_EQ(x.display.lines(), notice);
 }

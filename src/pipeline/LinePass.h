@@ -1,0 +1,106 @@
+#pragma once
+
+#include "data/Result.h"
+#include "pipeline/LineEndChoice.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class FieldExtractor;
+class LiveDisplay;
+class ParamStore;
+class UserInterface;
+
+// The line pass `ComPortRxFlag`: turns the exchange's chunks into lines of `Gorusmeler` and
+// examines every new line once: logs it, adjusts it for the exchange, filters it, offers it
+// to the telephone commands and stores it as a call.
+class LinePass
+{
+public:
+    using LineSink = std::function<void(const QString &line)>;
+    using CallStore = std::function<Status(const QString &line)>;
+    using Decoder = std::function<QString(const QByteArray &bytes)>;
+
+    static constexpr int kDisplayLines = 75;
+
+    LinePass(ParamStore *params, UserInterface *ui, LiveDisplay *display,
+             FieldExtractor *fields);
+
+    // The day's line log, the telephone-command handler and `StoreCall`; each may be unset.
+    void setLineLog(LineSink log) { m_lineLog = std::move(log); }
+    void setPhoneCommandHandler(LineSink handler) { m_phoneCommand = std::move(handler); }
+    // A failure's text goes to the status line and the pass goes on.
+    void setStoreCall(CallStore store) { m_storeCall = std::move(store); }
+    // Bytes from the exchange are Windows-1254 unless a site says otherwise; the decoder
+    // gets one chunk at a time, so it must be a one-byte code page.
+    void setDecoder(Decoder decoder) { m_decode = std::move(decoder); }
+
+    // "Genel" / "Satır Sonu": "CR", "LF", "CRLF" or a character code. An invalid value
+    // fails and keeps the line end as it was.
+    Status loadLineEnd();
+    // The port settings' load reads the same parameter and may hand its choice over.
+    void setLineEnd(const LineEndChoice &choice) { m_lineEnd = choice; }
+    const QByteArray &LineEnd() const { return m_lineEnd.lineEnd; }
+    // The character whose arrival the serial port reports as an event of its own.
+    int eventCharacter() const { return static_cast<unsigned char>(m_lineEnd.eventChar); }
+
+    // Read once at start; until then the defaults hold.
+    void loadStartupValues();
+    const QString &wakeUpCode() const { return m_wakeUpCode; }
+    const QString &brand() const { return m_brand; }
+    const QStringList &cancelTexts() const { return m_cancelTexts; }
+
+    // Both source switches are "0": the serial port is the source of call lines.
+    bool readsPort();
+
+    // Run by the serial port with what it read (empty after a failed read).
+    void ComPortRxFlag(const QByteArray &chunk);
+    // Run by the other sources after putting their lines into the display, by the tool
+    // bar and by the main window's actions.
+    void ComPortRxFlag();
+
+    bool running() const { return m_running; }
+
+private:
+    struct PassOptions
+    {
+        bool multiLine = false;
+        bool klassisG = false;
+    };
+
+    void run(const QByteArray *chunk);
+    PassOptions readPassOptions();
+    bool takeChunk(const QByteArray &chunk, const PassOptions &options);
+    void examineLines(const PassOptions &options);
+    void examineLine(int index, const PassOptions &options);
+    bool shouldStore(const QString &currentLine, const QString &displayLine) const;
+    void status(const QString &text);
+    void log(const QString &line);
+
+    ParamStore *m_params;
+    UserInterface *m_ui;
+    LiveDisplay *m_display;
+    FieldExtractor *m_fields;
+    LineSink m_lineLog;
+    LineSink m_phoneCommand;
+    CallStore m_storeCall;
+    Decoder m_decode;
+
+    LineEndChoice m_lineEnd;
+
+    QString m_wakeUpCode = QStringLiteral("W");
+    QString m_brand;
+    QStringList m_cancelTexts;
+    bool m_writeIncoming = true;
+    bool m_databaseTransfer = true;
+    bool m_phoneCommands = false;
+
+    // A message box inside the store lets further triggers in while a pass runs; they only
+    // add their chunk and ask the running pass to go round once more.
+    bool m_running = false;
+    bool m_runAgain = false;
+    bool m_brokeAgain = false;
+};
