@@ -92,6 +92,11 @@ TestDatabase::TestDatabase(Dialect::Engine engine, bool withSchema)
         m_error = s.error();
         return;
     }
+    if (engine == Dialect::Engine::Sqlite) {
+        // A test database need not survive a power cut; syncing every write only slows
+        // the cases down.
+        QSqlQuery(m_db->database()).exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    }
     if (withSchema) {
         QSqlDatabase sqlDb = m_db->database();
         if (Status s = Schema::create(sqlDb, m_db->dialect()); !s)
