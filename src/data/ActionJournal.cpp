@@ -5,6 +5,7 @@
 #include "data/IniFile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace {
 const QString kSection = QStringLiteral("Liste");
@@ -35,21 +36,70 @@ QString ActionJournal::filePath(const QString &fileName) const
 bool ActionJournal::JournalAction(const QString &fileName, const QString &line)
 {
     m_home.ensureFolder(QStringLiteral("Actions"));
-    IniFile ini(filePath(fileName));
-    // Saving what we could not read would drop the earlier entries.
-    if (!ini.load())
+    const QString path = filePath(fileName);
+    FileState &state = m_files[path];
+    if (!state.checked && !inspect(path, state))
         return false;
-    const QString stamp = DateHelpers::dateTimeText(m_clock());
-    const auto keyFor = [&stamp](int n) { return stamp + QStringLiteral(" (%1)").arg(n); };
 
-    QString key = keyFor(m_random.bounded(kFirstSuffix, kLastSuffix + 1));
-    for (int i = 0; i < kRandomTries && ini.contains(kSection, key); ++i)
-        key = keyFor(m_random.bounded(kFirstSuffix, kLastSuffix + 1));
+    const QString stamp = DateHelpers::dateTimeText(m_clock());
+    if (stamp != state.second) {
+        state.second = stamp;
+        state.usedThisSecond = state.earlierThisSecond.value(stamp);
+    }
+    const auto keyFor = [&stamp](int n) { return stamp + QStringLiteral(" (%1)").arg(n); };
+    int suffix = m_random.bounded(kFirstSuffix, kLastSuffix + 1);
+    for (int i = 0; i < kRandomTries && state.usedThisSecond.contains(suffix); ++i)
+        suffix = m_random.bounded(kFirstSuffix, kLastSuffix + 1);
     // A busy second: take the first free number, beyond the usual range if need be.
-    for (int n = kFirstSuffix; ini.contains(kSection, key); ++n)
-        key = keyFor(n);
-    ini.setValue(kSection, key, oneLine(line));
-    return ini.save();
+    for (int n = kFirstSuffix; state.usedThisSecond.contains(suffix); ++n)
+        suffix = n;
+    state.usedThisSecond.insert(suffix);
+
+    // Appending one whole line at a time keeps every earlier entry whatever happens to
+    // this write, and costs the same on the day's thousandth line as on its first.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    QByteArray out;
+    if (state.needsBreak)
+        out += "\r\n"; // the previous run was stopped in the middle of a line
+    if (state.needsSection)
+        out += '[' + kSection.toUtf8() + "]\r\n";
+    out += (keyFor(suffix) + QLatin1Char('=') + oneLine(line)).toUtf8() + "\r\n";
+    const bool ok = file.write(out) == out.size() && file.flush();
+    if (ok)
+        state.needsBreak = state.needsSection = false;
+    return ok;
+}
+
+bool ActionJournal::inspect(const QString &path, FileState &state)
+{
+    QFile file(path);
+    if (file.exists()) {
+        IniFile ini(path);
+        if (!ini.load())
+            return false;
+        const QStringList sections = ini.sections();
+        // Entries go to the end of the file, so "Liste" must be its last section.
+        if (!sections.isEmpty() && sections.last().compare(kSection, Qt::CaseInsensitive) != 0)
+            state.needsSection = true;
+        if (sections.isEmpty())
+            state.needsSection = true;
+        for (const QString &key : ini.keys(kSection)) {
+            const qsizetype open = key.lastIndexOf(QStringLiteral(" ("));
+            if (open > 0 && key.endsWith(QLatin1Char(')')))
+                state.earlierThisSecond[key.left(open)].insert(
+                    key.mid(open + 2, key.size() - open - 3).toInt());
+        }
+        if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
+            file.seek(file.size() - 1);
+            state.needsBreak = file.read(1) != "\n";
+        }
+    } else {
+        state.needsSection = true;
+    }
+    state.checked = true;
+    return true;
 }
 
 bool ActionJournal::JournalStatement(const QDate &programDate, const QString &userCode,

@@ -3,6 +3,8 @@
 #include "data/Clock.h"
 
 #include <QDate>
+#include <QHash>
+#include <QSet>
 #include <QRandomGenerator>
 #include <QString>
 
@@ -27,6 +29,20 @@ public:
     void seed(quint32 value) { m_random.seed(value); }
 
 private:
+    // What is known of a journal file since the program first wrote to it.
+    struct FileState
+    {
+        bool checked = false;
+        bool needsSection = false;
+        bool needsBreak = false;
+        QString second;
+        QSet<int> usedThisSecond;
+        // Suffixes found in the file when it was first read, by their second.
+        QHash<QString, QSet<int>> earlierThisSecond;
+    };
+    bool inspect(const QString &path, FileState &state);
+
+    QHash<QString, FileState> m_files;
     const HomeFolder &m_home;
     const Clock &m_clock;
     QRandomGenerator m_random;

@@ -19,6 +19,8 @@ public:
                   const Clock &clock, std::function<QString()> userCode);
 
     void ReportError(const QString &text);
+    // Only the log line, whatever the switches say: for traces a site turns on by itself.
+    void WriteErrorLog(const QString &text) { writeLog(text); }
     QString logPath() const;
 
 private:

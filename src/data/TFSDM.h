@@ -56,6 +56,7 @@ public:
 
     // Everything that stamps a date or time reads this clock.
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    const Clock &clock() const { return m_clock; }
     // The business day, read afresh (see ProgramDateSource).
     QDate ProgramDate() { return m_programDate.ProgramDate(); }
     void ReportError(const QString &text) { m_errors.ReportError(text); }

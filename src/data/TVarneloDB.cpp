@@ -87,6 +87,8 @@ Status TVarneloDB::open()
             return Status::failure(QStringLiteral("Dosya bir veritabanı değil: %1 (%2)")
                                        .arg(m_settings.filePath, why));
         }
+        // Deleted or replaced rows (an old password, say) must not linger in free pages.
+        probe.exec(QStringLiteral("PRAGMA secure_delete=ON"));
         return {};
     }
     if (!db.open())

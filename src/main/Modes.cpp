@@ -6,9 +6,13 @@
 #include "data/NewDatabase.h"
 #include "data/TFSDM.h"
 #include "main/SignalWatcher.h"
+#include "pipeline/PortSettingsStore.h"
+#include "pipeline/SerialIntake.h"
+#include "pipeline/TFDM.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -18,6 +22,9 @@ static void printError(const QString &text)
 {
     QTextStream(stderr) << "santral: " << text << Qt::endl;
 }
+
+static int feed(TFDM &dm, const QString &path);
+static int capture(TFSDM &sdm, TFDM &dm, UserInterface &ui);
 
 int runNewDatabase(const CommandLine &cl)
 {
@@ -44,6 +51,10 @@ int runNewDatabase(const CommandLine &cl)
 
 int runHeadless(const CommandLine &cl)
 {
+    // From the first moment, so a stop during start-up still closes the program cleanly.
+    SignalWatcher watcher;
+    QObject::connect(&watcher, &SignalWatcher::terminationRequested, qApp,
+                     &QCoreApplication::quit);
     ConsoleUserInterface ui;
     HomeFolder home(HomeFolder::resolve(cl.home));
     QDir().mkpath(home.path());
@@ -52,12 +63,51 @@ int runHeadless(const CommandLine &cl)
         printError(s.error());
         return 1;
     }
-    if (!cl.feed.isEmpty()) {
-        printError(QStringLiteral("--feed: santral hattı işleme bu sürümde henüz yok."));
-        return 2;
+    TFDM dm(sdm);
+    QTextStream out(stdout);
+    QObject::connect(&dm.display(), &LiveDisplay::lineAppended,
+                     [&out](const QString &line) { out << line << Qt::endl; });
+    if (Status s = dm.start(); !s) {
+        printError(s.error());
+        return 1;
     }
-    SignalWatcher watcher;
-    QObject::connect(&watcher, &SignalWatcher::terminationRequested, qApp,
-                     &QCoreApplication::quit);
-    return QCoreApplication::exec();
+    if (!cl.feed.isEmpty())
+        return feed(dm, cl.feed);
+    return capture(sdm, dm, ui);
+}
+
+static int feed(TFDM &dm, const QString &path)
+{
+    QFile input;
+    const bool ok = path == QLatin1String("-") ? input.open(stdin, QIODevice::ReadOnly)
+                                               : (input.setFileName(path),
+                                                  input.open(QIODevice::ReadOnly));
+    if (!ok) {
+        printError(QStringLiteral("Dosya okunamadı: %1 (%2)").arg(path, input.errorString()));
+        return 1;
+    }
+    // Chunks of the size a serial port delivers at once.
+    constexpr qint64 kChunk = 2048;
+    while (true) {
+        const QByteArray chunk = input.read(kChunk);
+        if (chunk.isEmpty())
+            break;
+        dm.linePass().ComPortRxFlag(chunk);
+    }
+    return 0;
+}
+
+static int capture(TFSDM &sdm, TFDM &dm, UserInterface &ui)
+{
+    PortSettingsStore portStore(&sdm.params(), &ui);
+    SerialIntake intake(&portStore, &ui);
+    if (Status s = intake.LoadPortSettings(); s)
+        dm.linePass().setLineEnd(portStore.LineEnd());
+    intake.setChunkHandler([&dm](const QByteArray &chunk) { dm.linePass().ComPortRxFlag(chunk); });
+    if (dm.linePass().readsPort())
+        intake.open(); // a port that fails to open is retried by the intake itself
+    const int code = QCoreApplication::exec();
+    intake.SavePortSettings();
+    intake.close();
+    return code;
 }

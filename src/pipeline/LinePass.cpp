@@ -178,11 +178,11 @@ bool LinePass::takeChunk(const QByteArray &raw, const PassOptions &options)
 
 void LinePass::examineLines(const PassOptions &options)
 {
-    // The last line is examined even while incomplete, once it is longer than ten
-    // characters; the rest arriving later continues a marked line and is not examined.
+    // A last line still arriving is left for a later pass: examined now, it would be stored
+    // with half its fields, and the rest would continue a line already marked.
     // Lines added meanwhile wait for the next round: notes carry the mark anyway, and
     // lines from a nested trigger set m_runAgain.
-    const int lineCount = m_display->count();
+    const int lineCount = m_display->count() - (m_display->lastLineComplete() ? 0 : 1);
     for (int i = 0; i < lineCount && i < m_display->count(); ++i) {
         const QString &line = m_display->line(i);
         if (LiveDisplay::isMarked(line) || line.size() < kShortestCallLine)

@@ -158,12 +158,15 @@ TEST(LinePass, NotesWrittenByTheStoreInFrontOfAnArrivingLineDoNotStealItsMark)
         x.display.appendNote("=================================");
         return Status();
     };
-    // The incomplete last line is examined; its store writes the note in front of it.
-    x.feed("\r" + kCall2.left(15));
+    // The store of the first line writes its note while the second is still arriving: the
+    // note goes in front of it, and the second line is examined once it is complete.
+    x.feed(kCall1 + "\r" + kCall2.left(15));
+    EXPECT_EQ(x.stored, QStringList({text(kCall1)}));
     x.feed(kCall2.mid(15) + "\r");
-    EXPECT_EQ(x.stored, QStringList({text(kCall2.left(15))}));
+    EXPECT_EQ(x.stored, QStringList({text(kCall1), text(kCall2)}));
     EXPECT_EQ(x.display.lines(),
-              QStringList({"", ">>>=================================", marked(kCall2)}));
+              QStringList({marked(kCall1), ">>>=================================",
+                           marked(kCall2), ">>>================================="}));
 }
 
 TEST(LinePass, AThrowingStoreDoesNotStallLaterPasses)

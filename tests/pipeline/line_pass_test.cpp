@@ -114,7 +114,8 @@ TEST(LinePass, ALineWithoutItsBreakWaitsForTheChunkThatBringsIt)
     EXPECT_EQ(x.statuses().last(), "Okunan : [\r]");
 }
 
-// The pass examines every unmarked line once a break came, the incomplete last one too.
+// The pass examines every unmarked line once a break came, but never a last line that is
+// still arriving: stored early, a call would lose the rest of its fields.
 struct TailCase
 {
     const char *what;
@@ -126,15 +127,15 @@ struct TailCase
 const TailCase kTailCases[] = {
     {"tail of 10 characters waits", kCall1 + "\r" + kCall2.left(10),
      {text(kCall1)}, {marked(kCall1), text(kCall2.left(10))}},
-    {"tail of 11 characters is examined", kCall1 + "\r" + kCall2.left(11),
-     {text(kCall1), text(kCall2.left(11))}, {marked(kCall1), marked(kCall2.left(11))}},
+    {"tail of 11 characters waits too", kCall1 + "\r" + kCall2.left(11),
+     {text(kCall1)}, {marked(kCall1), text(kCall2.left(11))}},
 };
 
 class IncompleteTail : public testing::TestWithParam<TailCase>
 {
 };
 
-TEST_P(IncompleteTail, IsExaminedOnlyWhenLongerThanTenCharacters)
+TEST_P(IncompleteTail, WaitsForItsLineEnd)
 {
     const TailCase &c = GetParam();
     Intake x;

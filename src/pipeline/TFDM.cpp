@@ -1,0 +1,78 @@
+#include "pipeline/TFDM.h"
+
+#include "data/TFSDM.h"
+
+TFDM::TFDM(TFSDM &sdm, QObject *parent)
+    : QObject(parent),
+      m_sdm(sdm),
+      m_fields(&sdm.params(), &m_display),
+      m_pricer(&sdm.params(), &sdm.DB(), &m_fields, &m_display, sdm.ui(),
+               [&sdm](const QString &currency, const QString &column, const QDate &date) {
+                   return sdm.currency().ExchangeRate(currency, column, date);
+               },
+               [&sdm] { return sdm.ProgramDate(); }),
+      m_linePass(&sdm.params(), sdm.ui(), &m_display, &m_fields),
+      m_store(sdm, m_fields, m_pricer),
+      m_commands(sdm.params(), sdm.messages(), sdm.sql(), sdm.sqlText(), sdm.programDates(),
+                 sdm.clock(), m_fields),
+      m_folio(sdm.DB(), sdm.params(), sdm.messages(), sdm.errors(), sdm.sql(),
+              sdm.programDates(), sdm.clock())
+{
+    m_pricer.setErrorSink([&sdm](const QString &text) { sdm.ReportError(text); });
+    m_linePass.setLineLog([this](const QString &line) { LogLine(line); });
+    m_linePass.setStoreCall([this](const QString &) { return m_store.StoreCall(); });
+    m_linePass.setPhoneCommandHandler([this](const QString &) { m_commands.HandlePhoneCommand(); });
+    m_store.setAfterNewRow(
+        [this](const StoredCall &call) { return m_folio.PostCallToFolio(call, true); });
+}
+
+TFDM::~TFDM() = default;
+
+QString TFDM::lineLogName()
+{
+    return m_sdm.ProgramDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(".SNT");
+}
+
+void TFDM::LogLine(const QString &line)
+{
+    // The line log never stops the pipeline; a failed write is ignored.
+    m_sdm.journal().JournalAction(lineLogName(), line);
+}
+
+void TFDM::readUnusedStartupValues()
+{
+    // Kept so that an administrator finds them in the parameter table; nothing reads them.
+    ParamStore &p = m_sdm.params();
+    p.ReadParam("Kontrol", "Ayıklamadaki Hatayı Yaz", "1");
+    p.ReadParam("Telefonla Komut", "Santralden İşlem İçin Şifre No", "41639072");
+    p.ReadParam("Genel", "Sagdan Oku", "0");
+    p.ReadParam("Genel", "Kontur Float", "0");
+    p.ReadParam("Kontrol", "Durumları Not Et", "0");
+    p.ReadParam("Genel", "CR nin arkasina LF ekle", "0");
+    p.ReadParam("Kontrol", "DBye Aktarda Hatayı Yaz", "1");
+    p.ReadParam("Sistem", "Gelen Bilgiyi Incele", "0");
+    p.ReadParam("Sistem", "Mesaj Ver", "0");
+    p.ReadParam("Aktar", "Boş Odadan Aramaları TSANTRAL Folyosuna Aktar", "0");
+    p.ReadParam("Alanlar", "Alan Belirlerken Sıra No Yerine Karakter No Kullan", "0");
+}
+
+Status TFDM::start()
+{
+    m_folio.loadStartupValues();
+    readUnusedStartupValues();
+    m_commands.loadStartupValues();
+    m_fields.loadStartupValues();
+    m_pricer.loadStartupValues();
+    m_linePass.loadStartupValues();
+    Status status = m_linePass.loadLineEnd();
+    if (Status s = m_pricer.loadPulseSettings(); !s && status)
+        status = s;
+    // The definitions are read so that every key exists for the administrator to fill in.
+    for (const char *field : {"ICHAT", "ARANANNO", "SURE", "KONTUR", "NOTE"})
+        m_fields.ExtractField(QString::fromLatin1(field));
+    m_fields.EchoFieldDefinitions(1);
+    LogLine(QStringLiteral(
+        "         1         2         3         4         5         6         7         8         9"));
+    LogLine(QStringLiteral("1234567890").repeated(10));
+    return status;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/Result.h"
+#include "pipeline/CallPricer.h"
+#include "pipeline/CallStore.h"
+#include "pipeline/FieldExtractor.h"
+#include "pipeline/FolioPosting.h"
+#include "pipeline/LinePass.h"
+#include "pipeline/LiveDisplay.h"
+#include "pipeline/PhoneCommands.h"
+
+#include <QObject>
+
+#include <memory>
+
+class TFSDM;
+
+// The call data module: the road of one call from a chunk of the exchange's bytes to a
+// priced, stored and posted SANTRAL row, shared by the main window and the capture service.
+class TFDM : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TFDM(TFSDM &sdm, QObject *parent = nullptr);
+    ~TFDM() override;
+
+    // The values the main window reads when it is shown, then the definitions echoed into
+    // the display and the rulers into the day's line log.
+    Status start();
+
+    LiveDisplay &display() { return m_display; }
+    FieldExtractor &fields() { return m_fields; }
+    CallPricer &pricer() { return m_pricer; }
+    LinePass &linePass() { return m_linePass; }
+    CallStore &store() { return m_store; }
+    PhoneCommands &commands() { return m_commands; }
+    FolioPosting &folio() { return m_folio; }
+
+    // `LogLine`: the line into the day's line log, Actions/<program date>.SNT.
+    void LogLine(const QString &line);
+    QString lineLogName();
+
+private:
+    void readUnusedStartupValues();
+
+    TFSDM &m_sdm;
+    LiveDisplay m_display;
+    FieldExtractor m_fields;
+    CallPricer m_pricer;
+    LinePass m_linePass;
+    CallStore m_store;
+    PhoneCommands m_commands;
+    FolioPosting m_folio;
+};

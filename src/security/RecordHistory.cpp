@@ -1,0 +1,163 @@
+#include "security/RecordHistory.h"
+
+#include "data/DateHelpers.h"
+#include "data/Messages.h"
+#include "data/TDDSet.h"
+#include "data/TVarneloDB.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString kPasswordField = QStringLiteral("SIFRESI");
+constexpr int kMaxDumpLine = 1000;
+
+bool isPassword(const RecordChange::Field &f)
+{
+    return f.name.compare(kPasswordField, Qt::CaseInsensitive) == 0;
+}
+
+QString valueText(const QVariant &v, ColumnType type)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    switch (type) {
+    case ColumnType::Blob: return QStringLiteral("(BLOB)");
+    case ColumnType::Date: return DateHelpers::dateText(v.toDate());
+    case ColumnType::Time: return DateHelpers::timeText(v.toTime());
+    case ColumnType::DateTime: return DateHelpers::dateTimeText(v.toDateTime());
+    default: return v.toString();
+    }
+}
+
+// Changes are compared as the texts a person would see, blobs not at all.
+bool differs(const RecordChange::Field &f)
+{
+    return f.type != ColumnType::Blob
+        && valueText(f.oldValue, f.type) != valueText(f.newValue, f.type);
+}
+
+QString noApostrophes(QString text)
+{
+    return text.replace(QLatin1Char('\''), QLatin1Char(' '));
+}
+
+} // namespace
+
+RecordHistory::RecordHistory(TVarneloDB &db, Messages &messages, Clock clock,
+    std::function<QString()> userCode, std::function<QString()> stationName)
+    : m_db(db),
+      m_messages(messages),
+      m_clock(std::move(clock)),
+      m_userCode(std::move(userCode)),
+      m_stationName(std::move(stationName))
+{
+}
+
+void RecordHistory::install()
+{
+    m_db.recordChangeHook = [this](const RecordChange &change) { return write(change); };
+}
+
+QString RecordHistory::dump(const RecordChange &change)
+{
+    const bool edit = change.kind == RecordChange::Kind::Edit;
+    QString out;
+    for (const RecordChange::Field &f : change.fields) {
+        if (isPassword(f))
+            continue;
+        QString line = f.name.leftJustified(12) + QLatin1Char(':');
+        if (edit && differs(f))
+            line += QLatin1Char(' ') + valueText(f.oldValue, f.type) + QStringLiteral("\t-->");
+        line += QLatin1Char(' ') + valueText(f.newValue, f.type);
+        if (line.size() < kMaxDumpLine)
+            out += line + QLatin1Char('\r');
+    }
+    return noApostrophes(out);
+}
+
+QString RecordHistory::summary(const RecordChange &change)
+{
+    if (change.kind == RecordChange::Kind::Delete)
+        return QStringLiteral("BD");
+    QString out = QStringLiteral("BP : ");
+    if (change.kind == RecordChange::Kind::Edit)
+        for (const RecordChange::Field &f : change.fields)
+            if (!isPassword(f) && differs(f))
+                out += f.name + QLatin1Char(':') + valueText(f.oldValue, f.type)
+                    + QStringLiteral("->") + valueText(f.newValue, f.type) + QStringLiteral(" / ");
+    return noApostrophes(out.left(100));
+}
+
+Status RecordHistory::write(const RecordChange &change)
+{
+    if (m_db.eUserCode.isEmpty())
+        return {};
+    if (change.kind == RecordChange::Kind::Edit) {
+        bool any = false;
+        for (const RecordChange::Field &f : change.fields)
+            any = any || differs(f);
+        if (!any)
+            return {};
+    }
+    const QString operation = change.kind == RecordChange::Kind::Insert ? QStringLiteral("EKLE")
+        : change.kind == RecordChange::Kind::Edit                       ? QStringLiteral("YENILE")
+                                                                        : QStringLiteral("SIL");
+    const QString recordNo = change.fields.isEmpty()
+        ? change.key.toString()
+        : valueText(change.fields.first().newValue, change.fields.first().type);
+    const QDateTime now = m_clock();
+    // The columns are 15 and 25 wide; the server refuses longer texts.
+    return insert(
+        { now.date(), DateHelpers::timeText(now.time()), m_db.eUserCode.left(15), operation,
+            change.table.left(15), recordNo.left(25), summary(change), dump(change) },
+        QStringLiteral("TARIH,SAAT,[USER],ISLEM,[TABLE],KAYITNO,DEGISIKLIK,ICERIK1"));
+}
+
+bool RecordHistory::WriteLogEntry(const QString &table, const QString &recordNo,
+    const QString &operation, const QString &changeText)
+{
+    QString text = changeText;
+    text.remove(QLatin1Char('\'')).remove(QLatin1Char('"'));
+    const QString user = (m_userCode ? m_userCode() : QString()).left(5) + QLatin1Char('(')
+        + (m_stationName ? m_stationName() : QString()).left(8) + QLatin1Char(')');
+    const QDateTime now = m_clock();
+    const Status s
+        = insert({ now.date(), DateHelpers::timeText(now.time()), table.left(15), user.left(15),
+                     operation.left(25), recordNo.left(25), text.left(100) },
+            QStringLiteral("TARIH,SAAT,[TABLE],[USER],ISLEM,KAYITNO,DEGISIKLIK"));
+    if (!s)
+        m_messages.ShowError(s.error());
+    return s.ok();
+}
+
+Status RecordHistory::insert(const QVariantList &values, const QString &columns)
+{
+    if (Status s = m_db.open(); !s)
+        return s;
+    QStringList marks;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString sql = m_db.dialect().translate(QStringLiteral("INSERT INTO [LOG] (") + columns
+        + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+    m_db.willExecute(sql);
+    QSqlQuery q(m_db.database());
+    if (!q.prepare(sql))
+        return Status::failure(q.lastError().text());
+    for (const QVariant &v : values)
+        q.addBindValue(m_db.dialect().toDatabase(v));
+    if (!q.exec())
+        return Status::failure(q.lastError().text());
+    return {};
+}
+
+void RecordHistory::showRecord(TDDSet &list, const QString &table, const QString &recordNo)
+{
+    list.eTableName = QStringLiteral("LOGLISTESI");
+    list.eFilter = QStringLiteral("KAYITNO=:KAYITNO AND TABLOADI=:TABLOADI");
+    list.setParam(QStringLiteral("KAYITNO"), recordNo);
+    list.setParam(QStringLiteral("TABLOADI"), table);
+    list.eOrder = QStringLiteral("TARIH DESC,SAAT DESC");
+    list.eAllowedUpdateKinds = {};
+}

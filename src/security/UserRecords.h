@@ -1,0 +1,20 @@
+#pragma once
+
+#include "data/Result.h"
+
+class Messages;
+class PasswordHasher;
+class SqlExecutor;
+class TDDSet;
+
+// Rules of datasets over the USER table.
+namespace UserRecords {
+
+// Before post: a password typed into SIFRESI is replaced by its hash, so no screen ever
+// writes one in the clear. A value that already is a hash is left alone.
+Status HashPasswordField(TDDSet &users, const PasswordHasher &hasher);
+
+// Before delete of the shared USER dataset: the user's rights go with him, after asking.
+Status DeleteWithRights(TDDSet &users, SqlExecutor &sql, Messages &messages);
+
+} // namespace UserRecords

@@ -1,0 +1,120 @@
+#include "data/HomeFolder.h"
+#include "data/Messages.h"
+#include "data/ParamStore.h"
+#include "data/ScriptedUserInterface.h"
+#include "reports/ui/ReportPdf.h"
+#include "reports/ui/TFCikti.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A report of `count` body lines under a title and the two column headings.
+QStringList report(int count)
+{
+    QStringList lines { QString::fromUtf8("  ÇAĞRI LİSTESİ"), "", "Dahili Numara",
+        "------ ------" };
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("%1 %2").arg(i, 6).arg(i * 7, 6);
+    return lines;
+}
+
+int pdfPages(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), { path });
+    if (!p.waitForFinished() || p.exitCode() != 0)
+        return -1;
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                          .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+class ReportWindowTest : public testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    HomeFolder home { dir.path() };
+    ScriptedUserInterface ui;
+    ParamStore params { nullptr, &ui, &home };
+    Messages messages { &ui };
+};
+
+TEST_F(ReportWindowTest, ShowsSavesReopensAndMailsTheLines)
+{
+    for (bool locked : { true, false }) {
+        TFCikti window(params, home, messages, locked);
+        window.setWindowTitle("IHGTL.RPR");
+        EXPECT_EQ(window.M->isReadOnly(), locked);
+        EXPECT_TRUE(window.M->font().fixedPitch());
+        EXPECT_EQ(window.ESS->text(), "75");
+        EXPECT_EQ(window.EFB->text(), "9");
+
+        const QStringList lines = report(3) << ""
+                                            << "  son";
+        window.setLines(lines);
+        EXPECT_EQ(window.lines(), lines);
+        const QString path = dir.filePath("Text/r.txt");
+        QDir().mkpath(dir.filePath("Text"));
+        ASSERT_TRUE(window.saveLines(path));
+        window.setLines({ "x" });
+        ASSERT_TRUE(window.loadFile(path));
+        EXPECT_EQ(window.lines(), lines);
+
+        const QUrl mail = window.mailUrl(path);
+        EXPECT_EQ(mail.scheme(), "mailto");
+        EXPECT_EQ(QUrlQuery(mail).queryItemValue("body", QUrl::FullyDecoded), path);
+        EXPECT_EQ(QUrlQuery(mail).queryItemValue("subject"), "IHGTL.RPR");
+    }
+}
+
+TEST_F(ReportWindowTest, PageCountUsesTheRawPageLength)
+{
+    TFCikti window(params, home, messages, true);
+    window.setLines(report(150)); // 154 lines, 53 a page
+    EXPECT_EQ(
+        window.pageCountText(), QString::fromUtf8("Satir Sayisi:154  Yaklaşık Sayfa Sayısı:2"));
+}
+
+TEST_F(ReportWindowTest, PdfHasTheLaidOutPages)
+{
+    const struct
+    {
+        int body;
+        int pages;
+    } cases[] = {
+        { 10, 1 }, // filled to one page with its footer
+        { 230, 4 }, // breaks before lines 75, 144 and 216
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.body);
+        const QString path = dir.filePath(QStringLiteral("r%1.pdf").arg(c.body));
+        const Status s = ReportPdf::write(path, report(c.body), "Liste", PrintSettings());
+        ASSERT_TRUE(s.ok()) << s.error().toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(5) == "%PDF-");
+        EXPECT_EQ(pdfPages(path), c.pages);
+    }
+    EXPECT_FALSE(ReportPdf::write("/nonexistent/r.pdf", report(1), "L", PrintSettings()).ok());
+}
+
+} // namespace
+
+// Screens need a QApplication; defining main here keeps the shared test main (which makes
+// only a QCoreApplication) out of this program.
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
