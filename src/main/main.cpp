@@ -2,6 +2,7 @@
 #include "main/Modes.h"
 #include "main/ProgramInfo.h"
 #include "main/ui/DesktopMode.h"
+#include "main/ui/ReportMode.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -43,8 +44,10 @@ int main(int argc, char **argv)
         return runNewDatabase(cl);
     case CommandLine::Mode::Headless:
         return runHeadless(cl);
-    case CommandLine::Mode::Demo:
     case CommandLine::Mode::Report:
+        app.reset(); // the report makes the application it needs
+        return runReport(cl, argc, argv);
+    case CommandLine::Mode::Demo:
         QTextStream(stderr) << "santral: bu seçenek bu sürümde henüz yok.\n";
         return 2;
     case CommandLine::Mode::Desktop:
