@@ -1,0 +1,211 @@
+// The text report engine over a calls table grouped by extension, beside SQLite alone running
+// the same SELECT and writing its rows, as its own shell does in list mode.
+#include "data/ConsoleUserInterface.h"
+#include "data/NewDatabase.h"
+#include "reports/ReportContext.h"
+#include "reports/SqlReportRows.h"
+#include "reports/TemplateEngine.h"
+#include "reports/TextFileOutput.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int kExtensions = 50;
+const QString kSelect
+    = QStringLiteral("SELECT ICHAT, ARANANNO, FIYAT FROM SANTRAL ORDER BY ICHAT, TARIH, SAAT");
+const QStringList kLayout { "Dahili Aranan Numara     Tutar", "------ -------------- -----",
+    "{[^ICHAT][ARANANNO    ][$FIYAT            ]}" };
+
+// One database per row count, made once for the whole run.
+class CallFiles
+{
+public:
+    QString path(int calls)
+    {
+        auto it = m_paths.find(calls);
+        if (it != m_paths.end())
+            return it->second;
+        const QString file = m_dir.filePath(QStringLiteral("calls%1.db").arg(calls));
+        ConnectionSettings settings;
+        settings.filePath = file;
+        if (Status s = createNewDatabase(settings); !s)
+            qFatal("%s", qPrintable(s.error()));
+        fill(file, calls);
+        m_paths.emplace(calls, file);
+        return file;
+    }
+    QString outPath() const { return m_dir.filePath(QStringLiteral("out.txt")); }
+
+private:
+    static void fill(const QString &file, int calls)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "fill");
+        db.setDatabaseName(file);
+        if (!db.open())
+            qFatal("%s", qPrintable(db.lastError().text()));
+        {
+            db.transaction();
+            QSqlQuery q(db);
+            q.prepare("INSERT INTO SANTRAL (TARIH,SAAT,ICHAT,ARANANNO,SURE,KONTUR,FIYAT) "
+                      "VALUES (?,?,?,?,?,?,?)");
+            for (int i = 0; i < calls; ++i) {
+                q.addBindValue(QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QChar('0')));
+                q.addBindValue(QStringLiteral("%1:%2:00")
+                                   .arg(i / 60 % 24, 2, 10, QChar('0'))
+                                   .arg(i % 60, 2, 10, QChar('0')));
+                q.addBindValue(QString::number(100 + i % kExtensions));
+                q.addBindValue(QStringLiteral("0212%1").arg(i, 7, 10, QChar('0')));
+                q.addBindValue(QStringLiteral("00:01:30"));
+                q.addBindValue(i % 9);
+                q.addBindValue(0.25 * (i % 8));
+                if (!q.exec())
+                    qFatal("%s", qPrintable(q.lastError().text()));
+            }
+            db.commit();
+        }
+        db.close();
+        db = {};
+        QSqlDatabase::removeDatabase("fill");
+    }
+
+    QTemporaryDir m_dir;
+    std::map<int, QString> m_paths;
+};
+
+class NoOutputs : public ReportOutputs
+{
+public:
+    std::unique_ptr<ReportOutput> create(ReportDestination) override { return {}; }
+};
+
+void reportGroupedByExtension(benchmark::State &state, CallFiles &files)
+{
+    const int calls = int(state.range(0));
+    const QString file = files.path(calls);
+    const QString out = files.outPath();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "bench");
+    db.setDatabaseName(file);
+    if (!db.open()) {
+        state.SkipWithError(qPrintable(db.lastError().text()));
+        return;
+    }
+    ConsoleUserInterface ui;
+    ReportContext context;
+    context.ui = &ui;
+    context.locale = QLocale::c();
+    NoOutputs outputs;
+    for (auto _ : state) {
+        Result<std::unique_ptr<SqlReportRows>> rows = SqlReportRows::open(db, kSelect);
+        if (!rows) {
+            state.SkipWithError(qPrintable(rows.error()));
+            break;
+        }
+        TemplateEngine engine(context, outputs);
+        TextFileOutput output([&out] { return std::optional<QString>(out); });
+        const ReportJob job { QStringLiteral("DAHILI.RPR"), ReportDestination::TextFile, {} };
+        if (Status s = output.begin(job); !s) {
+            state.SkipWithError(qPrintable(s.error()));
+            break;
+        }
+        const ReportResult r
+            = engine.runLines(job.templateName, kLayout, nullptr, rows.value().get(), output, job);
+        if (!r.produced || r.recordCount != calls) {
+            state.SkipWithError(qPrintable(r.error));
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * calls);
+    db.close();
+    db = {};
+    QSqlDatabase::removeDatabase("bench");
+}
+
+void sqliteSelectWritten(benchmark::State &state, CallFiles &files)
+{
+    const int calls = int(state.range(0));
+    const QByteArray file = files.path(calls).toLocal8Bit();
+    const QByteArray out = files.outPath().toLocal8Bit();
+    const QByteArray select = kSelect.toUtf8();
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return;
+    }
+    for (auto _ : state) {
+        std::FILE *f = std::fopen(out.constData(), "w");
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, select.constData(), -1, &stmt, nullptr);
+        int rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::fprintf(f, "%s|%s|%s\n", sqlite3_column_text(stmt, 0),
+                sqlite3_column_text(stmt, 1), sqlite3_column_text(stmt, 2));
+            ++rows;
+        }
+        sqlite3_finalize(stmt);
+        std::fclose(f);
+        if (rows != calls) {
+            state.SkipWithError("rows missing");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * calls);
+    sqlite3_close(db);
+}
+
+// Keeps each benchmark's time per iteration for the figure line.
+class FigureReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (!run.error_occurred && run.iterations > 0)
+                seconds[run.run_name.function_name] = run.real_accumulated_time / run.iterations;
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    CallFiles files;
+    const int calls = qEnvironmentVariableIntValue("SANTRAL_BENCH_CALLS") > 0
+        ? qEnvironmentVariableIntValue("SANTRAL_BENCH_CALLS")
+        : 1000000;
+    for (const auto &[name, run] : { std::pair { "report", &reportGroupedByExtension },
+             std::pair { "sqlite", &sqliteSelectWritten } })
+        benchmark::RegisterBenchmark(name, run, std::ref(files))
+            ->Arg(calls)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto ours = reporter.seconds.find("report");
+    const auto baseline = reporter.seconds.find("sqlite");
+    if (ours == reporter.seconds.end() || baseline == reporter.seconds.end())
+        return 0; // filtered out or failed: nothing to compare
+    constexpr double target = 3;
+    const double ratio = ours->second / baseline->second;
+    std::printf("figure report ours=%.3fs baseline=%.3fs ratio=%.2f target=%g %s\n", ours->second,
+        baseline->second, ratio, target, ratio <= target ? "met" : "missed");
+    return 0;
+}
