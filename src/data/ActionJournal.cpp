@@ -3,6 +3,7 @@
 #include "data/DateHelpers.h"
 #include "data/HomeFolder.h"
 #include "data/IniFile.h"
+#include "data/SqlTraceMask.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -110,5 +111,6 @@ bool ActionJournal::JournalStatement(const QDate &programDate, const QString &us
     return JournalAction(file, QStringLiteral(" Program : ")
                                    + QCoreApplication::applicationFilePath()
                                    + QStringLiteral(" Kullanıcı : ") + userCode
-                                   + QStringLiteral(" \"") + statement + QLatin1Char('"'));
+                                   + QStringLiteral(" \"") + SqlTraceMask(statement)
+                                   + QLatin1Char('"'));
 }

@@ -3,6 +3,7 @@
 #include "data/ErrorReporter.h"
 #include "data/Messages.h"
 #include "data/ParamStore.h"
+#include "data/SqlTraceMask.h"
 #include "data/TVarneloDB.h"
 
 #include <QSqlDriver>
@@ -56,8 +57,10 @@ void SqlExecutor::releaseQueries()
     m_timeoutHandle = nullptr;
 }
 
-void SqlExecutor::fail(OnError onError, const QString &text)
+void SqlExecutor::fail(OnError onError, const QString &failure)
 {
+    // The failure names the statement, and the server's message may quote it again.
+    const QString text = SqlTraceMask(failure);
     switch (onError) {
     case OnError::Report: m_errors.ReportError(text); break;
     case OnError::Status: m_messages.StatusMessage(text, 0); break;

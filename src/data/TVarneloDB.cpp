@@ -1,5 +1,7 @@
 #include "data/TVarneloDB.h"
 
+#include "data/SqlTraceMask.h"
+
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -119,7 +121,7 @@ void TVarneloDB::willExecute(const QString &sql) const
 {
     if (m_trace)
         m_trace(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" : ")
-                + sql);
+                + SqlTraceMask(sql));
 }
 
 QString TVarneloDB::AccessDatabaseName() const

@@ -5,9 +5,10 @@
 #include "data/HomeFolder.h"
 #include "data/NewDatabase.h"
 #include "data/TFSDM.h"
+#include "main/DemoFeed.h"
+#include "main/DemoHome.h"
 #include "main/SignalWatcher.h"
-#include "pipeline/PortSettingsStore.h"
-#include "pipeline/SerialIntake.h"
+#include "pipeline/CallSources.h"
 #include "pipeline/TFDM.h"
 
 #include <QCoreApplication>
@@ -99,15 +100,58 @@ static int feed(TFDM &dm, const QString &path)
 
 static int capture(TFSDM &sdm, TFDM &dm, UserInterface &ui)
 {
-    PortSettingsStore portStore(&sdm.params(), &ui);
-    SerialIntake intake(&portStore, &ui);
-    if (Status s = intake.LoadPortSettings(); s)
-        dm.linePass().setLineEnd(portStore.LineEnd());
-    intake.setChunkHandler([&dm](const QByteArray &chunk) { dm.linePass().ComPortRxFlag(chunk); });
-    if (dm.linePass().readsPort())
-        intake.open(); // a port that fails to open is retried by the intake itself
+    CallSources sources(sdm, dm, ui);
+    // The port label of the main window: each change of the source's state on its own line.
+    QObject::connect(&sources, &CallSources::stateChanged, [&sources] {
+        QTextStream(stderr) << "Kaynak: " << sources.stateText() << Qt::endl;
+    });
+    sources.start();
     const int code = QCoreApplication::exec();
-    intake.SavePortSettings();
-    intake.close();
+    sources.stop();
     return code;
+}
+
+bool displayAvailable()
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        return true; // offscreen, vnc …: the user chose one
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+int runDemo(const CommandLine &cl, bool windows,
+            const std::function<int(const CommandLine &)> &desktop)
+{
+    HomeFolder home(HomeFolder::resolve(cl.home));
+    QDir().mkpath(home.path());
+    const QString simulator = DemoFeed::findSimulator();
+    if (simulator.isEmpty()) {
+        printError(QStringLiteral("santral-sim bulunamadı (santral ile aynı klasörde olmalı)."));
+        return 1;
+    }
+    DemoFeed exchange(home.ensureFolder(QStringLiteral("SANTRAL")));
+    if (Status s = exchange.startPair(); !s) {
+        printError(s.error());
+        return 1;
+    }
+    const Result<QString> database = DemoHome::prepare(home, simulator, exchange.programEnd());
+    if (!database) {
+        printError(database.error());
+        return 1;
+    }
+    if (Status s = exchange.startSimulator(simulator); !s) {
+        printError(s.error());
+        return 1;
+    }
+    QTextStream(stderr) << "santral: deneme veritabanı " << *database << ", santral-sim "
+                        << exchange.exchangeEnd() << " ucuna yazıyor." << Qt::endl;
+    CommandLine run = cl;
+    run.home = home.path();
+    run.databaseArgs = QStringList{*database};
+    if (windows) {
+        run.mode = CommandLine::Mode::Desktop;
+        return desktop(run);
+    }
+    run.mode = CommandLine::Mode::Headless;
+    return runHeadless(run);
 }

@@ -19,9 +19,10 @@ int main(int argc, char **argv)
 
     // Only the desktop program needs a display.
     std::unique_ptr<QCoreApplication> app;
+    // The demo runs as the capture service where no window can be shown.
     const bool windows = cl.error.isEmpty()
                          && (cl.mode == CommandLine::Mode::Desktop
-                             || cl.mode == CommandLine::Mode::Demo);
+                             || (cl.mode == CommandLine::Mode::Demo && displayAvailable()));
     if (windows)
         app = std::make_unique<QApplication>(argc, argv);
     else
@@ -48,8 +49,7 @@ int main(int argc, char **argv)
         app.reset(); // the report makes the application it needs
         return runReport(cl, argc, argv);
     case CommandLine::Mode::Demo:
-        QTextStream(stderr) << "santral: bu seçenek bu sürümde henüz yok.\n";
-        return 2;
+        return runDemo(cl, windows, runDesktop);
     case CommandLine::Mode::Desktop:
         break;
     }

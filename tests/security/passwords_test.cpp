@@ -2,11 +2,13 @@
 #include "security/Login.h"
 #include "security/PasswordChange.h"
 #include "security/PasswordHasher.h"
+#include "security/PasswordParameters.h"
 #include "security/RecordHistory.h"
 #include "security/SystemPasswords.h"
 #include "security/UserRecords.h"
 #include "support/RoutinesFixture.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QSqlRecord>
@@ -215,6 +217,12 @@ TEST_P(PasswordChangeTest, ChangesOnlyAfterEveryCheckAndConfirmation)
 TEST_P(PasswordChangeTest, NoPasswordIsReadableAfterwards)
 {
     r->params.WriteParam("Error Handling", "Error Mesajlarini Kaydet", "1");
+    // The SQL trace shown to high levels, and the statement journal of a running report.
+    QStringList traced;
+    t->db().setTrace([&](const QString &line) { traced << line; });
+    r->sql.setStatementJournal([&](const QString &statement) {
+        r->journal.JournalStatement(QDate(2024, 2, 29), "B", statement);
+    });
     Login login(t->db(), r->params, r->sql, r->messages, r->clock, "ws1", kFastHasher);
     login.prepare();
     ASSERT_FALSE(login.confirm("B", "DUZSIFRE"));
@@ -239,9 +247,36 @@ TEST_P(PasswordChangeTest, NoPasswordIsReadableAfterwards)
     r->errors.ReportError("bir hata");
     r->journal.JournalAction("SANTRAL.ACT", "deneme");
 
-    const QStringList secrets = { "DUZSIFRE", "SIRRIM", "YAZILAN", "DEGISEN" };
-    QStringList written;
-    for (const char *table : { "USER", "LOG" }) {
+    // Statements a user wrote himself, one of them failing into the error log.
+    EXPECT_TRUE(r->sql.RunSQL("UPDATE [USER] SET SIFRESI='ELLE' WHERE KODU='YOK'"));
+    EXPECT_FALSE(r->sql.RunSQL("UPDATE [USER] SET SIFRESI='HATALI' WHERE YOKALAN=1"));
+
+    // The passwords kept as parameters: the parameter table's post and the dialogs.
+    TDDSet config(&t->db(), &t->ui());
+    config.eTableName = "CONFIG";
+    config.events.BeforePost
+        = [](TDDSet &ds) { return PasswordParameters::HashPasswordValue(ds, kFastHasher); };
+    ASSERT_TRUE(config.Open());
+    ASSERT_TRUE(config.Append());
+    ASSERT_TRUE(config.SetFieldValue("PROGNAME", "SANTRAL"));
+    ASSERT_TRUE(config.SetFieldValue("SECTIONSTR", "Sistem"));
+    ASSERT_TRUE(config.SetFieldValue("KEYNAME", "Sistem Şifresi"));
+    ASSERT_TRUE(config.SetFieldValue("VALUESTR", "SISTEMSIFRE"));
+    ASSERT_TRUE(config.Post());
+    r->params.ClearParamCache();
+    ASSERT_TRUE(passwords->setPassword("Sistem", "Raporlama Şifresi", "RAPORSIFRE"));
+    passwords->setAsker([](const QString &) { return QString("SISTEMSIFRE"); });
+    EXPECT_TRUE(passwords->AskSystemPassword());
+    EXPECT_TRUE(r->sql.RunSQL("UPDATE CONFIG SET VALUESTR='ELLE2' WHERE KEYNAME='Yok Şifresi'"));
+
+    const QStringList secrets = { "DUZSIFRE", "SIRRIM", "YAZILAN", "DEGISEN", "ELLE", "HATALI",
+        "SISTEMSIFRE", "RAPORSIFRE" };
+    QStringList written = traced;
+    ASSERT_FALSE(traced.isEmpty());
+    ASSERT_FALSE(QDir(t->homePath() + "/Actions").entryList({ "SQL*" }).isEmpty())
+        << "the statement journal was written";
+    ASSERT_TRUE(QFile::exists(t->homePath() + "/Errors/ErrorLog.Txt"));
+    for (const char *table : { "USER", "LOG", "CONFIG" }) {
         QSqlQuery q = t->exec(QString("SELECT * FROM [%1]").arg(table));
         while (q.next())
             for (int i = 0; i < q.record().count(); ++i)

@@ -2,9 +2,12 @@
 
 #include "data/HomeFolder.h"
 #include "data/TFSDM.h"
+#include "data/ui/TFDYSec.h"
 #include "data/ui/WidgetUserInterface.h"
 #include "main/CommandLine.h"
+#include "main/ui/DesktopServices.h"
 #include "main/ui/TFMain.h"
+#include "pipeline/TFDM.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,12 +18,22 @@ int runDesktop(const CommandLine &cl)
     HomeFolder home(HomeFolder::resolve(cl.home));
     QDir().mkpath(home.path());
     TFSDM sdm(home, &ui, cl.databaseArgs);
-    if (Status s = sdm.start(); !s) {
-        ui.showError(s.error());
+    Status started = sdm.start();
+    // Without a usable choice the database choice dialog asks, until one opens or the user
+    // gives up.
+    while (!started && !sdm.databaseChosen() && cl.databaseArgs.isEmpty()) {
+        TFDYSec choice(sdm.params(), sdm.home(), sdm.messages());
+        if (choice.exec() != QDialog::Accepted)
+            break;
+        started = sdm.start();
+    }
+    if (!started) {
+        ui.showError(started.error());
         return 1;
     }
-    TFMain main(sdm, ui);
-    sdm.showStatusLine();
-    main.show();
+    TFDM dm(sdm);
+    DesktopServices services(sdm, dm);
+    TFMain main(services, ui);
+    main.showMaximized();
     return QApplication::exec();
 }

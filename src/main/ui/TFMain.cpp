@@ -2,24 +2,180 @@
 
 #include "data/TFSDM.h"
 #include "data/ui/WidgetUserInterface.h"
-#include "main/ProgramInfo.h"
+#include "main/ui/DesktopServices.h"
+#include "main/ui/DisplayMirror.h"
+#include "pipeline/CallSources.h"
+#include "pipeline/TFDM.h"
+#include "security/PasswordHasher.h"
 
+#include <QEvent>
 #include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
-TFMain::TFMain(TFSDM &sdm, WidgetUserInterface &ui, QWidget *parent)
-    : QMainWindow(parent), m_sdm(sdm)
+#include <utility>
+
+TFMain::TFMain(DesktopServices &services, WidgetUserInterface &ui, QWidget *parent)
+    : QMainWindow(parent),
+      m_services(services),
+      m_sdm(services.sdm),
+      m_dm(services.dm),
+      m_ui(ui)
 {
     setObjectName(QStringLiteral("FMain"));
-    setWindowTitle(ProgramInfo::ApplicationTitle);
-    m_gorusmeler = new QPlainTextEdit(this);
+    setWindowTitle(QStringLiteral("Varnelo SANTRAL"));
+    setMinimumSize(515, 292);
+    buildPanels();
+    buildMenu();
+    statusBar()->setObjectName(QStringLiteral("SB"));
+    ui.setStatusBar(statusBar());
+    auto *altZero = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_0), this);
+    connect(altZero, &QShortcut::activated, this,
+            [this] { setWindowTitle(QStringLiteral("VARNELO 2000 SANTRAL")); });
+    connect(&m_services.intake, &SerialIntake::stateChanged, this, &TFMain::showPortState);
+    showPortState();
+}
+
+TFMain::~TFMain() = default;
+
+void TFMain::buildPanels()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_panel1 = new QWidget(central);
+    m_panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *top = new QHBoxLayout(m_panel1);
+    top->setContentsMargins(4, 2, 4, 2);
+    auto *connectButton = new QToolButton(m_panel1);
+    connectButton->setObjectName(QStringLiteral("BBaglan"));
+    connectButton->setText(QStringLiteral("&Baglan"));
+    connectButton->setEnabled(false);
+    top->addWidget(connectButton);
+    m_toolBar = new QToolBar(m_panel1);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    top->addWidget(m_toolBar, 1);
+    m_panel1->installEventFilter(this);
+    m_toolBar->installEventFilter(this);
+    layout->addWidget(m_panel1);
+
+    m_formTabs = new QTabBar(central);
+    m_formTabs->setObjectName(QStringLiteral("PCForms"));
+    m_formTabs->hide(); // only in tabbed-window mode, while a screen is open in a tab
+    layout->addWidget(m_formTabs);
+
+    m_gorusmeler = new QPlainTextEdit(central);
     m_gorusmeler->setObjectName(QStringLiteral("Gorusmeler"));
     m_gorusmeler->setReadOnly(true);
     m_gorusmeler->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_gorusmeler->setLineWrapMode(QPlainTextEdit::NoWrap);
-    setCentralWidget(m_gorusmeler);
-    statusBar()->setObjectName(QStringLiteral("SB"));
-    ui.setStatusBar(statusBar());
-    resize(1000, 640);
+    m_gorusmeler->setUndoRedoEnabled(false);
+    layout->addWidget(m_gorusmeler, 1);
+    m_mirror = new DisplayMirror(m_dm.display(), *m_gorusmeler, this);
+
+    auto *panel2 = new QWidget(central);
+    panel2->setObjectName(QStringLiteral("Panel2"));
+    auto *bottom = new QHBoxLayout(panel2);
+    bottom->setContentsMargins(6, 2, 6, 2);
+    m_portLabel = new QLabel(panel2);
+    m_portLabel->setObjectName(QStringLiteral("Label1"));
+    QFont bold = m_portLabel->font();
+    bold.setBold(true);
+    m_portLabel->setFont(bold);
+    bottom->addWidget(m_portLabel);
+    layout->addWidget(panel2);
+    setCentralWidget(central);
+}
+
+QToolButton *TFMain::addButton(const QString &name, const QString &caption, QAction *action)
+{
+    auto *button = new QToolButton(m_toolBar);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setEnabled(action->isEnabled());
+    connect(button, &QToolButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::changed, button,
+            [button, action] { button->setEnabled(action->isEnabled()); });
+    m_toolBar->addWidget(button);
+    m_buttons << button;
+    return button;
+}
+
+void TFMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // The seven buttons share the width equally.
+    const int width = (this->width() - 10) / 7;
+    for (QToolButton *b : std::as_const(m_buttons))
+        b->setFixedWidth(width);
+    if (!isMaximized() && !isFullScreen() && pos() != QPoint(0, 0))
+        move(0, 0);
+}
+
+bool TFMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        // A press that reaches the panel or the bar itself fell on their free area.
+        if (watched == m_panel1) {
+            hiddenEditSwitch();
+            return true;
+        }
+        if (watched == m_toolBar) {
+            runLinePass();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        startUp();
+    }
+}
+
+void TFMain::showPortState()
+{
+    const bool other = m_otherSource != nullptr;
+    const bool green = other ? m_otherSource->stateGreen() : m_services.intake.stateGreen();
+    m_portLabel->setText(other ? m_otherSource->stateText() : m_services.intake.stateText());
+    m_portLabel->setStyleSheet(green ? QStringLiteral("color: green")
+                                     : QStringLiteral("color: red"));
+}
+
+void TFMain::hiddenEditSwitch()
+{
+    const std::optional<QString> typed =
+        m_ui.inputText(QStringLiteral("Sifre"), QStringLiteral("gir"), QString(), true);
+    const QString code = m_sdm.params().ReadParam(
+        QStringLiteral("Sistem"), QStringLiteral("Gizli Düzenleme Kodu"),
+        QStringLiteral("57391635"));
+    // An emptied code switches the door off rather than opening it to an empty answer.
+    if (!typed || code.isEmpty() || !PasswordHasher::verify(*typed, code))
+        return;
+    m_gorusmeler->setReadOnly(false);
+    runLinePass();
+}
+
+void TFMain::runLinePass()
+{
+    if (!m_gorusmeler->isReadOnly())
+        m_mirror->takeEdits();
+    m_dm.linePass().ComPortRxFlag();
 }

@@ -1,21 +1,104 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QMainWindow>
 
+#include <functional>
+#include <memory>
+
+class DesktopServices;
+class DisplayMirror;
+class QAction;
+class QLabel;
+class QMenu;
 class QPlainTextEdit;
+class QTabBar;
+class QToolBar;
+class QToolButton;
+class TFDM;
 class TFSDM;
 class WidgetUserInterface;
 
-// The main window: the live display of the exchange's lines and the status bar.
+// The main window: the live display of the exchange's lines, the port state, the menus and
+// tool bar that open every other screen, and the program's start and close.
+class CallSources;
+
 class TFMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    TFMain(TFSDM &sdm, WidgetUserInterface &ui, QWidget *parent = nullptr);
+    TFMain(DesktopServices &services, WidgetUserInterface &ui, QWidget *parent = nullptr);
+    ~TFMain() override;
 
     QPlainTextEdit *liveDisplay() const { return m_gorusmeler; }
+    QLabel *portLabel() const { return m_portLabel; }
+    QToolBar *toolBar() const { return m_toolBar; }
+    QList<QToolButton *> toolButtons() const { return m_buttons; }
+    // A menu command by its caption ("Sisteme &Giris").
+    QAction *action(const QString &caption) const { return m_actions.value(caption); }
+    // The hook the call reports fill: "Rap&orlar" and the pop-up of the reports button.
+    QMenu *reportsMenu() const { return m_reportsMenu; }
+    QMenu *reportPopup() const { return m_pm; }
+    void updateReportMenus();
+
+    // The window-shown algorithm; runs once, at the first show.
+    void startUp();
+    // The hidden edit switch, as a click on the free area of the top panel runs it.
+    void hiddenEditSwitch();
+    // The line pass, after handing over lines typed into an editable display.
+    void runLinePass();
+    // "Es&ki liste aç" with the chosen file.
+    void openOldList(const QString &path);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildPanels();
+    void buildMenu();
+    QAction *addCommand(QMenu *menu, const QString &caption, std::function<void()> run,
+                        const QKeySequence &keys = {});
+    QAction *addPending(QMenu *menu, const QString &caption, const QKeySequence &keys = {});
+    QToolButton *addButton(const QString &name, const QString &caption, QAction *action);
+    void startCallSource();
+    void showPortState();
+    bool askClosing();
+    void journal(const QString &what);
+    QString workingParameterFile() const;
+
+    // The menu commands.
+    void loginCommand();
+    void changePassword();
+    void portSettingsCommand();
+    void columnDefinitions();
+    void configurationTable();
+    void workingParameters();
+    void menuLanguageDesign();
+    void oldListCommand();
+    void about();
+    void reopenPort();
+
+    DesktopServices &m_services;
     TFSDM &m_sdm;
-    QPlainTextEdit *m_gorusmeler;
+    TFDM &m_dm;
+    WidgetUserInterface &m_ui;
+    // The companion log, Telesis or TCP source when one of them is chosen instead of the port.
+    std::unique_ptr<CallSources> m_otherSource;
+    QPlainTextEdit *m_gorusmeler = nullptr;
+    DisplayMirror *m_mirror = nullptr;
+    QWidget *m_panel1 = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QList<QToolButton *> m_buttons;
+    QLabel *m_portLabel = nullptr;
+    QTabBar *m_formTabs = nullptr;
+    QMenu *m_reportsMenu = nullptr;
+    QMenu *m_pm = nullptr;
+    QToolButton *m_reportsButton = nullptr;
+    QHash<QString, QAction *> m_actions;
+    bool m_started = false;
+    bool m_closing = false;
 };

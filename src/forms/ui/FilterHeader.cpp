@@ -1,0 +1,112 @@
+#include "forms/ui/FilterHeader.h"
+
+#include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTimer>
+
+FilterHeader::FilterHeader(QWidget *parent)
+    : QHeaderView(Qt::Horizontal, parent), m_pause(new QTimer(this))
+{
+    setSectionsClickable(true);
+    setSectionsMovable(true);
+    setSortIndicatorShown(true);
+    setSortIndicator(-1, Qt::AscendingOrder);
+    // A pause in typing is the signal to ask the server; each keystroke would be too many.
+    m_pause->setSingleShot(true);
+    m_pause->setInterval(600);
+    connect(m_pause, &QTimer::timeout, this, &FilterHeader::applyNow);
+    connect(this, &QHeaderView::sectionResized, this, &FilterHeader::placeEditors);
+    connect(this, &QHeaderView::sectionMoved, this, &FilterHeader::placeEditors);
+}
+
+void FilterHeader::setPlaceholder(const QString &text)
+{
+    m_placeholder = text;
+    for (QLineEdit *e : m_editors)
+        e->setPlaceholderText(text);
+}
+
+void FilterHeader::rebuildEditors()
+{
+    qDeleteAll(m_editors);
+    m_editors.clear();
+    m_applied.clear();
+    const int n = model() ? model()->columnCount() : 0;
+    for (int i = 0; i < n; ++i) {
+        auto *e = new QLineEdit(this);
+        e->setPlaceholderText(m_placeholder);
+        e->setToolTip(tr("= <> < > <= >=, a~b, =NULL, <>NULL"));
+        connect(e, &QLineEdit::textEdited, this, [this, i] { editorTextChanged(i); });
+        connect(e, &QLineEdit::returnPressed, this, &FilterHeader::applyNow);
+        m_editors << e;
+        m_applied << QString();
+    }
+    for (int i = 0; i + 1 < n; ++i)
+        setTabOrder(m_editors.at(i), m_editors.at(i + 1));
+    updateGeometries();
+}
+
+QString FilterHeader::filterText(int column) const
+{
+    const QLineEdit *e = m_editors.value(column);
+    return e ? e->text() : QString();
+}
+
+void FilterHeader::clearFilters()
+{
+    for (int i = 0; i < m_editors.size(); ++i) {
+        m_editors.at(i)->clear();
+        m_applied[i].clear();
+    }
+}
+
+void FilterHeader::editorTextChanged(int)
+{
+    m_pause->start();
+}
+
+void FilterHeader::applyNow()
+{
+    m_pause->stop();
+    for (int i = 0; i < m_editors.size(); ++i) {
+        const QString text = m_editors.at(i)->text();
+        if (text == m_applied.at(i))
+            continue;
+        m_applied[i] = text;
+        emit filterChanged(i, text);
+    }
+}
+
+QSize FilterHeader::sizeHint() const
+{
+    QSize s = QHeaderView::sizeHint();
+    if (!m_editors.isEmpty())
+        s.setHeight(s.height() + m_editors.first()->sizeHint().height() + 2);
+    return s;
+}
+
+void FilterHeader::updateGeometries()
+{
+    if (!m_editors.isEmpty())
+        setViewportMargins(0, 0, 0, m_editors.first()->sizeHint().height() + 2);
+    else
+        setViewportMargins(0, 0, 0, 0);
+    QHeaderView::updateGeometries();
+    placeEditors();
+}
+
+void FilterHeader::placeEditors()
+{
+    for (int i = 0; i < m_editors.size(); ++i) {
+        QLineEdit *e = m_editors.at(i);
+        if (isSectionHidden(i)) {
+            e->hide();
+            continue;
+        }
+        const int h = e->sizeHint().height();
+        e->move(sectionViewportPosition(i), height() - h - 1);
+        e->resize(sectionSize(i), h);
+        e->show();
+    }
+}

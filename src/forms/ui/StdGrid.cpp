@@ -1,0 +1,103 @@
+#include "forms/ui/StdGrid.h"
+
+#include "data/TDDSet.h"
+#include "forms/ui/FilterHeader.h"
+
+#include <QByteArray>
+#include <QPainter>
+
+QVariant StdGrid::Captions::headerData(int section, Qt::Orientation o, int role) const
+{
+    const QVariant base = QIdentityProxyModel::headerData(section, o, role);
+    if (o != Qt::Horizontal || role != Qt::DisplayRole)
+        return base;
+    const QString field = base.toString();
+    return captions.value(field.toUpper(), field);
+}
+
+StdGrid::StdGrid(QWidget *parent)
+    : QTableView(parent), m_captions(new Captions(this)), m_header(new FilterHeader(this))
+{
+    setHorizontalHeader(m_header);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(true);
+    // The model never sorts: a header click asks the screen to order on the server.
+    setSortingEnabled(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+}
+
+void StdGrid::setDataSet(TDDSet *set)
+{
+    m_set = set;
+    m_captions->setSourceModel(set);
+    setModel(m_captions);
+    connect(m_captions, &QAbstractItemModel::modelReset, m_header, [this] {
+        if (m_header->editorCount() != m_captions->columnCount())
+            m_header->rebuildEditors();
+    });
+    m_header->rebuildEditors();
+}
+
+void StdGrid::setCaption(const QString &field, const QString &caption)
+{
+    m_captions->captions.insert(field.toUpper(), caption);
+}
+
+QString StdGrid::caption(const QString &field) const
+{
+    return m_captions->captions.value(field.toUpper(), field);
+}
+
+QString StdGrid::fieldAt(int column) const
+{
+    if (!m_set || column < 0 || column >= m_set->Fields().size())
+        return {};
+    return m_set->Fields().at(column).name;
+}
+
+int StdGrid::columnOf(const QString &field) const
+{
+    return m_set ? m_set->FieldIndex(field) : -1;
+}
+
+void StdGrid::showColumns(const QStringList &fields)
+{
+    if (!m_set)
+        return;
+    const int n = int(m_set->Fields().size());
+    for (int c = 0; c < n; ++c)
+        setColumnHidden(c, !fields.isEmpty());
+    int visual = 0;
+    for (const QString &f : fields) {
+        const int c = columnOf(f);
+        if (c < 0)
+            continue;
+        setColumnHidden(c, false);
+        m_header->moveSection(m_header->visualIndex(c), visual++);
+    }
+}
+
+QString StdGrid::saveLayout() const
+{
+    return QString::fromLatin1(m_header->saveState().toBase64());
+}
+
+bool StdGrid::restoreLayout(const QString &layout)
+{
+    if (layout.isEmpty())
+        return false;
+    return m_header->restoreState(QByteArray::fromBase64(layout.toLatin1()));
+}
+
+void StdGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (!model() || model()->rowCount() > 0 || m_emptyText.isEmpty())
+        return;
+    QPainter p(viewport());
+    p.setPen(palette().color(QPalette::PlaceholderText));
+    p.drawText(
+        viewport()->rect().adjusted(0, 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop, m_emptyText);
+}

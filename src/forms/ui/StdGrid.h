@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QHash>
+#include <QIdentityProxyModel>
+#include <QTableView>
+
+class FilterHeader;
+class TDDSet;
+
+// The list grid of table screens: a view over a dataset with a filter row in its header,
+// sorting by header clicks (done on the server by the screen), multi-select rows, a text
+// shown when the list is empty, column captions, and a column layout kept in a file.
+class StdGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit StdGrid(QWidget *parent = nullptr);
+
+    void setDataSet(TDDSet *set);
+    TDDSet *dataSet() const { return m_set; }
+    FilterHeader *filterHeader() const { return m_header; }
+
+    void setEmptyText(const QString &text) { m_emptyText = text; }
+    const QString &emptyText() const { return m_emptyText; }
+    void setCaption(const QString &field, const QString &caption);
+    QString caption(const QString &field) const;
+    // The dataset's field shown in a column; empty past the last one.
+    QString fieldAt(int column) const;
+    int columnOf(const QString &field) const;
+
+    // Shows the given fields in that order, every other one hidden; an empty list shows all.
+    void showColumns(const QStringList &fields);
+    // Column widths, order and visibility as an opaque text, and back.
+    QString saveLayout() const;
+    bool restoreLayout(const QString &layout);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    class Captions : public QIdentityProxyModel
+    {
+    public:
+        using QIdentityProxyModel::QIdentityProxyModel;
+        QVariant headerData(int section, Qt::Orientation o, int role) const override;
+        QHash<QString, QString> captions;
+    };
+
+    TDDSet *m_set = nullptr;
+    Captions *m_captions;
+    FilterHeader *m_header;
+    QString m_emptyText;
+};

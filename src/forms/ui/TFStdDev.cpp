@@ -1,0 +1,529 @@
+#include "forms/ui/TFStdDev.h"
+
+#include "data/TFSDM.h"
+#include "data/TableColumns.h"
+#include "forms/ui/FilterHeader.h"
+#include "forms/ui/StdGrid.h"
+#include "security/FormPermissions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
+    : QDialog(parent), m_sdm(sdm), m_set(&sdm.DB(), sdm.ui())
+{
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setSizeGripEnabled(true);
+    resize(900, 600);
+    buildLayout();
+    buildActions();
+}
+
+TFStdDev::~TFStdDev() = default;
+
+void TFStdDev::buildLayout()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+
+    auto *captionBar = new QHBoxLayout;
+    m_formCaption = new QLabel(QStringLiteral("Form Name"), this);
+    QFont big(QStringLiteral("Arial"));
+    big.setPixelSize(21);
+    m_formCaption->setFont(big);
+    captionBar->addWidget(m_formCaption, 1);
+    m_branchBox = new QWidget(this);
+    auto *branchLayout = new QHBoxLayout(m_branchBox);
+    branchLayout->setContentsMargins(0, 0, 0, 0);
+    branchLayout->addWidget(new QLabel(QStringLiteral("Şube :"), m_branchBox));
+    m_branches = new QLineEdit(m_branchBox);
+    m_branches->setReadOnly(true);
+    m_branches->setFixedWidth(109);
+    branchLayout->addWidget(m_branches);
+    auto *pick = new QToolButton(m_branchBox);
+    pick->setText(QStringLiteral("…"));
+    pick->setObjectName(QStringLiteral("BESubelerButton"));
+    connect(pick, &QToolButton::clicked, this, &TFStdDev::pickBranches);
+    branchLayout->addWidget(pick);
+    m_branchBox->hide();
+    captionBar->addWidget(m_branchBox);
+    root->addLayout(captionBar);
+
+    m_toolBar = new QToolBar(QStringLiteral("Standart (Küçük)"), this);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    root->addWidget(m_toolBar);
+
+    // The date range bar: only for forms with a date field.
+    m_dateBar = new QWidget(this);
+    auto *dates = new QHBoxLayout(m_dateBar);
+    dates->setContentsMargins(0, 0, 0, 0);
+    m_date1 = new QDateEdit(m_dateBar);
+    m_date2 = new QDateEdit(m_dateBar);
+    for (QDateEdit *d : { m_date1, m_date2 }) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    }
+    const QDate today = m_sdm.clock()().date();
+    m_date1->setDate(today);
+    m_date2->setDate(today);
+    connect(m_date1, &QDateEdit::dateChanged, this, [this](const QDate &d) {
+        if (d > m_date2->date())
+            m_date2->setDate(d);
+    });
+    auto *filterButton = new QPushButton(QStringLiteral("&Filitrele  "), m_dateBar);
+    filterButton->setObjectName(QStringLiteral("dxbbFilter"));
+    connect(filterButton, &QPushButton::clicked, this, [this] { showFailure(RefreshList()); });
+    dates->addWidget(new QLabel(QStringLiteral("İlk Tarih : "), m_dateBar));
+    dates->addWidget(m_date1);
+    dates->addWidget(new QLabel(QStringLiteral("Son Tarih : "), m_dateBar));
+    dates->addWidget(m_date2);
+    dates->addWidget(filterButton);
+    dates->addStretch();
+    m_dateBar->hide();
+    root->addWidget(m_dateBar);
+
+    m_pages = new QStackedWidget(this);
+    auto *listPage = new QWidget;
+    listPage->setObjectName(QStringLiteral("TSG"));
+    listPage->setWindowTitle(QStringLiteral("Liste"));
+    auto *listLayout = new QVBoxLayout(listPage);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    m_grid = new StdGrid(listPage);
+    m_grid->setObjectName(QStringLiteral("DBG"));
+    m_grid->setEmptyText(QStringLiteral("<Listelenecek Kayıt Yok>"));
+    m_grid->filterHeader()->setPlaceholder(QStringLiteral("Filtrelemek için burayı kullanınız"));
+    m_grid->setDataSet(&m_set);
+    listLayout->addWidget(m_grid);
+    m_tabs = new QTabBar(listPage);
+    m_tabs->setObjectName(QStringLiteral("TabG"));
+    m_tabs->hide();
+    listLayout->addWidget(m_tabs);
+    m_pages->addWidget(listPage);
+
+    auto *recordPage = new QWidget;
+    recordPage->setObjectName(QStringLiteral("TSR"));
+    recordPage->setWindowTitle(QStringLiteral("Kayit"));
+    m_recordForm = new QFormLayout(recordPage);
+    m_pages->addWidget(recordPage);
+
+    auto *detailPage = new QWidget;
+    detailPage->setObjectName(QStringLiteral("TSD"));
+    detailPage->setWindowTitle(QStringLiteral("Detay"));
+    auto *detailLayout = new QVBoxLayout(detailPage);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    m_detailGrid = new StdGrid(detailPage);
+    m_detailGrid->setObjectName(QStringLiteral("DBD"));
+    m_detailGrid->filterHeader()->setPlaceholder(QStringLiteral("Aramak İçin Buraya Yazınız"));
+    detailLayout->addWidget(m_detailGrid);
+    m_pages->addWidget(detailPage);
+    root->addWidget(m_pages, 1);
+
+    auto *nav = new QHBoxLayout;
+    m_recInfo = new QLabel(QStringLiteral("0/0"), this);
+    m_recInfo->setObjectName(QStringLiteral("mnuRecInfo"));
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("SBar"));
+    m_bottomLabel = new QLabel(this);
+    m_bottomLabel->hide();
+    root->addLayout(nav);
+    nav->addWidget(m_status);
+    nav->addWidget(m_bottomLabel);
+    nav->addStretch();
+    // The navigation buttons are placed by buildActions, around the indicator.
+    nav->setObjectName(QStringLiteral("BMBarDBNav"));
+
+    connect(m_grid->filterHeader(), &FilterHeader::filterChanged, this, &TFStdDev::filterChanged);
+    connect(m_grid->filterHeader(), &QHeaderView::sectionClicked, this, &TFStdDev::headerClicked);
+    // A list that may not be edited shows the record instead.
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_actions.value(QStringLiteral("AYenile"))->isEnabled())
+            AYenile();
+        else
+            AGor();
+    });
+    connect(m_tabs, &QTabBar::currentChanged, this, &TFStdDev::tabChanged);
+    // The selection model outlives the dataset's resets.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex &now) { currentRowChanged(now.row()); });
+}
+
+void TFStdDev::setStartPage(int page)
+{
+    m_startPage = qAbs(page);
+    if (page < 0) {
+        m_set.eFilter = QStringLiteral("1=0");
+        m_startPage = Kayit;
+        m_set.Close();
+        if (Status s = m_set.Open(); s)
+            showFailure(m_set.Append());
+        else
+            showFailure(s);
+    }
+}
+
+void TFStdDev::setExtraFilter(const QString &filter)
+{
+    if (filter.trimmed().isEmpty())
+        return;
+    m_set.eFilter = m_set.eFilter.trimmed().isEmpty()
+        ? filter
+        : m_set.eFilter + QStringLiteral(" AND ") + filter;
+}
+
+QAction *TFStdDev::action(const QString &name) const
+{
+    return m_actions.value(name);
+}
+
+int TFStdDev::currentPage() const
+{
+    return m_pages->currentIndex();
+}
+
+QString TFStdDev::formCaptionText() const
+{
+    return m_formCaption->text();
+}
+
+QString TFStdDev::recInfoText() const
+{
+    return m_recInfo->text();
+}
+
+QString TFStdDev::stateText() const
+{
+    return m_status->text();
+}
+
+QLineEdit *TFStdDev::recordEditor(const QString &field) const
+{
+    for (const RecordField &f : m_recordFields)
+        if (f.field.compare(field, Qt::CaseInsensitive) == 0)
+            return f.edit;
+    return nullptr;
+}
+
+QString TFStdDev::layoutFile() const
+{
+    const bool perUser = m_sdm.params().ReadFlag(QStringLiteral("Formlar"),
+        QStringLiteral("Kolon Dizaynlari Kullaniciya Gore Degissin"), QStringLiteral("1"));
+    const QString folder = perUser
+        ? m_sdm.home().ensureFolder(QStringLiteral("Tnm/") + m_sdm.userCode)
+        : m_sdm.home().ensureFolder(QStringLiteral("Tnm"));
+    return folder + QLatin1Char('/') + objectName() + QStringLiteral("2.tnm");
+}
+
+void TFStdDev::addColumn(const QString &field, const QString &caption, bool visible)
+{
+    m_grid->setCaption(field, caption);
+    if (visible)
+        m_columns << field;
+}
+
+QLineEdit *TFStdDev::addRecordField(const QString &field, const QString &caption, bool readOnly)
+{
+    auto *edit = new QLineEdit(m_pages->widget(Kayit));
+    edit->setObjectName(field);
+    m_recordForm->addRow(caption, edit);
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
+        m_recordEdited = true;
+        showFailure(m_set.SetFieldValue(field, text));
+        updateActions();
+        updateStatus();
+    });
+    m_recordFields << RecordField { field, edit, readOnly };
+    return edit;
+}
+
+void TFStdDev::setDetail(TDDSet *set)
+{
+    m_detail = set;
+    m_detailGrid->setDataSet(set);
+}
+
+void TFStdDev::setBranchEditorVisible(bool on)
+{
+    m_branchBox->setVisible(on);
+}
+
+QString TFStdDev::expandTitle(const QString &title, const TDDSet &set)
+{
+    static const QRegularExpression ref(QStringLiteral(":([^\\s]*)"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = ref.globalMatch(title); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += title.mid(from, m.capturedStart() - from);
+        const QString name = m.captured(1);
+        if (!name.isEmpty() && set.FieldIndex(name) >= 0)
+            out += set.FieldByName(name).toString();
+        from = m.capturedEnd();
+    }
+    return out + title.mid(from);
+}
+
+void TFStdDev::setPage(Page page)
+{
+    if (page == Kayit && !hasRecordPage())
+        page = Liste;
+    if (page == Detay && !m_detail)
+        page = Liste;
+    m_pages->setCurrentIndex(page);
+    PCChange();
+}
+
+void TFStdDev::PCChange()
+{
+    const int page = currentPage();
+    m_dateBar->setVisible(!DateField.isEmpty() && page != Kayit);
+    if (m_detail) {
+        if (page == Detay) {
+            if (!m_detail->Active())
+                if (Status s = m_detail->Open(); !s)
+                    EnsureTableColumns(*m_detail);
+        } else {
+            m_detail->Close();
+        }
+    }
+    if (page == Liste)
+        m_formCaption->setText(ListTitle);
+    else if (page == Kayit)
+        m_formCaption->setText(RecordTitle);
+    else
+        m_formCaption->setText(expandTitle(DetailTitle, m_set));
+    updateRecordPage();
+    updateActions();
+}
+
+void TFStdDev::RecordShow()
+{
+    if (!hasRecordPage()) {
+        const QModelIndex first = m_grid->model()->index(qMax(0, m_set.RecNo()), 0);
+        m_grid->setCurrentIndex(first);
+        m_grid->setFocus();
+        return;
+    }
+    setPage(Kayit);
+    if (!m_recordFields.isEmpty())
+        m_recordFields.first().edit->setFocus();
+}
+
+void TFStdDev::BtnDetayClick()
+{
+    setPage(Detay);
+}
+
+void TFStdDev::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        formShow();
+    }
+}
+
+void TFStdDev::formShow()
+{
+    Messages::BusyScope busy(m_sdm.messages());
+    if (MaxRecords <= 0)
+        MaxRecords = m_sdm.standardListSize;
+    if (ListTitle.isEmpty())
+        ListTitle = windowTitle();
+    if (RecordTitle.isEmpty())
+        RecordTitle = windowTitle();
+    if (DetailTitle.isEmpty())
+        DetailTitle = windowTitle();
+    m_baseFilter = m_set.eFilter;
+    buildTabs();
+    if (m_branchBox->isVisible())
+        m_branches->setText(Branches::codeList(m_sdm.allowedBranches));
+
+    if (!m_set.Active() && !m_set.eTableName.isEmpty()) {
+        if (!m_set.eNotClrCT)
+            m_set.setCommandText({});
+        Status s = RefreshList();
+        if (!s
+            && (s.error().contains(QLatin1String("Bağlantı "))
+                || s.error().contains(QLatin1String("Connection")))) {
+            m_sdm.DB().close();
+            s = RefreshList();
+        }
+        if (!s
+            && m_sdm.messages().AskYesNo(s.error() + QLatin1Char(' ') + objectName()
+                + QStringLiteral(" :  Table Açılamadı, Yapısı Kontrol Edilip Versiyon "
+                                 "Düzeltilsin mi ?")))
+            EnsureTableColumns(m_set);
+    }
+    AlanlariOku();
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+
+    m_pages->setCurrentIndex(Liste);
+    if (m_startPage == Kayit && hasRecordPage())
+        m_pages->setCurrentIndex(Kayit);
+    else if (m_startPage == Detay && m_detail)
+        m_pages->setCurrentIndex(Detay);
+    PCChange();
+    if (m_startPage == Liste) {
+        m_grid->setFocus();
+        selectCurrentRow();
+    }
+    applyPermissions();
+    updateRecInfo();
+    updateStatus();
+}
+
+void TFStdDev::applyPermissions()
+{
+    m_rights = FormRights::all();
+    if (m_sdm.params().ReadFlag(QStringLiteral("Yetkilendirme"),
+            QStringLiteral("Güvenlik Sistemi Devrede"), QStringLiteral("0"))) {
+        const QString caption = windowTitle();
+        m_sdm.messages().StatusMessage(QStringLiteral("User : ") + m_sdm.userGroup
+                + QStringLiteral("    Form : ") + caption + QStringLiteral("  ve  ") + caption
+                + QStringLiteral(" Menu "),
+            0);
+        FormPermissions permissions(m_sdm.sql(), m_sdm.params(), m_sdm.messages(), m_sdm.home(),
+            [this] { return m_sdm.userLevel(); });
+        m_rights = permissions.rightsFor(m_sdm.userGroup, caption);
+    }
+    if (!hasRecordPage()) {
+        m_grid->setEditTriggers(m_rights.change ? QAbstractItemView::DoubleClicked
+                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                                                : QAbstractItemView::NoEditTriggers);
+    }
+    updateActions();
+}
+
+bool TFStdDev::closeQuery()
+{
+    if (currentPage() == Kayit && m_set.state() != TDDSet::dsBrowse && m_set.Active())
+        return m_sdm.messages().AskYesNo(
+            QStringLiteral("Kaydetmeden kapatıyorsunuz. Emin misiniz?"));
+    return true;
+}
+
+void TFStdDev::formClose()
+{
+    if (m_set.Active() && m_set.state() != TDDSet::dsBrowse) {
+        const Status s = m_set.Post();
+        if (!s)
+            m_sdm.messages().ShowInfo(
+                s.error() + QStringLiteral(" : Form Kapanacaktır ! Kayıt Yapılamadı."));
+    }
+    m_set.Close();
+    m_sdm.messages().StatusMessage(QString(), 0);
+    if (m_detail) {
+        m_detail->Cancel();
+        m_detail->Close();
+    }
+}
+
+void TFStdDev::done(int result)
+{
+    if (m_closing)
+        return QDialog::done(result);
+    if (!closeQuery())
+        return;
+    m_closing = true;
+    formClose();
+    QDialog::done(result);
+    afterClose();
+    emit closed();
+    m_closing = false;
+    if (m_tabbedMode)
+        deleteLater();
+}
+
+void TFStdDev::keyPressEvent(QKeyEvent *event)
+{
+    if (!handleKey(event, QApplication::focusWidget()))
+        event->ignore(); // the dialog's own Esc and Enter would bypass the rules above
+}
+
+bool TFStdDev::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && isVisible())
+        return handleKey(static_cast<QKeyEvent *>(event), qobject_cast<QWidget *>(watched));
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TFStdDev::handleKey(QKeyEvent *e, QWidget *focus)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const int key = e->key();
+    const bool inEdit = qobject_cast<QLineEdit *>(focus) != nullptr;
+    const bool inGrid = focus
+        && (focus == m_grid || m_grid->isAncestorOf(focus) || focus == m_detailGrid
+            || m_detailGrid->isAncestorOf(focus));
+
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_F12) {
+        m_sdm.outside().OpenCalculator();
+        return true;
+    }
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_F11)
+        return true; // the phone book opens from the main window
+    if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
+        if (m_set.Active() && m_set.state() != TDDSet::dsBrowse)
+            return true;
+        if (currentPage() == Liste || m_startPage != Liste)
+            reject();
+        else
+            setPage(Liste);
+        return true;
+    }
+    if ((key == Qt::Key_End || key == Qt::Key_Home) && mods == Qt::NoModifier
+        && currentPage() == Liste && !inEdit) {
+        navigate(key == Qt::Key_End ? &TDDSet::Last : &TDDSet::First);
+        return true;
+    }
+    if (key == Qt::Key_Delete && mods == Qt::ControlModifier)
+        return true;
+    if (key == Qt::Key_Insert && mods == Qt::ControlModifier && currentPage() == Kayit) {
+        if (m_set.state() == TDDSet::dsBrowse)
+            showFailure(m_set.Edit());
+        if (Status s = m_set.Post(); !s) {
+            showFailure(s);
+            return true;
+        }
+        showFailure(m_set.Append());
+        m_recordEdited = false;
+        updateRecordPage();
+        updateActions();
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        if (qobject_cast<QComboBox *>(focus))
+            return false;
+        if (inEdit && !inGrid) {
+            focusNextChild();
+            return true;
+        }
+        if (currentPage() == Liste && !inEdit) {
+            RecordNoShow();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TFStdDev::showFailure(const Status &s)
+{
+    if (!s && !s.error().isEmpty())
+        m_sdm.messages().ShowError(s.error());
+}

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "data/Result.h"
+#include "data/TDDSet.h"
+#include "forms/ListQuery.h"
+#include "security/FormRights.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+class QAction;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QToolBar;
+class QWidget;
+class QFormLayout;
+class StdGrid;
+class TFSDM;
+
+// The standard list/record/detail table screen: the pages "Liste", "Kayit" and "Detay"
+// switched by actions, a list whose filter row, sorting, date range, value-group tabs and
+// branch restriction become the SQL the server runs, editing through the dataset with
+// its confirmations, navigation, permissions and per-user column layouts.
+//
+// A screen is a subclass that only names itself (objectName and windowTitle), sets up
+// tDBG() (table, order, filter, allowed kinds), declares its columns with addColumn()
+// and, when it wants them, record-page fields (addRecordField), a detail dataset
+// (setDetail) and a date field (DateField). Open one with
+//     auto *f = new TFSomething(sdm, parent); f->setStartPage(0); f->exec();  // modal
+// or show() for a non-modal window; closed() is emitted when it has closed.
+class TFStdDev : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Page { Liste = 0, Kayit = 1, Detay = 2 };
+
+    explicit TFStdDev(TFSDM &sdm, QWidget *parent = nullptr);
+    ~TFStdDev() override;
+
+    // What the opener sets before showing. Start page -1 opens on an empty new record.
+    void setStartPage(int page);
+    int startPage() const { return m_startPage; }
+    void setModalMode(bool on) { m_modalMode = on; }
+    bool modalMode() const { return m_modalMode; }
+    // A non-modal screen that the main window shows in a tab of its own.
+    void setTabbedMode(bool on) { m_tabbedMode = on; }
+    bool tabbedMode() const { return m_tabbedMode; }
+    // Joined to the dataset's own filter with AND; may use ":NAME" parameters.
+    void setExtraFilter(const QString &filter);
+    // The key handed back after a save in editor mode.
+    const QString &selectedKey() const { return m_selectedKey; }
+
+    TDDSet &tDBG() { return m_set; }
+    StdGrid *DBG() const { return m_grid; }
+    TDDSet *detailSet() const { return m_detail; }
+    StdGrid *DBD() const { return m_detailGrid; }
+    ListQuery &listQuery() { return m_query; }
+    QAction *action(const QString &name) const;
+    int currentPage() const;
+    bool hasRecordPage() const { return !m_recordFields.isEmpty(); }
+    QString formCaptionText() const;
+    QString recInfoText() const;
+    QString stateText() const;
+    const FormRights &permissionFlags() const { return m_rights; }
+    QTabBar *TabG() const { return m_tabs; }
+    QDateEdit *SDTP1() const { return m_date1; }
+    QDateEdit *SDTP2() const { return m_date2; }
+    QLineEdit *BESubeler() const { return m_branches; }
+    QLineEdit *recordEditor(const QString &field) const;
+    QLabel *bottomLabel() const { return m_bottomLabel; }
+    QString layoutFile() const;
+
+    // The form record's values.
+    QString ListTitle;
+    QString RecordTitle;
+    QString DetailTitle;
+    int MaxRecords = 0; // 0: the system's standard list size
+    QString DateField;
+    QString TabField;
+    int TabWidth = 0;
+    QString TabSql;
+    QString TabList;
+
+    // ":FIELD" references replaced by the current row's values; unknown ones removed.
+    static QString expandTitle(const QString &title, const TDDSet &set);
+
+    virtual void RecordNoShow();
+    virtual void PCChange();
+    // Composes the list's filters and (re)opens the main dataset; a failure is shown.
+    virtual Status RefreshList();
+
+    void RecordShow();
+    void AlanlariOku();
+    void ListeAlanlariniKaydet();
+    void BtnVazgecClick();
+    void BtnDetayClick();
+    // Goes to a page as the actions do.
+    void setPage(Page page);
+
+signals:
+    void closed();
+
+protected:
+    // The subclass's part.
+    void addColumn(const QString &field, const QString &caption, bool visible = true);
+    QLineEdit *addRecordField(const QString &field, const QString &caption, bool readOnly = false);
+    void setDetail(TDDSet *set);
+    void setBranchEditorVisible(bool on);
+    TFSDM &sdm() { return m_sdm; }
+    // Runs when the screen has closed, before closed() is emitted.
+    virtual void afterClose() { }
+
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void done(int result) override;
+
+private:
+    // Construction.
+    void buildLayout();
+    void buildActions();
+    QAction *makeAction(const char *name, const QString &caption, const QString &hint,
+        const QKeySequence &shortcut = {});
+    void buildTabs();
+
+    // Showing and closing.
+    void formShow();
+    void applyPermissions();
+    bool closeQuery();
+    void formClose();
+
+    // The list.
+    void filterChanged(int column, const QString &text);
+    void headerClicked(int column);
+    void tabChanged(int index);
+    void pickBranches();
+    QString branchCondition(const QString &list) const;
+    void currentRowChanged(int row);
+    void selectCurrentRow();
+
+    // The actions.
+    void AEkle();
+    void AYenile();
+    void AGor();
+    void ASil();
+    void ACogalt();
+    void AKaydet();
+    void navigate(Status (TDDSet::*move)());
+    void AKayitGecmisi();
+    void AShowSQL();
+    void ACopyClip();
+    void AKolonTasSifirla();
+    void saveAndNew();
+
+    void updateActions();
+    void updateRecordPage();
+    void updateRecInfo();
+    void updateStatus();
+    void showFailure(const Status &s);
+    // The key's receiver decides what Enter and Home/End mean.
+    bool handleKey(QKeyEvent *event, QWidget *focus);
+
+    TFSDM &m_sdm;
+    TDDSet m_set;
+    TDDSet *m_detail = nullptr;
+    ListQuery m_query;
+    QList<ListQuery::SortKey> m_sortKeys;
+
+    int m_startPage = 0;
+    bool m_modalMode = true;
+    bool m_tabbedMode = false;
+    bool m_navigatingSave = false;
+    bool m_shown = false;
+    bool m_closing = false;
+    bool m_recordEdited = false;
+    QString m_selectedKey;
+    QString m_baseFilter;
+    FormRights m_rights = FormRights::all();
+
+    QStringList m_columns;
+    struct RecordField
+    {
+        QString field;
+        QLineEdit *edit;
+        bool readOnly;
+    };
+    QList<RecordField> m_recordFields;
+
+    QHash<QString, QAction *> m_actions;
+    QLabel *m_formCaption = nullptr;
+    QWidget *m_branchBox = nullptr;
+    QLineEdit *m_branches = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QWidget *m_dateBar = nullptr;
+    QDateEdit *m_date1 = nullptr;
+    QDateEdit *m_date2 = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    StdGrid *m_grid = nullptr;
+    QTabBar *m_tabs = nullptr;
+    QFormLayout *m_recordForm = nullptr;
+    StdGrid *m_detailGrid = nullptr;
+    QLabel *m_recInfo = nullptr;
+    QLabel *m_status = nullptr;
+    QLabel *m_bottomLabel = nullptr;
+};

@@ -1,0 +1,521 @@
+#include "forms/ui/TFStdDev.h"
+
+#include "data/IniFile.h"
+#include "data/TFSDM.h"
+#include "forms/ui/StdGrid.h"
+#include "forms/ui/TFLog.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString kLayoutSection = QStringLiteral("DBG");
+const QString kLayoutKey = QStringLiteral("Header");
+
+} // namespace
+
+QAction *TFStdDev::makeAction(
+    const char *name, const QString &caption, const QString &hint, const QKeySequence &shortcut)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(QLatin1String(name));
+    a->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
+    a->setStatusTip(hint);
+    if (!shortcut.isEmpty()) {
+        a->setShortcut(shortcut);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    addAction(a);
+    m_actions.insert(QLatin1String(name), a);
+    return a;
+}
+
+void TFStdDev::buildActions()
+{
+    // Captions and hints as the program has always shown them, misspellings included:
+    // the translation table and the permission texts are keyed on them.
+    const auto on = [this](QAction *a, auto &&slot) {
+        connect(a, &QAction::triggered, this, std::forward<decltype(slot)>(slot));
+    };
+    on(makeAction("AEkle", QStringLiteral("&Ekle "), QStringLiteral("Yeni bir kayyt ekler")),
+        [this] { AEkle(); });
+    on(makeAction("AYenile", QStringLiteral("&Yenile"), QStringLiteral("Seçili kaydy yeniler")),
+        [this] { AYenile(); });
+    on(makeAction("AGor", QStringLiteral("Gör"), {}), [this] { AGor(); });
+    on(makeAction("ASil", QStringLiteral("&Sil"), QStringLiteral("Seçili kayytlary siler")),
+        [this] { ASil(); });
+    makeAction(
+        "ASec", QStringLiteral("Se&ç"), QStringLiteral("De?i?ikli?e izin vermeden gösterir"));
+    on(makeAction("ACogalt", QStringLiteral("Ç&oğalt"),
+           QStringLiteral("Seçili kayyttan bir tane ço?altyr")),
+        [this] { ACogalt(); });
+    on(makeAction("ADetay", QStringLiteral("&Detay"),
+           QStringLiteral("Seçili kaydyn detay i?lermlerini gösterir")),
+        [this] { BtnDetayClick(); });
+    makeAction("AYazdir", QStringLiteral("Ya&zdır"), QStringLiteral("Form ve raporlary yazdyryr"));
+    makeAction("AListele", QStringLiteral("&Listele"),
+        QStringLiteral("Ekrandaki görünen kayytlary listeler"));
+    on(makeAction("AFilitre", QStringLiteral("&Filitrele"),
+           QStringLiteral("Seçili koşullara göre listeyi filitreler")),
+        [this] {
+            if (currentPage() == Detay && m_detail)
+                showFailure(ReopenDataSet(*m_detail));
+            else
+                showFailure(RefreshList());
+        });
+    on(makeAction("Kapat", QStringLiteral("Kapa&t"), QStringLiteral("Formu kapatyr")), [this] {
+        if (currentPage() == Kayit)
+            BtnVazgecClick();
+        else if (currentPage() == Detay)
+            m_actions.value(QStringLiteral("ADgeri"))->trigger();
+        else
+            reject();
+    });
+    makeAction("Araclar", QStringLiteral("Araçlar"), {});
+    makeAction("AYetkiler", QStringLiteral("Form Yetki Tanımları"),
+        QStringLiteral("Kullanycylara ait yetkileri tanymlar"));
+    makeAction("AYetkiler2", {}, QStringLiteral("Form Yetkileri"));
+    on(makeAction("AKayitGecmisi", QStringLiteral("Kayyt Geçmişi"),
+           QStringLiteral("Bu kayyda ait geçmi? de?i?iklikleri gösterir")),
+        [this] { AKayitGecmisi(); });
+    on(makeAction("AKayitGecmisi2", {}, QStringLiteral("Kayıt Geçmişi")),
+        [this] { AKayitGecmisi(); });
+    makeAction("ARaporlama", QStringLiteral("Rapor Tasarım"),
+        QStringLiteral("Form ile ilgili raporlar tasarlanmasyny sa?lar"));
+    makeAction("AExceleGonder", QStringLiteral("Listeyi Excel e Gonder"),
+        QStringLiteral("Listeyi excele gönderir"));
+    makeAction("ATextGonder", QStringLiteral("Listeyi Text Olarak Gönder"),
+        QStringLiteral("Listeyi text olarak gönderir"));
+    makeAction("AHTMLGonder", QStringLiteral("Listeyi HTML Gönder"),
+        QStringLiteral("Listeyi HTML olarak gönderir"));
+    makeAction("AXMLGonder", QStringLiteral("Listeyi XML e Gönder"),
+        QStringLiteral("Listeyi XML formatynda gönderir"));
+    makeAction("AElExcel", QStringLiteral("Varnelo Excele Aktarym"),
+        QStringLiteral("Listeyi excele gönderir"));
+    on(makeAction("AFormTasKaydet", QStringLiteral("Kolon Tasarımını Kaydet"),
+           QStringLiteral("Formdaki kolon tasarymyny kaydeder")),
+        [this] { ListeAlanlariniKaydet(); });
+    on(makeAction("AKolonTasSifirla", QStringLiteral("Kolon Tasarımını Orjinale Çevir"),
+           QStringLiteral("Kolon tasarymlaryny silerek ilk haline döndürür")),
+        [this] { AKolonTasSifirla(); });
+    makeAction("AFormTasAc", QStringLiteral("Form Tasarım  Kaydını Göster"),
+        QStringLiteral("Forma ait parametreleri açar"));
+    makeAction("AFormDizayn", QStringLiteral("Form Dizayn Aktif"), {})
+        ->setIconText(QStringLiteral("Form Tasarımı Aktif"));
+    makeAction("AFormSil", QStringLiteral("Form Tasarımını Orjinale Çevir"), {});
+    makeAction("AZorunlu", QStringLiteral("Zorunlu Alanlary Seç"), {})
+        ->setIconText(QStringLiteral("Zorunlu Alanları Seç"));
+    on(makeAction("AShowSQL", QStringLiteral("SQL"), {}), [this] { AShowSQL(); });
+    on(makeAction("ATumunuSec", QStringLiteral("Tümünü Seç"),
+           QStringLiteral("Tüm kayytlary seçili yapar")),
+        [this] { (currentPage() == Detay ? m_detailGrid : m_grid)->selectAll(); });
+    on(makeAction("ATumBirak", QStringLiteral("Tüm Seçimleri Kaldır"),
+           QStringLiteral("Tüm seçimleri kaldyryr")),
+        [this] { (currentPage() == Detay ? m_detailGrid : m_grid)->clearSelection(); });
+    on(makeAction("ACopyClip", QStringLiteral("Seçili Olanlary Clipboarda Kopyala"), {}),
+        [this] { ACopyClip(); });
+    on(makeAction("AOtoKolonGenis", QStringLiteral("Otomatik Kolon Genişliği Ver"),
+           QStringLiteral("Kolonlaryn en uygun geni?li?e ayarlar")),
+        [this] { (currentPage() == Detay ? m_detailGrid : m_grid)->resizeColumnsToContents(); });
+    on(makeAction("AEkranaSig", QStringLiteral("Tüm Kolonlary Ekrana Sığdır"),
+           QStringLiteral("Tüm kolonlary ekrana sy?dyryr")),
+        [this] {
+            QHeaderView *h = (currentPage() == Detay ? m_detailGrid : m_grid)->horizontalHeader();
+            h->setSectionResizeMode(h->sectionResizeMode(0) == QHeaderView::Stretch
+                    ? QHeaderView::Interactive
+                    : QHeaderView::Stretch);
+        });
+    on(makeAction("AOtoEdit", QStringLiteral("Listeden Oto Edit"), {}), [this] {
+        m_grid->setEditTriggers(
+            QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
+    });
+    makeAction("ARecSatirSil", QStringLiteral("Satyr Sil"), QStringLiteral("Seçili satyry siler"));
+    on(makeAction("AKaydet", QStringLiteral("&Kaydet"), QStringLiteral("Formu kaydeder")),
+        [this] { AKaydet(); });
+    on(makeAction("AOnceki", QStringLiteral("Önceki"), {}), [this] { navigate(&TDDSet::Prior); });
+    on(makeAction("ASonraki", QStringLiteral("Sonraki"), {}), [this] {
+        navigate(&TDDSet::Next);
+        if (currentPage() == Detay && m_detail)
+            showFailure(ReopenDataSet(*m_detail));
+        if (currentPage() != Liste)
+            m_formCaption->setText(expandTitle(DetailTitle, m_set));
+    });
+    on(makeAction("AIlkKayit", QStringLiteral("İlk Kayıt"), {}),
+        [this] { navigate(&TDDSet::First); });
+    on(makeAction("ASonKayit", QStringLiteral("Son Kayıt"), {}),
+        [this] { navigate(&TDDSet::Last); });
+    on(makeAction("ADgeri", QStringLiteral("Geri"), QStringLiteral("Liste ekranyna geri döner")),
+        [this] {
+            if (m_startPage == Detay)
+                accept();
+            else
+                setPage(Liste);
+        });
+    on(makeAction("ADYenile", QStringLiteral("Yenile"), QStringLiteral("Listeyi yeniden okur")),
+        [this] {
+            if (m_detail)
+                showFailure(ReopenDataSet(*m_detail));
+        });
+    on(makeAction("ADYazdir", QStringLiteral("Yazdyr"), QStringLiteral("Listeyi yazdyryr")),
+        [this] { m_actions.value(QStringLiteral("AYazdir"))->trigger(); });
+    makeAction("ADexcel", QStringLiteral("Excel"), QStringLiteral("Listeyi excele gönderir"));
+    makeAction("ADilTablo", QStringLiteral("Language Conversion Table"), {},
+        QKeySequence(QStringLiteral("Ctrl+Alt+L")));
+    makeAction(
+        "AEnglish", QStringLiteral("English"), {}, QKeySequence(QStringLiteral("Ctrl+Alt+E")));
+    makeAction("AGerman", QStringLiteral("German"), {}, QKeySequence(QStringLiteral("Ctrl+Alt+G")));
+    makeAction(
+        "ARussian", QStringLiteral("Russian"), {}, QKeySequence(QStringLiteral("Ctrl+Alt+R")));
+    makeAction(
+        "ATurkish", QStringLiteral("Turkish"), {}, QKeySequence(QStringLiteral("Ctrl+Alt+T")));
+    makeAction("Action1", QStringLiteral("&Gör"), {});
+    on(makeAction("btnKaydetYeni", QStringLiteral("Kaydet Yeni"), {},
+           QKeySequence(QStringLiteral("Ctrl+K"))),
+        [this] { saveAndNew(); });
+    on(makeAction("btnFormKapat", QStringLiteral("Form Kapat"), {},
+           QKeySequence(QStringLiteral("Ctrl+F4"))),
+        [this] {
+            if (currentPage() == Liste)
+                reject();
+        });
+
+    // The tool bar, its tools menu and the list-printing drop-down.
+    for (const char *name :
+        { "AEkle", "AYenile", "AGor", "ASil", "ASec", "ACogalt", "ADetay", "AYazdir" })
+        m_toolBar->addAction(m_actions.value(QLatin1String(name)));
+    auto *listMenu = new QMenu(this);
+    for (const char *name : { "AExceleGonder", "AHTMLGonder", "AXMLGonder", "ATextGonder",
+             "AElExcel", "", "ARaporlama" }) {
+        if (*name)
+            listMenu->addAction(m_actions.value(QLatin1String(name)));
+        else
+            listMenu->addSeparator();
+    }
+    m_actions.value(QStringLiteral("AListele"))->setMenu(listMenu);
+    m_toolBar->addAction(m_actions.value(QStringLiteral("AListele")));
+    auto *tools = new QMenu(QStringLiteral("&Araçlar"), this);
+    tools->setObjectName(QStringLiteral("mnuSTools"));
+    for (const char *name : { "AKayitGecmisi", "AYetkiler", "ARaporlama", "btnKaydetYeni",
+             "btnFormKapat", "", "ATumunuSec", "ATumBirak", "ACopyClip", "", "AFormTasAc",
+             "AFormDizayn", "AZorunlu", "AFormSil", "AKolonTasSifirla", "", "AOtoKolonGenis",
+             "AEkranaSig", "AFormTasKaydet", "AOtoEdit" }) {
+        if (*name)
+            tools->addAction(m_actions.value(QLatin1String(name)));
+        else
+            tools->addSeparator();
+    }
+    QMenu *language = tools->addMenu(QStringLiteral("Dili Değiştir"));
+    for (const char *name : { "ADilTablo", "AEnglish", "AGerman", "ARussian", "", "ATurkish" }) {
+        if (*name)
+            language->addAction(m_actions.value(QLatin1String(name)));
+        else
+            language->addSeparator();
+    }
+    m_actions.value(QStringLiteral("Araclar"))->setMenu(tools);
+    m_toolBar->addAction(m_actions.value(QStringLiteral("Araclar")));
+    m_toolBar->addAction(m_actions.value(QStringLiteral("AKaydet")));
+    m_toolBar->addAction(m_actions.value(QStringLiteral("Kapat")));
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(m_actions.value(QStringLiteral("AKayitGecmisi2")));
+    m_toolBar->addAction(m_actions.value(QStringLiteral("AShowSQL")));
+
+    // The navigator, around the record indicator.
+    auto *nav = findChild<QHBoxLayout *>(QStringLiteral("BMBarDBNav"));
+    int at = 0;
+    for (const char *name : { "AIlkKayit", "AOnceki", "", "ASonraki", "ASonKayit" }) {
+        if (!*name) {
+            nav->insertWidget(at++, m_recInfo);
+            continue;
+        }
+        auto *b = new QToolButton(this);
+        b->setDefaultAction(m_actions.value(QLatin1String(name)));
+        nav->insertWidget(at++, b);
+    }
+}
+
+void TFStdDev::updateActions()
+{
+    const bool active = m_set.Active();
+    const bool hasRows = active && m_set.RecordCount() > 0;
+    const TDDSet::State st = m_set.state();
+    const bool browse = st == TDDSet::dsBrowse;
+    const bool editing = st == TDDSet::dsEdit || st == TDDSet::dsInsert;
+    const auto kinds = m_set.eAllowedUpdateKinds;
+    const auto set = [this](const char *name, bool on) {
+        m_actions.value(QLatin1String(name))->setEnabled(on);
+    };
+    set("AEkle", m_rights.add && kinds.testFlag(TDDSet::ukInsert));
+    set("AYenile", m_rights.change && hasRows && kinds.testFlag(TDDSet::ukModify) && !editing);
+    set("ASil", m_rights.remove && hasRows && kinds.testFlag(TDDSet::ukDelete) && browse);
+    set("ASec", m_rights.pick && hasRows && browse);
+    set("ACogalt", m_rights.clone && hasRows && kinds.testFlag(TDDSet::ukInsert) && browse);
+    set("ADetay", m_rights.detail);
+    set("AYazdir", m_rights.print);
+    set("AListele", m_rights.report);
+    set("AKaydet", editing);
+    const int row = m_set.RecNo();
+    const int last = m_set.RecordCount() - 1;
+    set("AOnceki", hasRows && row > 0);
+    set("AIlkKayit", hasRows && row > 0);
+    set("ASonraki", hasRows && row < last);
+    set("ASonKayit", hasRows && row < last);
+}
+
+void TFStdDev::AEkle()
+{
+    if (!m_actions.value(QStringLiteral("AEkle"))->isEnabled())
+        return;
+    if (currentPage() == Kayit && m_set.Active() && m_set.state() != TDDSet::dsBrowse) {
+        if (!m_sdm.messages().AskYesNo(QStringLiteral(
+                "Girdiğiniz bilgiler kaydedilerek yeni bir kayıt açılacaktır. Emin misiniz?")))
+            return;
+        AKaydet();
+        if (m_set.state() != TDDSet::dsBrowse)
+            return;
+    }
+    m_navigatingSave = false;
+    if (!m_set.Active())
+        if (Status s = RefreshList(); !s)
+            return showFailure(s);
+    if (!m_set.eAllowedUpdateKinds.testFlag(TDDSet::ukInsert)) {
+        m_sdm.messages().ShowInfo(QStringLiteral("Sadece Okuma Modu Aktif"));
+        return;
+    }
+    if (Status s = m_set.Append(); !s)
+        return showFailure(s);
+    m_recordEdited = false;
+    RecordShow();
+    updateRecordPage();
+    updateRecInfo();
+    updateStatus();
+    updateActions();
+}
+
+void TFStdDev::AYenile()
+{
+    m_navigatingSave = false;
+    if (!m_actions.value(QStringLiteral("AYenile"))->isEnabled())
+        return;
+    if (m_set.RecordCount() == 0)
+        return m_sdm.messages().ShowError(QStringLiteral("Kayıt Yok!"));
+    if (Status s = m_set.Edit(); !s)
+        return showFailure(s);
+    m_recordEdited = false;
+    RecordShow();
+    updateRecordPage();
+    updateStatus();
+    updateActions();
+}
+
+void TFStdDev::AGor()
+{
+    if (!m_set.Active() || m_set.RecordCount() == 0)
+        return m_sdm.messages().ShowError(QStringLiteral("Kayıt Yok!"));
+    RecordShow();
+    updateRecordPage();
+}
+
+void TFStdDev::ASil()
+{
+    if (!m_actions.value(QStringLiteral("ASil"))->isEnabled() || currentPage() == Detay)
+        return;
+    QList<int> rows;
+    for (const QModelIndex &i : m_grid->selectionModel()->selectedRows())
+        rows << i.row();
+    if (rows.size() <= 1) {
+        rows = { m_set.RecNo() };
+    }
+    const auto answer = m_sdm.messages().AskYesNoCancel(QString::number(rows.size())
+        + QStringLiteral(" Adet Seçili Kayıt Silinecektir. Emin misiniz ? "));
+    if (answer != UserInterface::Answer::Yes)
+        return;
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (int row : rows) {
+        Status s = m_set.MoveTo(row);
+        if (s)
+            s = m_set.Delete();
+        if (!s) {
+            showFailure(s);
+            break;
+        }
+    }
+    RecordNoShow();
+    selectCurrentRow();
+    updateRecInfo();
+    updateActions();
+}
+
+void TFStdDev::ACogalt()
+{
+    if (!m_actions.value(QStringLiteral("ACogalt"))->isEnabled())
+        return;
+    const QList<TDDField> fields = m_set.Fields();
+    QVariantList values;
+    for (const TDDField &f : fields)
+        values << m_set.FieldByName(f.name);
+    if (Status s = m_set.Append(); !s)
+        return showFailure(s);
+    for (int i = 0; i < fields.size() && i < 256; ++i) {
+        const TDDField &f = fields.at(i);
+        const QString upper = f.name.toUpper();
+        // The key is left to the new-record defaults.
+        if (!f.inTable || values.at(i).isNull() || upper == QLatin1String("ID")
+            || upper.contains(QLatin1String("OTOID")) || f.type == ColumnType::Identity
+            || (i == 0 && upper.contains(QLatin1String("ID"))))
+            continue;
+        m_set.SetFieldValue(f.name, values.at(i));
+    }
+    m_recordEdited = true;
+    RecordShow();
+    updateRecordPage();
+    updateRecInfo();
+    updateStatus();
+    updateActions();
+}
+
+void TFStdDev::AKaydet()
+{
+    if (m_set.Active() && m_set.state() != TDDSet::dsBrowse) {
+        if (Status s = m_set.Post(); !s) {
+            showFailure(s);
+            return;
+        }
+    }
+    m_recordEdited = false;
+    updateStatus();
+    updateRecInfo();
+    if (m_startPage == Kayit || m_navigatingSave) {
+        m_selectedKey = m_set.RecordCount() > 0 && !m_set.Fields().isEmpty()
+            ? m_set.FieldByName(m_set.Fields().first().name).toString()
+            : QString();
+        if (!m_navigatingSave)
+            accept();
+        return;
+    }
+    setPage(Liste);
+    selectCurrentRow();
+}
+
+void TFStdDev::saveAndNew()
+{
+    if (currentPage() != Kayit)
+        return;
+    AKaydet();
+    if (m_set.state() == TDDSet::dsBrowse && isVisible())
+        AEkle();
+}
+
+void TFStdDev::BtnVazgecClick()
+{
+    if (m_set.Active() && m_set.state() != TDDSet::dsBrowse && m_recordEdited) {
+        // This warning was never translated; it goes to the interface as it stands.
+        if (!m_sdm.ui()->askYesNo(QStringLiteral("Kaydetmeden Çıkıyorsunuz !\n")
+                + QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! "
+                                 "Emin misiniz ?")))
+            return;
+    }
+    m_set.Cancel();
+    m_recordEdited = false;
+    if (m_startPage == Kayit) {
+        reject();
+        return;
+    }
+    setPage(Liste);
+    selectCurrentRow();
+    updateRecInfo();
+    updateStatus();
+}
+
+void TFStdDev::navigate(Status (TDDSet::*move)())
+{
+    if (m_set.state() == TDDSet::dsEdit || m_set.state() == TDDSet::dsInsert) {
+        m_navigatingSave = true;
+        AKaydet();
+        m_navigatingSave = false;
+        if (m_set.state() != TDDSet::dsBrowse)
+            return;
+    }
+    showFailure((m_set.*move)());
+    m_grid->clearSelection();
+    selectCurrentRow();
+    updateRecordPage();
+    updateRecInfo();
+    updateActions();
+}
+
+void TFStdDev::AKayitGecmisi()
+{
+    StdGrid *view = currentPage() == Detay && m_detail ? m_detailGrid : m_grid;
+    TDDSet *set = view->dataSet();
+    if (!set || !set->Active() || set->Fields().isEmpty())
+        return;
+    const QString recordNo = set->RecordCount() > 0
+        ? set->FieldByName(set->Fields().first().name).toString()
+        : QString();
+    TFLog log(m_sdm, this);
+    log.showRecord(set->TableNameFind(), recordNo);
+    log.exec();
+}
+
+void TFStdDev::AShowSQL()
+{
+    QString text = m_set.commandText();
+    if (m_detail)
+        text += QStringLiteral("\nDetay : ")
+            + (m_detail->Active() ? QStringLiteral("(Acık) ") : QStringLiteral("(Kapalı) "))
+            + m_detail->commandText();
+    text += QStringLiteral("\nDB: ") + m_sdm.DB().databaseLabel();
+    m_sdm.messages().ShowInfo(text);
+}
+
+void TFStdDev::ACopyClip()
+{
+    QStringList lines;
+    const QModelIndexList rows = m_grid->selectionModel()->selectedRows();
+    for (const QModelIndex &r : rows) {
+        QStringList cells;
+        for (int c = 0; c < m_set.columnCount(); ++c)
+            if (!m_grid->isColumnHidden(c))
+                cells << m_set.value(r.row(), c).toString();
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+void TFStdDev::AlanlariOku()
+{
+    if (!m_set.Active())
+        return;
+    IniFile file(layoutFile());
+    const bool restored
+        = file.load() && m_grid->restoreLayout(file.value(kLayoutSection, kLayoutKey));
+    if (!restored) // a broken layout file is ignored
+        m_grid->showColumns(m_columns);
+}
+
+void TFStdDev::ListeAlanlariniKaydet()
+{
+    IniFile file(layoutFile());
+    file.load();
+    file.setValue(kLayoutSection, kLayoutKey, m_grid->saveLayout());
+    file.save();
+}
+
+void TFStdDev::AKolonTasSifirla()
+{
+    QFile::remove(layoutFile());
+    for (int c = 0; c < m_set.columnCount(); ++c)
+        m_grid->horizontalHeader()->moveSection(m_grid->horizontalHeader()->visualIndex(c), c);
+    AlanlariOku();
+}

@@ -1,0 +1,222 @@
+#include "forms/ui/TFStdDev.h"
+
+#include "data/TFSDM.h"
+#include "data/TableColumns.h"
+#include "forms/ui/FilterHeader.h"
+#include "forms/ui/StdGrid.h"
+
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTabBar>
+
+Status TFStdDev::RefreshList()
+{
+    Messages::BusyScope busy(m_sdm.messages());
+    if (m_startPage == Liste && m_set.Active()
+        && (m_set.state() == TDDSet::dsEdit || m_set.state() == TDDSet::dsInsert)) {
+        if (Status s = m_set.Post(); !s)
+            return Status::failure(QStringLiteral("Kayıt yapılamadı : ") + s.error());
+    }
+    if (!DateField.isEmpty() && m_dateBar->isVisibleTo(this) && m_date1->date().isValid()
+        && m_date2->date().isValid())
+        m_query.setDateRange(DateField, m_date1->date(), m_date2->date());
+    m_query.setMaxRecords(MaxRecords > 0 ? MaxRecords : m_sdm.standardListSize);
+    m_query.setSort(m_sortKeys);
+
+    QString branch;
+    if (m_branchBox->isVisibleTo(this))
+        branch = branchCondition(m_branches->text());
+    if (!m_sdm.allowedBranches.isEmpty()) {
+        const QString own = branchCondition(Branches::codeList(m_sdm.allowedBranches));
+        if (!own.trimmed().isEmpty())
+            branch = branch.trimmed().isEmpty() ? own : branch + QStringLiteral(" AND ") + own;
+    }
+    m_query.setBranchFilter(branch);
+
+    if (m_query.apply(m_set) && m_set.Active())
+        m_set.Close();
+    if (!m_set.Active()) {
+        if (Status s = m_set.Open(); !s) {
+            m_sdm.messages().ShowInfo(s.error());
+            EnsureTableColumns(m_set);
+            updateActions();
+            return Status::failure(QString()); // shown already
+        }
+    }
+    RecordNoShow();
+    selectCurrentRow();
+    updateRecInfo();
+    updateStatus();
+    updateActions();
+    return {};
+}
+
+void TFStdDev::RecordNoShow()
+{
+    m_set.RecordCount(); // the base only asks; subclasses show it where they like
+}
+
+QString TFStdDev::branchCondition(const QString &list) const
+{
+    QString part;
+    for (const char *field : { "KSKODU", "SKODU" }) {
+        if (m_set.FieldIndex(QLatin1String(field)) < 0)
+            continue;
+        const QString c = m_sdm.branches().CodeListCondition(list, QLatin1String(field));
+        if (!c.isEmpty())
+            part = part.isEmpty() ? c : part + QStringLiteral(" OR ") + c;
+    }
+    if (m_set.FieldIndex(QStringLiteral("SUBEKODU")) >= 0
+        || (m_set.FieldIndex(QStringLiteral("SUBEID")) >= 0 && m_set.eSubeZorunlu))
+        part = Branches::BranchListCondition(list);
+    return part;
+}
+
+void TFStdDev::pickBranches()
+{
+    m_branches->setText(m_sdm.branches().PickBranches(m_branches->text()));
+    if (currentPage() == Liste)
+        showFailure(RefreshList());
+    else if (currentPage() == Detay && m_detail)
+        showFailure(ReopenDataSet(*m_detail));
+}
+
+void TFStdDev::filterChanged(int column, const QString &text)
+{
+    if (column < 0 || column >= m_set.Fields().size())
+        return;
+    const TDDField &field = m_set.Fields().at(column);
+    if (Status s = m_query.setColumnFilter(field.name, field.type, text); !s) {
+        m_sdm.messages().ShowWarning(s.error());
+        return;
+    }
+    showFailure(RefreshList());
+}
+
+void TFStdDev::headerClicked(int column)
+{
+    const QString field = m_grid->fieldAt(column);
+    if (field.isEmpty())
+        return;
+    const bool add = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_sortKeys.size(); ++i)
+        if (m_sortKeys.at(i).field == field)
+            at = i;
+    if (add) {
+        if (at >= 0)
+            m_sortKeys[at].descending = !m_sortKeys.at(at).descending;
+        else
+            m_sortKeys << ListQuery::SortKey { field, false };
+    } else {
+        const bool descending = at >= 0 && m_sortKeys.size() == 1 && !m_sortKeys.first().descending;
+        m_sortKeys = { ListQuery::SortKey { field, descending } };
+    }
+    m_grid->horizontalHeader()->setSortIndicator(
+        column, m_sortKeys.last().descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    showFailure(RefreshList());
+}
+
+void TFStdDev::buildTabs()
+{
+    if (TabWidth > 0)
+        m_tabs->setMinimumWidth(TabWidth);
+    if (TabField.isEmpty())
+        return;
+    QStringList captions;
+    if (!TabSql.isEmpty()) {
+        QSqlQuery q(m_sdm.DB().database());
+        if (q.exec(m_sdm.DB().dialect().translate(TabSql))) {
+            int n = 0;
+            while (q.next())
+                captions << QStringLiteral("&%1 %2").arg(++n).arg(q.value(0).toString());
+        }
+    } else if (!TabList.isEmpty()) {
+        captions = TabList.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    if (captions.isEmpty())
+        return;
+    const QSignalBlocker quiet(m_tabs);
+    while (m_tabs->count() > 0)
+        m_tabs->removeTab(0);
+    m_tabs->addTab(QStringLiteral("&0 HEPSI"));
+    for (const QString &c : captions)
+        m_tabs->addTab(c.trimmed());
+    m_tabs->setFixedHeight(24);
+    m_tabs->show();
+}
+
+void TFStdDev::tabChanged(int index)
+{
+    if (index < 0)
+        return;
+    if (Status s = m_query.chooseTab(TabField, m_tabs->tabText(index)); !s) {
+        m_sdm.messages().ShowError(s.error());
+        return;
+    }
+    showFailure(RefreshList());
+}
+
+void TFStdDev::currentRowChanged(int row)
+{
+    if (row < 0 || row == m_set.RecNo() || row >= m_set.RecordCount())
+        return;
+    if (Status s = m_set.MoveTo(row); !s) {
+        showFailure(s);
+        selectCurrentRow();
+        return;
+    }
+    if (currentPage() == Detay && m_detail)
+        showFailure(ReopenDataSet(*m_detail));
+    updateRecordPage();
+    updateRecInfo();
+    updateActions();
+}
+
+void TFStdDev::selectCurrentRow()
+{
+    const int row = m_set.RecNo();
+    if (row < 0 || !m_grid->model())
+        return;
+    const QModelIndex index = m_grid->model()->index(row, 0);
+    m_grid->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_grid->scrollTo(index);
+}
+
+void TFStdDev::updateRecordPage()
+{
+    const bool browse = m_set.state() == TDDSet::dsBrowse || !m_set.Active();
+    for (const RecordField &f : m_recordFields) {
+        f.edit->setText(m_set.Active() && m_set.RecordCount() > 0
+                ? m_set.FieldByName(f.field).toString()
+                : QString());
+        f.edit->setReadOnly(f.readOnly || browse);
+    }
+}
+
+void TFStdDev::updateRecInfo()
+{
+    if (!m_set.Active())
+        return;
+    const int count = m_set.RecordCount();
+    // A new record counts as one more than the saved ones, and is the last.
+    if (m_set.state() == TDDSet::dsInsert)
+        m_recInfo->setText(QStringLiteral("%1 / %2").arg(count).arg(count));
+    else
+        m_recInfo->setText(QStringLiteral("%1 / %2").arg(count ? m_set.RecNo() + 1 : 0).arg(count));
+}
+
+void TFStdDev::updateStatus()
+{
+    switch (m_set.state()) {
+    case TDDSet::dsInactive: m_status->setText(QStringLiteral("Aktif Değil")); break;
+    case TDDSet::dsBrowse: m_status->clear(); break;
+    case TDDSet::dsEdit: m_status->setText(QStringLiteral("Düzelt")); break;
+    case TDDSet::dsInsert: m_status->setText(QStringLiteral("Yeni Kayıt")); break;
+    }
+}

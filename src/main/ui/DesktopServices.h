@@ -1,0 +1,30 @@
+#pragma once
+
+#include "pipeline/PortSettingsStore.h"
+#include "pipeline/SerialIntake.h"
+#include "security/FormPermissions.h"
+#include "security/Login.h"
+#include "security/PasswordChange.h"
+#include "security/RecordHistory.h"
+#include "security/SystemPasswords.h"
+
+class TFDM;
+class TFSDM;
+
+// What the desktop program adds to the two data modules: users, passwords, rights, record
+// history and the serial port, wired to the system data module's login state.
+class DesktopServices
+{
+public:
+    DesktopServices(TFSDM &sdm, TFDM &dm);
+
+    TFSDM &sdm;
+    TFDM &dm;
+    Login login;
+    SystemPasswords passwords;
+    FormPermissions permissions;
+    RecordHistory history;
+    PasswordChange passwordChange;
+    PortSettingsStore portStore;
+    SerialIntake intake;
+};

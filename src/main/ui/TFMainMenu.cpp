@@ -1,0 +1,241 @@
+// The main window's menu MM, its tool bar and the commands they run.
+#include "main/ui/TFMain.h"
+
+#include "data/SqlText.h"
+#include "data/TFSDM.h"
+#include "data/ui/WidgetUserInterface.h"
+#include "hotel/ui/TFAyar.h"
+#include "hotel/ui/TFStdKonfig.h"
+#include "main/ProgramInfo.h"
+#include "main/ui/DesktopServices.h"
+#include "main/ui/ParamTableDialog.h"
+#include "main/ui/PortSettingsDialog.h"
+#include "pipeline/TFDM.h"
+#include "security/ui/TFLogin.h"
+#include "security/ui/TFSifreD.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QToolButton>
+
+QAction *TFMain::addCommand(QMenu *menu, const QString &caption, std::function<void()> run,
+                            const QKeySequence &keys)
+{
+    QAction *a = menu->addAction(caption);
+    a->setShortcut(keys);
+    a->setShortcutContext(Qt::ApplicationShortcut);
+    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    m_actions.insert(caption, a);
+    return a;
+}
+
+QAction *TFMain::addPending(QMenu *menu, const QString &caption, const QKeySequence &keys)
+{
+    // Its screen is not part of this program yet: shown, but never a dead click.
+    QAction *a = addCommand(menu, caption, [] {}, keys);
+    a->setEnabled(false);
+    return a;
+}
+
+void TFMain::buildMenu()
+{
+    QMenuBar *mm = menuBar();
+    mm->setObjectName(QStringLiteral("MM"));
+
+    QMenu *system = mm->addMenu(QStringLiteral("&Sistem"));
+    addCommand(system, QStringLiteral("Sisteme &Giris"), [this] { loginCommand(); },
+               QKeySequence(Qt::Key_F3));
+    addCommand(system, QStringLiteral("Sistemden Çikis"), [this] { loginCommand(); },
+               QKeySequence(Qt::CTRL | Qt::Key_Z));
+    addCommand(system, QStringLiteral("Si&fre Degistir"), [this] { changePassword(); });
+    QMenu *setup = system->addMenu(QStringLiteral("&Kurulus"));
+    addCommand(setup, QStringLiteral("Iletisim &Ayarlari"), [this] { portSettingsCommand(); });
+    addCommand(setup, QStringLiteral("Alan Bas Son Tanımları"),
+               [this] { columnDefinitions(); });
+    addCommand(setup, QStringLiteral("Konfigürasyon Tablosu"),
+               [this] { configurationTable(); });
+    addCommand(setup, QStringLiteral("Kullanici Parametreleri"),
+               [this] { workingParameters(); }, QKeySequence(Qt::CTRL | Qt::Key_A));
+    addPending(setup, QStringLiteral("Dil Seçimi"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    addCommand(setup, QStringLiteral("Menu Language Design"), [this] { menuLanguageDesign(); });
+    addPending(system, QStringLiteral("Rapor Tasarim"), QKeySequence(Qt::CTRL | Qt::Key_F12));
+    addPending(system, QStringLiteral("Raporla"));
+    addPending(system, QStringLiteral("Mesa&j"));
+    addCommand(system, QStringLiteral("Tanitim && Destek"), [this] { about(); });
+    system->addSeparator();
+    addCommand(system, QStringLiteral("&Çikis"), [this] { close(); });
+
+    QMenu *exchange = mm->addMenu(QStringLiteral("San&tral"));
+    QAction *calls = addPending(exchange, QStringLiteral("Görüsmel&er"), Qt::Key_F4);
+    QAction *book = addPending(exchange, QStringLiteral("Reh&ber"), Qt::Key_F5);
+    QAction *rooms = addPending(exchange, QStringLiteral("Oda Listesi"), Qt::Key_F6);
+    QAction *guests = addPending(exchange, QStringLiteral("InfoRack"), Qt::Key_F7);
+    QAction *extensions = addPending(exchange, QStringLiteral("Iç &Hatlar"));
+    addPending(exchange, QStringLiteral("Extra Ücretlenecek Telefonlar"));
+    QMenu *reports = exchange->addMenu(QStringLiteral("&Raporlar"));
+    reports->setObjectName(QStringLiteral("SantralRaporlar"));
+    reports->setEnabled(false); // filled with the call reports
+    QMenu *service = exchange->addMenu(QStringLiteral("&Servis"));
+    addCommand(service, QStringLiteral("Es&ki liste aç"), [this] { oldListCommand(); });
+    addPending(service, QStringLiteral("A&rsivleme"));
+
+    QMenu *operators = mm->addMenu(QStringLiteral("Operatör Tanımları"));
+    addPending(operators, QStringLiteral("Fiyat Tarifesi"));
+
+    m_reportsMenu = mm->addMenu(QStringLiteral("Rap&orlar"));
+    m_reportsMenu->setObjectName(QStringLiteral("Raporlar"));
+    m_pm = new QMenu(this);
+    m_pm->setObjectName(QStringLiteral("PM"));
+
+    addButton(QStringLiteral("SpeedButton2"), QStringLiteral("Iç &Hatlar"), extensions);
+    addButton(QStringLiteral("SpeedButton3"), QStringLiteral("F4 Görüşmeler"), calls);
+    addButton(QStringLiteral("SpeedButton1"), QStringLiteral("F5 Rehber"), book);
+    QToolButton *f7 = addButton(QStringLiteral("SpeedButton7"), QStringLiteral("F7 Isim Listesi"),
+                                guests);
+    QToolButton *f6 = addButton(QStringLiteral("SpeedButton6"), QStringLiteral("F6 Oda Listesi"),
+                                rooms);
+    auto *popReports = new QAction(this);
+    connect(popReports, &QAction::triggered, this, [this] {
+        m_pm->exec(m_reportsButton->mapToGlobal(QPoint(0, m_reportsButton->height())));
+        runLinePass();
+    });
+    m_reportsButton = addButton(QStringLiteral("SpeedButton4"), QStringLiteral("&Raporlar"),
+                                popReports);
+    auto *closeAction = new QAction(this);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    addButton(QStringLiteral("SpeedButton5"), QStringLiteral("&Kapat"), closeAction);
+    for (QToolButton *b : {f7, f6, m_reportsButton}) {
+        b->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(b, &QWidget::customContextMenuRequested, this, [this, b](const QPoint &p) {
+            if (!m_pm->isEmpty())
+                m_pm->exec(b->mapToGlobal(p));
+        });
+    }
+    updateReportMenus();
+}
+
+void TFMain::updateReportMenus()
+{
+    m_reportsMenu->setEnabled(!m_reportsMenu->isEmpty());
+    m_reportsButton->setEnabled(!m_pm->isEmpty());
+}
+
+void TFMain::loginCommand()
+{
+    if (TFLogin::run(m_services.login, m_sdm.messages(), this) == TFLogin::Outcome::EndProgram)
+        close(); // still behind the closing password
+}
+
+void TFMain::changePassword()
+{
+    TFSifreD dialog(m_services.passwordChange, m_sdm.messages(), m_sdm.userCode, this);
+    dialog.exec();
+}
+
+void TFMain::reopenPort()
+{
+    m_services.intake.LoadPortSettings();
+    m_dm.linePass().setLineEnd(m_services.portStore.LineEnd());
+    m_services.intake.close();
+    m_services.intake.open();
+}
+
+void TFMain::portSettingsCommand()
+{
+    if (!m_services.passwords.AskSystemPassword())
+        return;
+    PortSettingsDialog dialog(m_services.intake.settings(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_services.intake.setSettings(dialog.settings());
+    m_services.intake.SavePortSettings();
+    reopenPort();
+    m_sdm.messages().ShowInfo(QStringLiteral("Com Port Kapandı ve Yeni Ayarlarla Açıldı"));
+}
+
+void TFMain::columnDefinitions()
+{
+    if (!m_services.passwords.AskSystemPassword())
+        return;
+    const QString caption = QStringLiteral("Alan Bas Son Tanımları");
+    if (!m_services.permissions.mayOpenList(FormPermissions::FormKind::StdList,
+                                            m_sdm.userGroup, caption, 0)) {
+        m_services.permissions.refuse(m_sdm.userGroup, caption,
+                                      FormPermissions::Wording::OpenTableForm);
+        return;
+    }
+    ParamTableDialog screen(m_sdm.DB(), caption,
+                            QStringLiteral("SECTIONSTR='SANTRAL ALANLAR' AND PROGNAME=")
+                                + SqlText::QuoteText(ProgramInfo::ProgramName),
+                            this);
+    screen.exec();
+    m_sdm.params().ClearParamCache(); // the screen wrote past the cache
+    m_dm.fields().EchoFieldDefinitions(2);
+}
+
+void TFMain::configurationTable()
+{
+    if (!m_services.passwords.AskSystemPassword())
+        return;
+    const QString caption = QStringLiteral("Konfigürasyon Tablosu");
+    if (!m_services.permissions.mayOpenList(FormPermissions::FormKind::StdList,
+                                            m_sdm.userGroup, caption, 0)) {
+        m_services.permissions.refuse(m_sdm.userGroup, caption,
+                                      FormPermissions::Wording::OpenTableForm);
+        return;
+    }
+    ParamTableDialog screen(m_sdm.DB(), caption,
+                            QStringLiteral("PROGNAME=")
+                                + SqlText::QuoteText(ProgramInfo::ProgramName),
+                            this);
+    screen.exec();
+    m_sdm.params().ClearParamCache();
+    reopenPort();
+}
+
+QString TFMain::workingParameterFile() const
+{
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return m_sdm.home().filePath(program.section(QLatin1Char('.'), 0, 0)
+                                 + QStringLiteral(".Ini"));
+}
+
+void TFMain::workingParameters()
+{
+    if (!m_services.passwords.AskSystemPassword())
+        return;
+    TFStdKonfig dialog(workingParameterFile(), &m_ui, this);
+    dialog.setGate({&m_services.permissions, &m_sdm.params(), &m_ui, m_sdm.userGroup,
+                    m_sdm.userLevel()});
+    if (m_services.permissions.mayShowModal(FormPermissions::FormKind::SimpleDialog,
+                                            m_sdm.userGroup, dialog.windowTitle(), 0))
+        dialog.exec();
+    else
+        m_services.permissions.refuse(m_sdm.userGroup, dialog.windowTitle(),
+                                      FormPermissions::Wording::ShowFormModal);
+}
+
+void TFMain::menuLanguageDesign()
+{
+    m_sdm.home().ensureFolder(QStringLiteral("Lng"));
+    m_sdm.outside().OpenInNotepad(m_sdm.home().filePath(QStringLiteral("Lng/FMain.Lng")));
+}
+
+void TFMain::oldListCommand()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Eski liste aç"), m_sdm.home().filePath(QStringLiteral("Actions")),
+        QStringLiteral("Santral Dosyasi (*.Snt *.snt *.SNT)"));
+    if (!path.isEmpty())
+        openOldList(path);
+}
+
+void TFMain::about()
+{
+    m_sdm.messages().ShowInfo(ProgramInfo::ApplicationTitle
+                              + QStringLiteral("\nSürüm ") + QCoreApplication::applicationVersion()
+                              + QStringLiteral("\nTelefon santrali görüşme ücretlendirme "
+                                               "programı (GPL-3.0-or-later)"));
+}

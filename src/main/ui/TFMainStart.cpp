@@ -1,0 +1,132 @@
+// The main window's start, its call source and its close.
+#include "main/ui/TFMain.h"
+
+#include "data/TFSDM.h"
+#include "data/TextCodec.h"
+#include "data/ui/WidgetUserInterface.h"
+#include "hotel/ui/TFAyar.h"
+#include "main/ui/DesktopServices.h"
+#include "main/ui/StartupValues.h"
+#include "pipeline/CallSources.h"
+#include "pipeline/TFDM.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+void TFMain::journal(const QString &what)
+{
+    // A failed write of the action list is ignored.
+    m_sdm.journal().JournalAction(QStringLiteral("SANTRAL.ACT"), m_sdm.userCode + what);
+}
+
+void TFMain::startUp()
+{
+    ParamStore &params = m_sdm.params();
+    StartupValues::read(params, 1, 40);
+    if (!isMaximized())
+        move(0, 0);
+    if (params.ReadParam(QStringLiteral("Genel"), QStringLiteral("Telefon Departman"), {})
+            .isEmpty())
+        m_sdm.messages().ShowInfo(
+            QStringLiteral("Tel Departman Kodu Tanımsız ;Lütfen Departmanı Giriniz"));
+    if (Status s = m_services.intake.LoadPortSettings(); !s) {
+        m_sdm.messages().StatusMessage(s.error(), 0);
+        TFAyar settings(params, this);
+        settings.setGate({&m_services.permissions, &params, &m_ui, m_sdm.userGroup,
+                          m_sdm.userLevel()});
+        settings.exec();
+    }
+    StartupValues::read(params, 42, 42);
+    updateReportMenus(); // the call reports fill the menu through the hook
+    if (!QDir().mkpath(m_sdm.home().filePath(QStringLiteral("SANTRAL"))))
+        m_sdm.messages().ShowError(QStringLiteral("Santral Dizini Yaratılamadı"));
+    journal(QStringLiteral(": SANTRALI AçTı"));
+    StartupValues::read(params, 43, 51);
+    startCallSource();
+    // The call data module's start reads the pipeline's values, echoes the column
+    // definitions with their ruler into the display and writes the rulers to the line log.
+    if (Status s = m_dm.start(); !s)
+        m_sdm.messages().StatusMessage(s.error(), 0);
+    m_dm.linePass().setLineEnd(m_services.portStore.LineEnd());
+    m_sdm.showStatusLine();
+}
+
+void TFMain::startCallSource()
+{
+    m_services.intake.setChunkHandler(
+        [this](const QByteArray &chunk) { m_dm.linePass().ComPortRxFlag(chunk); });
+    ParamStore &params = m_sdm.params();
+    const bool companion = params.ReadParam(QStringLiteral("Karel"),
+                                            QStringLiteral("Varnelo Karelden Oku"),
+                                            QStringLiteral("0")) == QLatin1String("1");
+    const bool telesis = params.ReadParam(QStringLiteral("Telesis"),
+                                          QStringLiteral("ComPort Yerine Telesis MDB den Oku"),
+                                          QStringLiteral("0")) == QLatin1String("1");
+    const bool tcp = !params.ReadParam(QStringLiteral("TCP"), QStringLiteral("TCP Santral Adresi"),
+                                       QString())
+                          .trimmed()
+                          .isEmpty();
+    if (companion || telesis || tcp) {
+        m_otherSource = std::make_unique<CallSources>(m_sdm, m_dm, m_ui);
+        connect(m_otherSource.get(), &CallSources::stateChanged, this, &TFMain::showPortState);
+        m_otherSource->start();
+        showPortState();
+        return;
+    }
+    // A port that does not open leaves the program running; the red label tells it.
+    m_services.intake.open();
+}
+
+bool TFMain::askClosing()
+{
+    const std::optional<QString> typed = m_ui.inputText(
+        QStringLiteral("Şifre"), QStringLiteral("Kapatma Şifresini Giriniz"), QString(), true);
+    // A cancelled box counts as an empty answer.
+    if (!m_services.passwords.matches(QStringLiteral("Yetkilendirme"),
+                                      QStringLiteral("Kapatma Şifresi"), typed.value_or(QString())))
+        return false;
+    return m_sdm.messages().AskYesNo(
+        QStringLiteral("Görüşmeler kaydedilmeyecek. Kapatmak istiyor musunuz ?"));
+}
+
+void TFMain::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    if (!askClosing()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    journal(QStringLiteral(": SANTRAL PROGRAMINI KAPATTı"));
+    if (m_otherSource)
+        m_otherSource->stop();
+    m_services.intake.SavePortSettings();
+    m_services.intake.close();
+    event->accept();
+}
+
+void TFMain::openOldList(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_sdm.messages().ShowError(
+            QStringLiteral("%1 okunamadı: %2").arg(path, file.errorString()));
+        return;
+    }
+    const QString text = TextCodec::decodeSiteText(file.readAll());
+    LiveDisplay &display = m_dm.display();
+    display.trimTo(0);
+    // Loaded as notes, so the next line pass never stores an old line as a new call.
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i == lines.size() - 1 && lines.at(i).isEmpty())
+            break;
+        display.appendNote(lines.at(i));
+    }
+    display.moveCaretToEnd();
+}

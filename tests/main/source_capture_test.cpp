@@ -1,0 +1,167 @@
+#include "support/PtyPair.h"
+#include "support/TestDatabase.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <csignal>
+
+namespace {
+
+// The capture service on a database whose source is not the serial port: it runs the
+// source until SIGTERM and exits 0.
+class SourceCaptureTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        const struct
+        {
+            const char *key;
+            const char *value;
+        } columns[] = {
+            {"ICHAT Bas Kolon No", "16"},    {"ICHAT Bitis Kolon No", "19"},
+            {"ARANANNO Bas Kolon No", "21"}, {"ARANANNO Bitis Kolon No", "40"},
+            {"SURE Bas Kolon No", "42"},     {"SURE Bitis Kolon No", "49"},
+            {"KONTUR Bas Kolon No", "51"},   {"KONTUR Bitis Kolon No", "55"},
+        };
+        for (const auto &c : columns)
+            param("SANTRAL ALANLAR", c.key, c.value);
+        // Every line that passes the filters is a call.
+        param("IPPhone", "Koc Net Aktif", "1");
+        t->exec("INSERT INTO PTARIH (TARIH) VALUES (?)", {QDate(2026, 12, 1)});
+    }
+
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+
+    void param(const QString &section, const QString &key, const QString &value)
+    {
+        t->exec("DELETE FROM [CONFIG] WHERE SECTIONSTR=? AND KEYNAME=?", {section, key});
+        t->exec("INSERT INTO [CONFIG] (PROGNAME, SECTIONSTR, KEYNAME, VALUESTR) "
+                "VALUES ('SANTRAL', ?, ?, ?)",
+                {section, key, value});
+    }
+
+    void startProgram()
+    {
+        const ConnectionSettings &s = t->settings();
+        const QStringList database =
+            s.engine == Dialect::Engine::Sqlite
+                ? QStringList{s.filePath}
+                : QStringList{s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port),
+                              s.login, "-"};
+        program.setStandardOutputFile(QProcess::nullDevice());
+        program.start(qEnvironmentVariable("SANTRAL_BUILD_DIR") + "/src/santral",
+                      QStringList{"--home", t->homePath(), "--headless"} + database);
+        ASSERT_TRUE(program.waitForStarted());
+    }
+
+    // SIGTERM: the service stops its source and ends normally.
+    void stopProgram()
+    {
+        program.terminate();
+        ASSERT_TRUE(waitFor([&] { return program.state() == QProcess::NotRunning; }));
+        err += QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
+        EXPECT_FALSE(err.contains("Hata:")) << err.toStdString();
+    }
+
+    bool storedCalls(int count)
+    {
+        return waitFor([&] {
+            err += QString::fromUtf8(program.readAllStandardError());
+            return program.state() == QProcess::NotRunning
+                   || t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt() >= count;
+        }) && program.state() == QProcess::Running;
+    }
+
+    QStringList storedNumbers()
+    {
+        QStringList out;
+        QSqlQuery q = t->exec("SELECT ARANANNO FROM SANTRAL ORDER BY NO");
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+
+    static QByteArray simulated(int count, int seed)
+    {
+        QProcess sim;
+        sim.start(qEnvironmentVariable("SANTRAL_BUILD_DIR") + "/tools/sim/santral-sim",
+                  {"--count", QString::number(count), "--seed", QString::number(seed), "--to",
+                   "-"});
+        EXPECT_TRUE(sim.waitForFinished(60000));
+        return sim.readAllStandardOutput();
+    }
+
+    static QStringList numbersOf(const QByteArray &bytes)
+    {
+        QStringList out;
+        for (const QByteArray &line : bytes.split('\r')) {
+            if (line.size() > 10 && !line.startsWith('W'))
+                out << QString::fromLatin1(line.mid(20, 20)).remove(' ');
+        }
+        return out;
+    }
+
+    QProcess program;
+    QString err;
+};
+
+TEST_P(SourceCaptureTest, CompanionLogIsReadUntilStopped)
+{
+    param("Karel", "Varnelo Karelden Oku", "1");
+    param("Karel", "Karelden Okuma Sıklıgı (sn)", "1");
+    const QByteArray first = simulated(20, 21);
+    const QByteArray second = simulated(20, 22);
+    {
+        QFile log(t->homePath() + "/ds200_varnelo.log");
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write(first);
+    }
+    startProgram();
+    ASSERT_TRUE(storedCalls(numbersOf(first).size())) << err.toStdString();
+    {
+        // The companion program starts a new log once the old one has been taken away.
+        QFile log(t->homePath() + "/ds200_varnelo.log");
+        ASSERT_TRUE(waitFor([&] { return !log.exists(); }));
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write(second);
+    }
+    const QStringList expected = numbersOf(first) + numbersOf(second);
+    ASSERT_TRUE(storedCalls(expected.size())) << err.toStdString();
+    stopProgram();
+    EXPECT_EQ(storedNumbers(), expected) << "each line once, in order";
+    EXPECT_TRUE(err.contains("Karel Dosyası Rename Edildi")) << err.toStdString();
+}
+
+TEST_P(SourceCaptureTest, TcpExchangeIsReadUntilStopped)
+{
+    QTcpServer exchange;
+    ASSERT_TRUE(exchange.listen(QHostAddress::LocalHost));
+    param("TCP", "TCP Santral Adresi", QStringLiteral("127.0.0.1:%1").arg(exchange.serverPort()));
+    const QByteArray bytes = simulated(50, 23);
+    startProgram();
+    ASSERT_TRUE(waitFor([&] { return exchange.hasPendingConnections(); }));
+    QTcpSocket *socket = exchange.nextPendingConnection();
+    socket->write(bytes);
+    const QStringList expected = numbersOf(bytes);
+    ASSERT_TRUE(storedCalls(expected.size())) << err.toStdString();
+    stopProgram();
+    EXPECT_EQ(storedNumbers(), expected);
+    EXPECT_TRUE(err.contains("Kaynak: Santral TCP bağlantısı açıldı")) << err.toStdString();
+}
+
+INSTANTIATE_ENGINES(SourceCaptureTest);
+
+} // namespace

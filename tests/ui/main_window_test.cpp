@@ -1,0 +1,293 @@
+#include "data/NewDatabase.h"
+#include "data/TFSDM.h"
+#include "data/ui/WidgetUserInterface.h"
+#include "main/ui/DesktopServices.h"
+#include "main/ui/TFMain.h"
+#include "pipeline/TFDM.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <deque>
+#include <memory>
+
+namespace {
+
+// The real status bar, with boxes and questions answered from a queue and recorded.
+class ScriptedWidgets : public WidgetUserInterface
+{
+public:
+    void showInfo(const QString &text) override { shown << text; }
+    void showWarning(const QString &text) override { shown << text; }
+    void showError(const QString &text) override { shown << text; }
+    bool askYesNo(const QString &text) override
+    {
+        questions << text;
+        return yes;
+    }
+    std::optional<QString> inputText(const QString &caption, const QString &prompt,
+                                     const QString &, bool masked) override
+    {
+        prompts << caption + "|" + prompt + (masked ? "|masked" : "|clear");
+        if (answers.empty())
+            return std::nullopt;
+        std::optional<QString> a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+
+    QStringList shown;
+    QStringList questions;
+    QStringList prompts;
+    std::deque<std::optional<QString>> answers;
+    bool yes = false;
+};
+
+class MainWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const QString db = dir.filePath("t.db");
+        ConnectionSettings s;
+        s.filePath = db;
+        ASSERT_TRUE(createNewDatabase(s).ok());
+        sdm = std::make_unique<TFSDM>(HomeFolder(dir.path()), &ui, QStringList{db});
+        ASSERT_TRUE(sdm->start().ok());
+        // No such device: the port stays closed whatever this machine has.
+        sdm->params().WriteParam("İletişim", "Port", dir.filePath("no-such-tty"));
+        dm = std::make_unique<TFDM>(*sdm);
+        services = std::make_unique<DesktopServices>(*sdm, *dm);
+    }
+
+    void open()
+    {
+        window = std::make_unique<TFMain>(*services, ui);
+        window->resize(900, 500);
+        window->show();
+    }
+
+    QString statusText() const
+    {
+        QString text;
+        for (QLabel *l : window->statusBar()->findChildren<QLabel *>())
+            text += l->text() + "\n";
+        return text;
+    }
+
+    int scalar(const QString &sql)
+    {
+        QSqlQuery q(sdm->DB().database());
+        return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+    }
+
+    QTemporaryDir dir;
+    ScriptedWidgets ui;
+    std::unique_ptr<TFSDM> sdm;
+    std::unique_ptr<TFDM> dm;
+    std::unique_ptr<DesktopServices> services;
+    std::unique_ptr<TFMain> window;
+};
+
+TEST_F(MainWindowTest, ShownOnAFreshDatabaseItEchoesTheDefinitionsAndTellsThePortState)
+{
+    open();
+    const QString text = window->liveDisplay()->toPlainText();
+    EXPECT_TRUE(text.contains(">>> TANIMLI ARALIKLAR   ICHAT :")) << text.toStdString();
+    EXPECT_TRUE(text.contains(">>>" + QString("1234567890").repeated(10)));
+    EXPECT_TRUE(window->liveDisplay()->isReadOnly());
+    EXPECT_TRUE(statusText().contains(dir.filePath("no-such-tty") + " ")) << statusText().toStdString();
+    EXPECT_TRUE(statusText().contains("CTDR:"));
+    EXPECT_TRUE(statusText().contains("Logged In"));
+    EXPECT_EQ(window->portLabel()->text(), SerialIntake::closedText());
+    EXPECT_TRUE(ui.shown.contains("Tel Departman Kodu Tanımsız ;Lütfen Departmanı Giriniz"));
+    EXPECT_TRUE(ui.shown.contains("Comport Açılamadı"));
+    // The start-up values exist, in the order the start read them.
+    EXPECT_LT(scalar("SELECT MIN(rowid) FROM CONFIG WHERE KEYNAME='Folyo Aktarda Hatayı Yaz'"),
+              scalar("SELECT MIN(rowid) FROM CONFIG WHERE KEYNAME='Varnelo Karelden Oku'"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONFIG WHERE KEYNAME='Okunacak Bilgi Tablosu'"), 1);
+    EXPECT_TRUE(QFileInfo(dir.filePath("SANTRAL")).isDir());
+}
+
+TEST_F(MainWindowTest, AFedLineAppearsMarkedAndIsStored)
+{
+    const struct
+    {
+        const char *key;
+        const char *value;
+    } columns[] = {{"ICHAT Bas Kolon No", "16"},    {"ICHAT Bitis Kolon No", "19"},
+                   {"ARANANNO Bas Kolon No", "21"}, {"ARANANNO Bitis Kolon No", "40"},
+                   {"SURE Bas Kolon No", "42"},     {"SURE Bitis Kolon No", "49"},
+                   {"KONTUR Bas Kolon No", "51"},   {"KONTUR Bitis Kolon No", "55"}};
+    for (const auto &c : columns)
+        sdm->params().WriteParam("SANTRAL ALANLAR", c.key, c.value);
+    sdm->params().WriteParam("IPPhone", "Koc Net Aktif", "0");
+    open();
+    const QByteArray line = "01.03.24 08:00  105 02125551234          00:03:10    12 006   0001";
+    dm->linePass().ComPortRxFlag(line + "\r");
+    const QStringList shown = window->liveDisplay()->toPlainText().split('\n');
+    const auto it = std::find_if(shown.begin(), shown.end(),
+                                 [&](const QString &l) { return l.contains(QString(line)); });
+    ASSERT_NE(it, shown.end());
+    EXPECT_TRUE(it->contains(">>>"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SANTRAL WHERE ICHAT='105' AND KONTUR=12"), 1);
+    EXPECT_EQ(window->liveDisplay()->toPlainText(), dm->display().lines().join('\n'))
+        << "the box mirrors the display line for line";
+}
+
+TEST_F(MainWindowTest, MenusKeysAndToolBarFollowTheWindow)
+{
+    open();
+    const struct
+    {
+        const char *caption;
+        QKeySequence keys;
+        bool enabled;
+    } commands[] = {
+        {"Sisteme &Giris", QKeySequence(Qt::Key_F3), true},
+        {"Sistemden Çikis", QKeySequence(Qt::CTRL | Qt::Key_Z), true},
+        {"Si&fre Degistir", {}, true},
+        {"Iletisim &Ayarlari", {}, true},
+        {"Alan Bas Son Tanımları", {}, true},
+        {"Konfigürasyon Tablosu", {}, true},
+        {"Kullanici Parametreleri", QKeySequence(Qt::CTRL | Qt::Key_A), true},
+        {"Dil Seçimi", QKeySequence(Qt::CTRL | Qt::Key_L), false},
+        {"Menu Language Design", {}, true},
+        {"Rapor Tasarim", QKeySequence(Qt::CTRL | Qt::Key_F12), false},
+        {"Tanitim && Destek", {}, true},
+        {"&Çikis", {}, true},
+        {"Görüsmel&er", QKeySequence(Qt::Key_F4), false},
+        {"Reh&ber", QKeySequence(Qt::Key_F5), false},
+        {"Oda Listesi", QKeySequence(Qt::Key_F6), false},
+        {"InfoRack", QKeySequence(Qt::Key_F7), false},
+        {"Es&ki liste aç", {}, true},
+        {"Fiyat Tarifesi", {}, false},
+    };
+    for (const auto &c : commands) {
+        QAction *a = window->action(QString::fromUtf8(c.caption));
+        ASSERT_NE(a, nullptr) << c.caption;
+        EXPECT_EQ(a->shortcut(), c.keys) << c.caption;
+        EXPECT_EQ(a->isEnabled(), c.enabled) << c.caption;
+    }
+    QStringList menus;
+    for (QAction *a : window->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"&Sistem", "San&tral", "Operatör Tanımları", "Rap&orlar"}));
+
+    QStringList captions;
+    for (QToolButton *b : window->toolButtons())
+        captions << b->text();
+    EXPECT_EQ(captions, (QStringList{"Iç &Hatlar", "F4 Görüşmeler", "F5 Rehber",
+                                     "F7 Isim Listesi", "F6 Oda Listesi", "&Raporlar",
+                                     "&Kapat"}));
+    window->resize(710, 400);
+    for (QToolButton *b : window->toolButtons())
+        EXPECT_EQ(b->width(), 100) << b->text().toStdString();
+
+    for (QShortcut *s : window->findChildren<QShortcut *>())
+        if (s->key() == QKeySequence(Qt::ALT | Qt::Key_0))
+            emit s->activated();
+    EXPECT_EQ(window->windowTitle(), "VARNELO 2000 SANTRAL");
+}
+
+TEST_F(MainWindowTest, TheClosingPasswordDecidesWhetherTheQuestionComes)
+{
+    ASSERT_TRUE(services->passwords.setPassword("Yetkilendirme", "Kapatma Şifresi", "KAPAT"));
+    open();
+    const struct
+    {
+        std::optional<QString> typed;
+        bool yes;
+        int questions;
+        bool stillOpen;
+    } cases[] = {
+        {QString("YANLIS"), true, 0, true},
+        {std::nullopt, true, 0, true}, // a cancelled box is an empty answer
+        {QString("KAPAT"), false, 1, true},
+        {QString("KAPAT"), true, 1, false},
+    };
+    for (const auto &c : cases) {
+        ui.questions.clear();
+        ui.prompts.clear();
+        ui.answers = {c.typed};
+        ui.yes = c.yes;
+        window->close();
+        EXPECT_EQ(ui.prompts, QStringList{"Şifre|Kapatma Şifresini Giriniz|masked"});
+        EXPECT_EQ(ui.questions.size(), c.questions);
+        if (c.questions) {
+            EXPECT_EQ(ui.questions.first(),
+                      "Görüşmeler kaydedilmeyecek. Kapatmak istiyor musunuz ?");
+        }
+        EXPECT_EQ(window->isVisible(), c.stillOpen);
+    }
+}
+
+TEST_F(MainWindowTest, TheHiddenEditSwitchOpensOnlyForItsCode)
+{
+    open();
+    const struct
+    {
+        const char *stored; // nullptr: the default
+        std::optional<QString> typed;
+        bool editable;
+    } cases[] = {
+        {nullptr, QString("12345678"), false},
+        {nullptr, std::nullopt, false},
+        {"", QString(""), false}, // an emptied code switches the door off
+        {"4242", QString("4242"), true},
+        {nullptr, QString("57391635"), true},
+    };
+    for (const auto &c : cases) {
+        if (c.stored)
+            sdm->params().WriteParam("Sistem", "Gizli Düzenleme Kodu", c.stored);
+        else
+            sdm->params().WriteParam("Sistem", "Gizli Düzenleme Kodu", "57391635");
+        window->liveDisplay()->setReadOnly(true);
+        ui.prompts.clear();
+        ui.answers = {c.typed};
+        window->hiddenEditSwitch();
+        EXPECT_EQ(ui.prompts, QStringList{"Sifre|gir|masked"});
+        EXPECT_EQ(!window->liveDisplay()->isReadOnly(), c.editable) << c.stored;
+    }
+    // A line typed into the editable display is examined by the next pass.
+    sdm->params().WriteParam("SANTRAL ALANLAR", "ICHAT Bas Kolon No", "16");
+    window->liveDisplay()->appendPlainText("typed by hand");
+    window->runLinePass();
+    EXPECT_TRUE(dm->display().lines().last().contains(">>>"));
+    EXPECT_TRUE(dm->display().lines().last().contains("typed by hand"));
+}
+
+TEST_F(MainWindowTest, AnOldListIsShownWithoutBecomingCalls)
+{
+    open();
+    const QString path = dir.filePath("old.Snt");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Liste]\n01.03.2024 08:00:00(12)=01.03.24 08:00  105 0212555\n");
+    f.close();
+    window->openOldList(path);
+    EXPECT_EQ(dm->display().count(), 2);
+    EXPECT_TRUE(window->liveDisplay()->toPlainText().contains("(12)=01.03.24 08:00  105 0212555"));
+    window->runLinePass();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SANTRAL"), 0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

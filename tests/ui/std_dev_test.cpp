@@ -1,0 +1,355 @@
+#include "data/TFSDM.h"
+#include "forms/ui/FilterHeader.h"
+#include "forms/ui/StdGrid.h"
+#include "forms/ui/TFConfig.h"
+#include "forms/ui/TFLog.h"
+#include "forms/ui/TFStdDev.h"
+#include "support/TestDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+// Readable failures.
+void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+void type(QWidget *w, const QString &text)
+{
+    w->setFocus();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+void press(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent event(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &event);
+}
+
+// A call list as a screen of this kind is written: a table, its columns, two record fields.
+class TFCalls : public TFStdDev
+{
+public:
+    explicit TFCalls(TFSDM &sdm, QWidget *parent = nullptr) : TFStdDev(sdm, parent)
+    {
+        setObjectName("FCalls");
+        setWindowTitle("Görüşmeler");
+        tDBG().eTableName = "SANTRAL";
+        tDBG().eOrder = "NO";
+        addColumn("NO", "No");
+        addColumn("ICHAT", "Dahili");
+        addColumn("ARANANNO", "Aranan No");
+        addColumn("KONTUR", "Kontür");
+        addColumn("TARIH", "Tarih");
+        addRecordField("ICHAT", "Dahili");
+        addRecordField("ARANANNO", "Aranan No");
+        DetailTitle = "Görüşme :ICHAT :YOK";
+    }
+};
+
+class StdDevTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const ConnectionSettings &s = t->settings();
+        const QStringList args = s.engine == Dialect::Engine::Sqlite
+            ? QStringList { s.filePath }
+            : QStringList { s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port),
+                  s.login, "-" };
+        sdm = std::make_unique<TFSDM>(t->home(), &ui, args);
+        const Status started = sdm->start();
+        ASSERT_TRUE(started) << started.error().toStdString();
+        sdm->userCode = "ALI";
+        const struct
+        {
+            const char *date, *ext, *number;
+            int pulses;
+        } rows[] = {
+            { "2024-01-05", "101", "00903121234567", 3 },
+            { "2024-01-20", "102", "03121234567", 1 },
+            { "2024-02-01", "101", "02125550000", 12 },
+            { "2024-02-15", "103", "05321112233", 0 },
+        };
+        for (const auto &r : rows)
+            t->exec("INSERT INTO SANTRAL (TARIH,ICHAT,ARANANNO,KONTUR) VALUES (?,?,?,?)",
+                { t->db().dialect().toDatabase(QDate::fromString(r.date, Qt::ISODate)), r.ext,
+                    r.number, r.pulses });
+    }
+
+    static QStringList column(TFStdDev &f, const QString &field)
+    {
+        QStringList out;
+        TDDSet &set = f.tDBG();
+        for (int i = 0; i < set.RecordCount(); ++i)
+            out << set.value(i, set.FieldIndex(field)).toString();
+        return out;
+    }
+
+    ScriptedUserInterface ui;
+    std::unique_ptr<TFSDM> sdm;
+};
+
+TEST_P(StdDevTest, FilterRowSortTabAndDateRangeRunOnTheServer)
+{
+    TFCalls f(*sdm);
+    f.TabField = "ICHAT";
+    f.TabList = "&1 101\n&2 102";
+    f.show();
+    EXPECT_EQ(f.tDBG().composeStatement(), "SELECT TOP 1000  * FROM [SANTRAL] ORDER BY NO ");
+    EXPECT_EQ(column(f, "ARANANNO").size(), 4);
+    EXPECT_EQ(f.recInfoText(), "1 / 4");
+    EXPECT_EQ(f.formCaptionText(), "Görüşmeler");
+
+    FilterHeader *header = f.DBG()->filterHeader();
+    const int number = f.DBG()->columnOf("ARANANNO");
+    type(header->editor(number), "0");
+    EXPECT_EQ(column(f, "ARANANNO").size(), 4) << "typing alone waits for the pause";
+    press(header->editor(number), Qt::Key_Return);
+    EXPECT_EQ(f.tDBG().composeStatement(),
+        "SELECT  * FROM [SANTRAL] WHERE ( ( ([ARANANNO] LIKE :LQ1)) ) ORDER BY NO ");
+    EXPECT_EQ(column(f, "ARANANNO").size(), 4);
+    type(header->editor(number), "09");
+    press(header->editor(number), Qt::Key_Return);
+    EXPECT_EQ(column(f, "ARANANNO"), QStringList { "00903121234567" })
+        << "a dialled number is searched as text";
+
+    header->editor(number)->clear();
+    press(header->editor(number), Qt::Key_Return);
+    type(header->editor(f.DBG()->columnOf("KONTUR")), "abc");
+    press(header->editor(f.DBG()->columnOf("KONTUR")), Qt::Key_Return);
+    ASSERT_FALSE(ui.texts("warning").isEmpty());
+    EXPECT_EQ(ui.texts("warning").last(), "KONTUR : abc bir tam sayı değil")
+        << "text for a number column is refused";
+    EXPECT_EQ(column(f, "ARANANNO").size(), 4) << "and the list stays as it was";
+    header->editor(f.DBG()->columnOf("KONTUR"))->clear();
+    press(header->editor(f.DBG()->columnOf("KONTUR")), Qt::Key_Return);
+
+    emit header->sectionClicked(f.DBG()->columnOf("KONTUR"));
+    EXPECT_EQ(column(f, "KONTUR"), (QStringList { "0", "1", "3", "12" }));
+    emit header->sectionClicked(f.DBG()->columnOf("KONTUR"));
+    EXPECT_EQ(column(f, "KONTUR"), (QStringList { "12", "3", "1", "0" })) << "again: descending";
+    EXPECT_TRUE(f.tDBG().composeStatement().endsWith("ORDER BY [KONTUR] DESC "));
+
+    ASSERT_TRUE(f.TabG()->isVisible());
+    EXPECT_EQ(f.TabG()->tabText(0), "&0 HEPSI");
+    f.TabG()->setCurrentIndex(1);
+    EXPECT_EQ(column(f, "ICHAT"), (QStringList { "101", "101" }));
+    f.TabG()->setCurrentIndex(0);
+    EXPECT_EQ(column(f, "ICHAT").size(), 4);
+}
+
+TEST_P(StdDevTest, DateRangeFollowsTheBarAndTheFirstDateDragsTheSecond)
+{
+    TFCalls f(*sdm);
+    f.DateField = "TARIH";
+    f.show();
+    EXPECT_TRUE(f.SDTP1()->isVisible());
+    f.SDTP2()->setDate(QDate(2024, 1, 1));
+    f.SDTP1()->setDate(QDate(2024, 1, 10));
+    EXPECT_EQ(f.SDTP2()->date(), QDate(2024, 1, 10));
+    f.SDTP2()->setDate(QDate(2024, 2, 1));
+    f.findChild<QPushButton *>("dxbbFilter")->click();
+    EXPECT_EQ(column(f, "ARANANNO"), (QStringList { "03121234567", "02125550000" }));
+}
+
+TEST_P(StdDevTest, AddEditAndSaveThroughTheActions)
+{
+    TFCalls f(*sdm);
+    f.show();
+    EXPECT_EQ(f.stateText(), "");
+    f.action("AEkle")->trigger();
+    ASSERT_EQ(f.currentPage(), TFStdDev::Kayit);
+    EXPECT_EQ(f.stateText(), "Yeni Kayıt");
+    EXPECT_EQ(f.recInfoText(), "5 / 5");
+    EXPECT_TRUE(f.action("AKaydet")->isEnabled());
+    EXPECT_FALSE(f.action("ASil")->isEnabled());
+    type(f.recordEditor("ICHAT"), "104");
+    type(f.recordEditor("ARANANNO"), "0090555");
+    f.action("AKaydet")->trigger();
+    EXPECT_EQ(f.currentPage(), TFStdDev::Liste);
+    EXPECT_EQ(t->scalar("SELECT ARANANNO FROM SANTRAL WHERE ICHAT='104'").toString(), "0090555");
+
+    f.action("AIlkKayit")->trigger();
+    EXPECT_EQ(f.recInfoText(), "1 / 5");
+    EXPECT_FALSE(f.action("AOnceki")->isEnabled());
+    f.action("AYenile")->trigger();
+    ASSERT_EQ(f.currentPage(), TFStdDev::Kayit);
+    EXPECT_EQ(f.formCaptionText(), "Görüşmeler") << "the record title is the caption";
+    EXPECT_EQ(f.stateText(), "Düzelt");
+    f.recordEditor("ICHAT")->clear();
+    type(f.recordEditor("ICHAT"), "109");
+    f.action("ASonraki")->trigger(); // saves first
+    EXPECT_EQ(
+        t->scalar("SELECT ICHAT FROM SANTRAL WHERE ARANANNO='00903121234567'").toString(), "109");
+    EXPECT_EQ(f.recInfoText(), "2 / 5");
+    EXPECT_EQ(f.formCaptionText(), "Görüşme 102 ") << "the next record names itself";
+
+    // Cancelling a changed record asks; No keeps it, Yes drops the change.
+    f.action("AYenile")->trigger();
+    type(f.recordEditor("ICHAT"), "9");
+    ui.answers << UserInterface::Answer::No;
+    f.action("Kapat")->trigger();
+    EXPECT_EQ(f.currentPage(), TFStdDev::Kayit);
+    ui.answers << UserInterface::Answer::Yes;
+    f.action("Kapat")->trigger();
+    EXPECT_EQ(f.currentPage(), TFStdDev::Liste);
+    EXPECT_EQ(
+        t->scalar("SELECT ICHAT FROM SANTRAL WHERE ARANANNO='03121234567'").toString(), "102");
+
+    ui.answers << UserInterface::Answer::Yes;
+    f.action("ASil")->trigger();
+    EXPECT_EQ(ui.texts("question").last(), "1 Adet Seçili Kayıt Silinecektir. Emin misiniz ? ");
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), 4);
+
+    EXPECT_EQ(TFStdDev::expandTitle("Detay :ICHAT :YOK son", f.tDBG()),
+        "Detay " + f.tDBG().FieldByName("ICHAT").toString() + "  son")
+        << "an unknown field reference disappears";
+}
+
+TEST_P(StdDevTest, ClosingAnEditedRecordAsksAndEscapeLeavesTheRecordPage)
+{
+    TFCalls f(*sdm);
+    f.show();
+    f.action("AGor")->trigger();
+    ASSERT_EQ(f.currentPage(), TFStdDev::Kayit);
+    EXPECT_TRUE(f.recordEditor("ICHAT")->isReadOnly()) << "viewing does not edit";
+    press(f.recordEditor("ICHAT"), Qt::Key_Escape);
+    EXPECT_EQ(f.currentPage(), TFStdDev::Liste);
+
+    f.action("AYenile")->trigger();
+    ui.answers << UserInterface::Answer::No;
+    f.reject();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(ui.texts("question").last(), "Kaydetmeden kapatıyorsunuz. Emin misiniz?");
+    ui.answers << UserInterface::Answer::Yes;
+    f.reject();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(f.tDBG().Active());
+}
+
+TEST_P(StdDevTest, PermissionsWithoutARowFollowTheLevel)
+{
+    ASSERT_TRUE(sdm->params().WriteParam("Yetkilendirme", "Güvenlik Sistemi Devrede", "1"));
+    sdm->userGroup = "KAT";
+    const struct
+    {
+        int level;
+        bool add, edit, remove;
+    } cases[] = { { 1, false, false, false }, { 2, true, false, false }, { 3, true, true, false },
+        { 4, true, true, true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.level);
+        sdm->setUserLevel(c.level);
+        TFCalls f(*sdm);
+        f.show();
+        EXPECT_EQ(f.action("AEkle")->isEnabled(), c.add);
+        EXPECT_EQ(f.action("AYenile")->isEnabled(), c.edit);
+        EXPECT_EQ(f.action("ASil")->isEnabled(), c.remove);
+        f.reject();
+    }
+}
+
+TEST_P(StdDevTest, ColumnLayoutIsKeptPerUser)
+{
+    {
+        TFCalls f(*sdm);
+        f.show();
+        f.DBG()->setColumnHidden(f.DBG()->columnOf("KONTUR"), true);
+        f.action("AFormTasKaydet")->trigger();
+        EXPECT_TRUE(f.layoutFile().endsWith("Tnm/ALI/FCalls2.tnm"));
+        f.reject();
+    }
+    TFCalls f(*sdm);
+    f.show();
+    EXPECT_TRUE(f.DBG()->isColumnHidden(f.DBG()->columnOf("KONTUR")));
+    EXPECT_TRUE(f.DBG()->isColumnHidden(f.DBG()->columnOf("FIYAT"))) << "undeclared columns";
+    f.action("AKolonTasSifirla")->trigger();
+    EXPECT_FALSE(f.DBG()->isColumnHidden(f.DBG()->columnOf("KONTUR")));
+}
+
+TEST_P(StdDevTest, ParameterTableShowsThisProgramsRowsAndClearsTheCacheOnClose)
+{
+    t->exec("INSERT INTO [CONFIG] (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) "
+            "VALUES ('OTEL','X','Y','Z')");
+    sdm->params().setCacheEnabled(true);
+    sdm->params().ReadParam("Test", "Anahtar", "1");
+    ASSERT_TRUE(sdm->params().isCached("Test", "Anahtar"));
+
+    TFConfig f(*sdm);
+    bool closed = false;
+    QObject::connect(&f, &TFStdDev::closed, [&] {
+        closed = true;
+        EXPECT_FALSE(sdm->params().isCached("Test", "Anahtar")) << "cleared before closed()";
+    });
+    f.show();
+    EXPECT_EQ(f.windowTitle(), "Konfigürasyon Tablosu");
+    EXPECT_EQ(f.bottomLabel()->text(), sdm->DB().databaseLabel());
+    EXPECT_FALSE(column(f, "KEYNAME").contains("Y")) << "another program's row";
+    EXPECT_TRUE(column(f, "KEYNAME").contains("Anahtar"));
+    EXPECT_TRUE(f.DBG()->isColumnHidden(f.DBG()->columnOf("CONFIGID")));
+    EXPECT_EQ(
+        f.DBG()->model()->headerData(f.DBG()->columnOf("VALUESTR"), Qt::Horizontal), "Değeri");
+    f.reject();
+    EXPECT_TRUE(closed);
+
+    TFConfig section(*sdm);
+    section.setSection("Test");
+    section.show();
+    EXPECT_EQ(column(section, "KEYNAME"), QStringList { "Anahtar" });
+}
+
+TEST_P(StdDevTest, HistoryOfOneRecordNewestFirstAndReadOnly)
+{
+    const struct
+    {
+        const char *date, *time, *table, *no, *op;
+    } rows[] = { { "2024-01-01", "10:00:00", "ICHAT", "101", "EKLE" },
+        { "2024-01-02", "09:00:00", "ICHAT", "101", "YENILE" },
+        { "2024-01-02", "11:00:00", "ICHAT", "101", "SIL" },
+        { "2024-01-03", "08:00:00", "ICHAT", "102", "EKLE" },
+        { "2024-01-03", "08:00:00", "DOVIZ", "101", "EKLE" } };
+    for (const auto &r : rows)
+        t->exec("INSERT INTO [LOG] (TARIH,SAAT,[USER],ISLEM,[TABLE],KAYITNO) "
+                "VALUES (?,?,'ALI',?,?,?)",
+            { t->db().dialect().toDatabase(QDate::fromString(r.date, Qt::ISODate)), r.time, r.op,
+                r.table, r.no });
+    TFLog f(*sdm);
+    f.showRecord("ICHAT", "101");
+    f.show();
+    EXPECT_EQ(column(f, "ISLEM"), (QStringList { "SIL", "YENILE", "EKLE" }));
+    EXPECT_FALSE(f.action("AEkle")->isEnabled());
+    EXPECT_FALSE(f.action("ASil")->isEnabled());
+    EXPECT_FALSE(f.action("ACogalt")->isEnabled());
+    EXPECT_FALSE(f.action("AYenile")->isEnabled());
+    emit f.DBG()->doubleClicked(f.DBG()->model()->index(0, 0));
+    EXPECT_EQ(f.currentPage(), TFStdDev::Kayit) << "choosing a row shows its record";
+    EXPECT_TRUE(f.recordEditor("ISLEM") == nullptr);
+    EXPECT_TRUE(f.recordEditor("TABLOADI")->isReadOnly());
+}
+
+INSTANTIATE_ENGINES(StdDevTest);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
