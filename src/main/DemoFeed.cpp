@@ -43,6 +43,8 @@ Status DemoFeed::startPair()
                    QStringLiteral("pty,raw,echo=0,link=") + m_programEnd});
     if (!m_socat.waitForStarted())
         return Status::failure(QStringLiteral("socat başlatılamadı: ") + m_socat.errorString());
+    // socat speaks on its standard error; waiting must watch that channel.
+    m_socat.setReadChannel(QProcess::StandardError);
     // socat reports each end on standard error once it is made; both links exist after the
     // second report.
     QByteArray reports;

@@ -162,6 +162,44 @@ TEST_P(SourceCaptureTest, TcpExchangeIsReadUntilStopped)
     EXPECT_TRUE(err.contains("Kaynak: Santral TCP bağlantısı açıldı")) << err.toStdString();
 }
 
+TEST_P(SourceCaptureTest, SerialLinesAreStoredOnceWithEveryLineEnd)
+{
+    PtyPair pair(t->homePath());
+    ASSERT_TRUE(pair.start());
+    param("İletişim", "Port", pair.a);
+    param("İletişim", "Hız", "38400");
+    const struct
+    {
+        const char *setting;
+        const char *simulator;
+    } lineEnds[] = {{"CR", "cr"}, {"LF", "lf"}, {"CRLF", "crlf"}};
+    QStringList expected;
+    int seed = 30;
+    for (const auto &end : lineEnds) {
+        SCOPED_TRACE(end.setting);
+        param("Genel", "Satır Sonu", end.setting);
+        err.clear();
+        startProgram();
+        ASSERT_TRUE(waitFor([&] {
+            err += QString::fromUtf8(program.readAllStandardError());
+            return err.contains("Kaynak: Iletisim baglanti noktasi açildi")
+                   || program.state() != QProcess::Running;
+        })) << err.toStdString();
+        QProcess sim;
+        sim.start(qEnvironmentVariable("SANTRAL_BUILD_DIR") + "/tools/sim/santral-sim",
+                  {"--count", "60", "--seed", QString::number(++seed), "--line-end",
+                   end.simulator, "--baud", "38400", "--to", pair.b});
+        ASSERT_TRUE(sim.waitForFinished(60000));
+        ASSERT_EQ(sim.exitCode(), 0) << sim.readAllStandardError().toStdString();
+        expected += numbersOf(simulated(60, seed));
+        ASSERT_TRUE(storedCalls(expected.size())) << err.toStdString();
+        stopProgram();
+        EXPECT_EQ(storedNumbers(), expected) << "each line once, in order";
+    }
+    EXPECT_EQ(t->scalar("SELECT VALUESTR FROM [CONFIG] WHERE KEYNAME='Port'").toString(), pair.a)
+        << "the port settings are written back at the stop";
+}
+
 INSTANTIATE_ENGINES(SourceCaptureTest);
 
 } // namespace

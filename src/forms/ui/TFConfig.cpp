@@ -1,6 +1,9 @@
 #include "forms/ui/TFConfig.h"
 
+#include "data/TDDSet.h"
 #include "data/TFSDM.h"
+#include "security/PasswordHasher.h"
+#include "security/PasswordParameters.h"
 
 #include <QLabel>
 
@@ -24,6 +27,10 @@ TFConfig::TFConfig(TFSDM &sdm, QWidget *parent) : TFStdDev(sdm, parent)
     // New rows belong to this program like every row the screen shows.
     tDBG().events.OnNewRecord = [this](TDDSet &set) {
         set.SetFieldValue(QStringLiteral("PROGNAME"), this->sdm().params().programName());
+    };
+    // A password typed into the table is stored as its hash, never as typed.
+    tDBG().events.BeforePost = [](TDDSet &set) {
+        return PasswordParameters::HashPasswordValue(set, PasswordHasher());
     };
     bottomLabel()->setText(sdm.DB().databaseLabel());
     bottomLabel()->setObjectName(QStringLiteral("LDatabase"));

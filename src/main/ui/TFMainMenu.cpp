@@ -5,10 +5,10 @@
 #include "data/TFSDM.h"
 #include "data/ui/WidgetUserInterface.h"
 #include "hotel/ui/TFAyar.h"
+#include "forms/ui/TFConfig.h"
 #include "hotel/ui/TFStdKonfig.h"
 #include "main/ProgramInfo.h"
 #include "main/ui/DesktopServices.h"
-#include "main/ui/ParamTableDialog.h"
 #include "main/ui/PortSettingsDialog.h"
 #include "pipeline/TFDM.h"
 #include "security/ui/TFLogin.h"
@@ -166,12 +166,10 @@ void TFMain::columnDefinitions()
                                       FormPermissions::Wording::OpenTableForm);
         return;
     }
-    ParamTableDialog screen(m_sdm.DB(), caption,
-                            QStringLiteral("SECTIONSTR='SANTRAL ALANLAR' AND PROGNAME=")
-                                + SqlText::QuoteText(ProgramInfo::ProgramName),
-                            this);
-    screen.exec();
-    m_sdm.params().ClearParamCache(); // the screen wrote past the cache
+    TFConfig screen(m_sdm, this);
+    screen.setWindowTitle(caption);
+    screen.setSection(QStringLiteral("SANTRAL ALANLAR"));
+    screen.exec(); // the screen clears the parameter cache when it closes
     m_dm.fields().EchoFieldDefinitions(2);
 }
 
@@ -186,12 +184,9 @@ void TFMain::configurationTable()
                                       FormPermissions::Wording::OpenTableForm);
         return;
     }
-    ParamTableDialog screen(m_sdm.DB(), caption,
-                            QStringLiteral("PROGNAME=")
-                                + SqlText::QuoteText(ProgramInfo::ProgramName),
-                            this);
-    screen.exec();
-    m_sdm.params().ClearParamCache();
+    TFConfig screen(m_sdm, this);
+    screen.setWindowTitle(caption);
+    screen.exec(); // the screen clears the parameter cache when it closes
     reopenPort();
 }
 
