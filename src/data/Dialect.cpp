@@ -1,5 +1,7 @@
 #include "data/Dialect.h"
 
+#include "data/SqlLiteral.h"
+
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -26,17 +28,7 @@ QString Dialect::translate(const QString &sql) const
         const QChar c = sql.at(i);
         if (c == QLatin1Char('\'')) {
             // Copy the literal through, doubled quotes included.
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (sql.at(j) == QLatin1Char('\'')) {
-                    if (j + 1 < n && sql.at(j + 1) == QLatin1Char('\'')) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
+            const qsizetype j = closingQuoteOf(sql, i);
             out += sql.mid(i, j - i + 1);
             i = j;
             continue;

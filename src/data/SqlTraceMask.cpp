@@ -1,5 +1,7 @@
 #include "data/SqlTraceMask.h"
 
+#include "data/SqlLiteral.h"
+
 #include <QList>
 #include <QRegularExpression>
 
@@ -25,17 +27,7 @@ QList<Span> literals(const QString &sql)
     while (i < n) {
         const QChar c = sql.at(i);
         if (c == QLatin1Char('\'')) {
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (sql.at(j) == QLatin1Char('\'')) {
-                    if (j + 1 < n && sql.at(j + 1) == QLatin1Char('\'')) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
+            const qsizetype j = closingQuoteOf(sql, i);
             out << Span { i, qMin(j + 1, n) };
             i = j + 1;
         } else if (c == QLatin1Char('"') || c == QLatin1Char('[')) {

@@ -1,4 +1,4 @@
-#include "support/TestDatabase.h"
+#include "support/CaptureFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,26 +20,12 @@ QString callLine(const QString &ext, const QString &number, const QString &durat
         .arg(trunk, -3);
 }
 
-class CaptureTest : public EngineTest
+class CaptureTest : public CaptureFixture
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        const struct
-        {
-            const char *key;
-            const char *value;
-        } columns[] = {
-            {"ICHAT Bas Kolon No", "16"},    {"ICHAT Bitis Kolon No", "19"},
-            {"ARANANNO Bas Kolon No", "21"}, {"ARANANNO Bitis Kolon No", "40"},
-            {"ARANAN Bas Kolon No", "21"},   {"ARANAN Bitis Kolon No", "40"},
-            {"SURE Bas Kolon No", "42"},     {"SURE Bitis Kolon No", "49"},
-            {"KONTUR Bas Kolon No", "51"},   {"KONTUR Bitis Kolon No", "55"},
-            {"NOTE Bas Kolon No", "57"},     {"NOTE Bitis Kolon No", "59"},
-        };
-        for (const auto &c : columns)
-            param("SANTRAL ALANLAR", c.key, c.value);
+        CaptureFixture::SetUp();
         param("IPPhone", "Koc Net Aktif", "0");
         param("Sistem", "Telefonla Komut Sistemini Kullan", "1");
         param("Genel", "Telefon Departman", "TEL");
@@ -48,23 +34,6 @@ protected:
         t->exec("INSERT INTO ODALAR (ODANO, DURUM) VALUES ('105', NULL)");
         t->exec("INSERT INTO CIN (KNO, ODANO, FOLYOIND, KONAKLAMA, EK3) "
                 "VALUES (7001, '105', 0, 'SATIS', '')");
-        t->exec("INSERT INTO PTARIH (TARIH) VALUES (?)", {QDate(2026, 12, 1)});
-    }
-
-    void param(const QString &section, const QString &key, const QString &value)
-    {
-        t->exec("DELETE FROM [CONFIG] WHERE SECTIONSTR=? AND KEYNAME=?", {section, key});
-        t->exec("INSERT INTO [CONFIG] (PROGNAME, SECTIONSTR, KEYNAME, VALUESTR) "
-                "VALUES ('SANTRAL', ?, ?, ?)",
-                {section, key, value});
-    }
-
-    QStringList databaseArgs() const
-    {
-        const ConnectionSettings &s = t->settings();
-        if (s.engine == Dialect::Engine::Sqlite)
-            return {s.filePath};
-        return {s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port), s.login, "-"};
     }
 
     // Feeds the bytes to the built program as the exchange would send them.

@@ -1,5 +1,5 @@
 #include "support/PtyPair.h"
-#include "support/TestDatabase.h"
+#include "support/CaptureFixture.h"
 
 #include <QFile>
 #include <QProcess>
@@ -12,27 +12,14 @@ namespace {
 
 // The capture service on a database whose source is not the serial port: it runs the
 // source until SIGTERM and exits 0.
-class SourceCaptureTest : public EngineTest
+class SourceCaptureTest : public CaptureFixture
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        const struct
-        {
-            const char *key;
-            const char *value;
-        } columns[] = {
-            {"ICHAT Bas Kolon No", "16"},    {"ICHAT Bitis Kolon No", "19"},
-            {"ARANANNO Bas Kolon No", "21"}, {"ARANANNO Bitis Kolon No", "40"},
-            {"SURE Bas Kolon No", "42"},     {"SURE Bitis Kolon No", "49"},
-            {"KONTUR Bas Kolon No", "51"},   {"KONTUR Bitis Kolon No", "55"},
-        };
-        for (const auto &c : columns)
-            param("SANTRAL ALANLAR", c.key, c.value);
+        CaptureFixture::SetUp();
         // Every line that passes the filters is a call.
         param("IPPhone", "Koc Net Aktif", "1");
-        t->exec("INSERT INTO PTARIH (TARIH) VALUES (?)", {QDate(2026, 12, 1)});
     }
 
     void TearDown() override
@@ -43,22 +30,9 @@ protected:
         }
     }
 
-    void param(const QString &section, const QString &key, const QString &value)
-    {
-        t->exec("DELETE FROM [CONFIG] WHERE SECTIONSTR=? AND KEYNAME=?", {section, key});
-        t->exec("INSERT INTO [CONFIG] (PROGNAME, SECTIONSTR, KEYNAME, VALUESTR) "
-                "VALUES ('SANTRAL', ?, ?, ?)",
-                {section, key, value});
-    }
-
     void startProgram()
     {
-        const ConnectionSettings &s = t->settings();
-        const QStringList database =
-            s.engine == Dialect::Engine::Sqlite
-                ? QStringList{s.filePath}
-                : QStringList{s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port),
-                              s.login, "-"};
+        const QStringList database = databaseArgs();
         program.setStandardOutputFile(QProcess::nullDevice());
         program.start(qEnvironmentVariable("SANTRAL_BUILD_DIR") + "/src/santral",
                       QStringList{"--home", t->homePath(), "--headless"} + database);

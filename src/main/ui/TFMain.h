@@ -74,6 +74,8 @@ private:
     void loginCommand();
     void changePassword();
     void portSettingsCommand();
+    // The system password and the list right, both asked before a parameter screen opens.
+    bool mayOpenParameters(const QString &caption);
     void columnDefinitions();
     void configurationTable();
     void workingParameters();

@@ -155,17 +155,23 @@ void TFMain::portSettingsCommand()
     m_sdm.messages().ShowInfo(QStringLiteral("Com Port Kapandı ve Yeni Ayarlarla Açıldı"));
 }
 
-void TFMain::columnDefinitions()
+bool TFMain::mayOpenParameters(const QString &caption)
 {
     if (!m_services.passwords.AskSystemPassword())
-        return;
+        return false;
+    if (m_services.permissions.mayOpenList(FormPermissions::FormKind::StdList, m_sdm.userGroup,
+                                           caption, 0))
+        return true;
+    m_services.permissions.refuse(m_sdm.userGroup, caption,
+                                  FormPermissions::Wording::OpenTableForm);
+    return false;
+}
+
+void TFMain::columnDefinitions()
+{
     const QString caption = QStringLiteral("Alan Bas Son Tanımları");
-    if (!m_services.permissions.mayOpenList(FormPermissions::FormKind::StdList,
-                                            m_sdm.userGroup, caption, 0)) {
-        m_services.permissions.refuse(m_sdm.userGroup, caption,
-                                      FormPermissions::Wording::OpenTableForm);
+    if (!mayOpenParameters(caption))
         return;
-    }
     TFConfig screen(m_sdm, this);
     screen.setWindowTitle(caption);
     screen.setSection(QStringLiteral("SANTRAL ALANLAR"));
@@ -175,15 +181,9 @@ void TFMain::columnDefinitions()
 
 void TFMain::configurationTable()
 {
-    if (!m_services.passwords.AskSystemPassword())
-        return;
     const QString caption = QStringLiteral("Konfigürasyon Tablosu");
-    if (!m_services.permissions.mayOpenList(FormPermissions::FormKind::StdList,
-                                            m_sdm.userGroup, caption, 0)) {
-        m_services.permissions.refuse(m_sdm.userGroup, caption,
-                                      FormPermissions::Wording::OpenTableForm);
+    if (!mayOpenParameters(caption))
         return;
-    }
     TFConfig screen(m_sdm, this);
     screen.setWindowTitle(caption);
     screen.exec(); // the screen clears the parameter cache when it closes
