@@ -57,7 +57,7 @@ public:
     // Closing the dialog without a completed login ends the program.
     bool closeEndsProgram() const { return !m_state.completed; }
 
-    // Routines of the login Part that others call.
+    // Login routines that other screens call.
     void RecordAccess(const QString &status);
     void ShowSessionStatus();
 
