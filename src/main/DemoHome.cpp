@@ -1,4 +1,5 @@
 #include "main/DemoHome.h"
+#include "data/TVarneloDB.h"
 
 #include "data/ConsoleUserInterface.h"
 #include "data/HomeFolder.h"
@@ -129,8 +130,6 @@ Status fillHotel(TFSDM &sdm, const QStringList &layout)
         s = run(QStringLiteral("INSERT INTO DOVIZISL (TARIH, KODU, KUR1, KUR2, KUR3, KUR4) "
                                "VALUES (?, 'EURO', 35.10, 35.20, 35.30, 35.40)"),
                 {sdm.clock()().date()});
-    if (s)
-        s = run(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES (?)"), {sdm.clock()().date()});
     if (s && !db.commit())
         s = Status::failure(db.lastError().text());
     if (!s)
@@ -151,6 +150,17 @@ Result<QString> DemoHome::prepare(const HomeFolder &home, const QString &simulat
         s.filePath = path;
         if (Status st = createNewDatabase(s); !st)
             return Result<QString>::failure(st.error());
+        // The hotel's business date exists before the first start reads it, so the demo
+        // does not open with the date-repair messages.
+        TVarneloDB seed(QStringLiteral("demo_seed"));
+        seed.BuildConnectionString(s);
+        if (Status st = seed.open(); !st)
+            return Result<QString>::failure(st.error());
+        QSqlQuery date(seed.database());
+        date.prepare(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES (?)"));
+        date.addBindValue(seed.dialect().toDatabase(QDate::currentDate()));
+        if (!date.exec())
+            return Result<QString>::failure(date.lastError().text());
     }
     ConsoleUserInterface ui;
     TFSDM sdm(home, &ui, {path});

@@ -149,6 +149,11 @@ int runDemo(const CommandLine &cl, bool windows,
     run.home = home.path();
     run.databaseArgs = QStringList{*database};
     if (windows) {
+        // A stop from outside ends the program, and the simulator and socat with it, without
+        // the closing password that a person closing the window is asked for.
+        SignalWatcher watcher;
+        QObject::connect(&watcher, &SignalWatcher::terminationRequested, qApp,
+                         [] { QCoreApplication::exit(0); });
         run.mode = CommandLine::Mode::Desktop;
         return desktop(run);
     }
