@@ -138,7 +138,7 @@ public:
 private:
     Status ensureConnection();
     Status checkBrowseMode();
-    Status startNewRecord(int at);
+    Status startNewRecord(bool atEnd); // at the end, or before the current record
     void setCurrent(int row);
     void describeFields(const class QSqlRecord &record);
     void zeroFill();

@@ -24,28 +24,23 @@ void TDDSet::show(const QString &text) const
 
 Status TDDSet::Append()
 {
-    if (!Active())
-        return Status::failure(kClosed);
-    if (Status s = checkBrowseMode(); !s)
-        return s;
-    if (!eAllowedUpdateKinds.testFlag(ukInsert))
-        return Status::failure(QString());
-    return startNewRecord(int(m_rows.size()));
+    return startNewRecord(true);
 }
 
 Status TDDSet::Insert()
 {
+    return startNewRecord(false);
+}
+
+Status TDDSet::startNewRecord(bool atEnd)
+{
     if (!Active())
         return Status::failure(kClosed);
     if (Status s = checkBrowseMode(); !s)
         return s;
     if (!eAllowedUpdateKinds.testFlag(ukInsert))
         return Status::failure(QString());
-    return startNewRecord(m_current < 0 ? 0 : m_current);
-}
-
-Status TDDSet::startNewRecord(int at)
-{
+    const int at = atEnd ? int(m_rows.size()) : (m_current < 0 ? 0 : m_current);
     if (events.BeforeInsert)
         if (Status s = events.BeforeInsert(*this); !s)
             return s;
