@@ -12,6 +12,8 @@ const QString kGeneral = QStringLiteral("Genel");
 const QString kReading = QStringLiteral("Okuma");
 constexpr int kStatusPanel = 1;
 constexpr int kShortestCallLine = 11;
+// No exchange prints a call line this long; a line that grows past it never ended.
+constexpr int kLongestLine = 4096;
 constexpr qsizetype kAmpersandColumn = 80;
 
 // The multi-line exchange starts every record with one of these.
@@ -173,6 +175,17 @@ bool LinePass::takeChunk(const QByteArray &raw, const PassOptions &options)
     m_display->appendText(m_decode(chunk));
     if (!broke)
         status(QStringLiteral("Yeni Değil"));
+    // A wrong line-end setting or noise at a wrong speed must not grow a line without
+    // bound: the overlong line is logged, reported, and closed without being examined.
+    const int last = m_display->count() - 1;
+    if (last >= 0 && !m_display->lastLineComplete()
+        && m_display->line(last).size() > kLongestLine) {
+        log(m_display->line(last));
+        status(QStringLiteral("Satır sonu gelmeden %1 karakteri aştı; satır kesildi.")
+                   .arg(kLongestLine));
+        m_display->markLine(last);
+        m_display->appendText(QStringLiteral("\r"));
+    }
     return broke;
 }
 

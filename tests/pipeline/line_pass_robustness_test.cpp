@@ -36,7 +36,7 @@ TEST(LinePass, OtherDecodersCanBeChosen)
     EXPECT_EQ(x.stored, QStringList({QString::fromLatin1("\xDD\xFE 101 05321234567")}));
 }
 
-TEST(LinePass, ALineOfOneMegabyte)
+TEST(LinePass, AMegabyteWithoutALineEndIsCutNeverStoredAndThePassGoesOn)
 {
     Intake x;
     x.set("Okuma", "Riva Diva Çoklu Satır", "1");
@@ -47,12 +47,13 @@ TEST(LinePass, ALineOfOneMegabyte)
     for (int i = 0; i < 16; ++i)
         x.feed(piece);
     EXPECT_TRUE(x.stored.isEmpty());
-    EXPECT_EQ(x.statuses().last(), "Yeni Değil");
+    EXPECT_EQ(x.logged.size(), 16) << "every cut piece is kept in the line log";
+    EXPECT_TRUE(x.statuses().last().endsWith("satır kesildi.")) << x.statuses().last().toStdString();
+    for (const QString &line : x.display.lines())
+        EXPECT_LE(line.size(), 64 * 1024 + 3);
     x.set("Okuma", "Riva Diva Çoklu Satır", "0");
-    x.feed("&\r");
-    ASSERT_EQ(x.stored.size(), 1);
-    EXPECT_EQ(x.stored[0].size(), 16 * 64 * 1024 + 1 - 10);
-    EXPECT_EQ(x.display.count(), 1);
+    x.feed(kCall1 + "\r");
+    EXPECT_EQ(x.stored, QStringList({text(kCall1)}));
 }
 
 // Every call stored exactly once and in order, however the chunks cut the stream, as long
@@ -167,6 +168,21 @@ TEST(LinePass, NotesWrittenByTheStoreInFrontOfAnArrivingLineDoNotStealItsMark)
     EXPECT_EQ(x.display.lines(),
               QStringList({marked(kCall1), ">>>=================================",
                            marked(kCall2), ">>>================================="}));
+}
+
+TEST(LinePass, ALineThatNeverEndsIsCutLoggedAndNotStored)
+{
+    Intake x;
+    const QByteArray noise(3000, 'x');
+    for (int i = 0; i < 10; ++i)
+        x.feed(noise); // 30,000 characters without a line end
+    for (const QString &line : x.display.lines())
+        EXPECT_LE(line.size(), 4096 + 3000 + 3) << "no line grows without bound";
+    EXPECT_TRUE(x.stored.isEmpty());
+    ASSERT_FALSE(x.logged.isEmpty()) << "the cut text is kept in the line log";
+    EXPECT_TRUE(x.logged.front().startsWith(QString(4096, 'x')));
+    x.feed(kCall1 + "\r");
+    EXPECT_EQ(x.stored, QStringList({text(kCall1)})) << "the next line is stored as usual";
 }
 
 TEST(LinePass, AThrowingStoreDoesNotStallLaterPasses)
