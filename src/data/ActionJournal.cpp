@@ -14,14 +14,6 @@ constexpr int kFirstSuffix = 10;
 constexpr int kLastSuffix = 98;
 constexpr int kRandomTries = 32;
 
-// A line break inside a value would start a new, meaningless line of the file.
-QString oneLine(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return text;
-}
 } // namespace
 
 ActionJournal::ActionJournal(const HomeFolder &home, const Clock &clock)
@@ -66,7 +58,7 @@ bool ActionJournal::JournalAction(const QString &fileName, const QString &line)
         out += "\r\n"; // the previous run was stopped in the middle of a line
     if (state.needsSection)
         out += '[' + kSection.toUtf8() + "]\r\n";
-    out += (keyFor(suffix) + QLatin1Char('=') + oneLine(line)).toUtf8() + "\r\n";
+    out += (keyFor(suffix) + QLatin1Char('=') + IniFile::oneLineValue(line)).toUtf8() + "\r\n";
     const bool ok = file.write(out) == out.size() && file.flush();
     if (ok)
         state.needsBreak = state.needsSection = false;

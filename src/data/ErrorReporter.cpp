@@ -9,17 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-// A line break inside a value would start a new, meaningless line of the file.
-QString oneLine(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return text;
-}
-} // namespace
 
 ErrorReporter::ErrorReporter(ParamStore &params, Messages &messages, const HomeFolder &home,
                              const Clock &clock, std::function<QString()> userCode)
@@ -60,7 +49,7 @@ bool ErrorReporter::appendToLog(const QString &path, const QString &text) const
     QString key = base;
     for (int n = 2; ini.contains(section, key); ++n)
         key = base + QStringLiteral(" (%1)").arg(n);
-    ini.setValue(section, key, oneLine(text));
+    ini.setValue(section, key, IniFile::oneLineValue(text));
     return ini.save();
 }
 

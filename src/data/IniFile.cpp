@@ -163,3 +163,11 @@ QStringList IniFile::keys(const QString &section) const
             out << e.key;
     return out;
 }
+
+QString IniFile::oneLineValue(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}

@@ -28,6 +28,9 @@ public:
     void removeSection(const QString &section);
 
     QStringList sections() const;
+
+    // A value as one line: a line break inside it would start a new, meaningless line.
+    static QString oneLineValue(QString text);
     // Keys of a section in file order.
     QStringList keys(const QString &section) const;
 

@@ -101,9 +101,10 @@ TEST_F(DatabaseChoiceTest, CommandLineWordsChooseTheDatabase)
         }
         EXPECT_EQ(got.settings.engine, c.engine);
         EXPECT_TRUE(got.followNightAudit);
-        if (c.engine == Dialect::Engine::Sqlite)
+        if (c.engine == Dialect::Engine::Sqlite) {
             EXPECT_EQ(QFileInfo(got.settings.filePath).canonicalFilePath(),
                       QFileInfo(dir.filePath(c.file)).canonicalFilePath());
+        }
     }
     EXPECT_TRUE(choose({"Yok.db"}).problem.startsWith(
         "Database db\\varnelo.mdb seklinde Exe den sonra yazılmalıdır."));
