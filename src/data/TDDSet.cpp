@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <limits>
+
 namespace {
 
 const QString kClosed = QStringLiteral("Veri kümesi kapalı");
@@ -26,21 +28,49 @@ TDDSet::TDDSet(TVarneloDB *connection, UserInterface *ui, QObject *parent)
 
 TDDSet::~TDDSet() = default;
 
-QString TDDSet::composeStatement() const
+namespace {
+
+SqlComposer::Parts partsOf(const TDDSet &set)
 {
     SqlComposer::Parts p;
-    p.table = eTableName;
-    p.columns = eColumns;
-    p.top = eTop;
-    p.distinct = eDistinct;
-    p.filter = eFilter;
-    p.filterUser = eFilterUser;
-    p.filterSube = eFilterSube;
-    p.useFilter = !eFilterOptions.testFlag(foNotUseFilter);
-    p.useUserFilter = !eFilterOptions.testFlag(foNotUseUserFilter);
-    p.useSubeFilter = !eFilterOptions.testFlag(foNotUseSubeFilter);
-    p.order = eOrder;
-    return SqlComposer::compose(p);
+    p.table = set.eTableName;
+    p.columns = set.eColumns;
+    p.top = set.eTop;
+    p.distinct = set.eDistinct;
+    p.filter = set.eFilter;
+    p.filterUser = set.eFilterUser;
+    p.filterSube = set.eFilterSube;
+    p.useFilter = !set.eFilterOptions.testFlag(TDDSet::foNotUseFilter);
+    p.useUserFilter = !set.eFilterOptions.testFlag(TDDSet::foNotUseUserFilter);
+    p.useSubeFilter = !set.eFilterOptions.testFlag(TDDSet::foNotUseSubeFilter);
+    p.order = set.eOrder;
+    return p;
+}
+
+} // namespace
+
+QString TDDSet::composeStatement() const
+{
+    return SqlComposer::compose(partsOf(*this));
+}
+
+QString TDDSet::pagedStatement() const
+{
+    SqlComposer::Parts p = partsOf(*this);
+    p.top.clear(); // the trips count the cap themselves
+    // OFFSET only walks a list the same way twice when the order is total: the table's key
+    // breaks the ties that a sort on other columns leaves.
+    const TableDef *table = Schema::table(TableNameFind());
+    if (table && !table->primaryKey.isEmpty()) {
+        const QRegularExpression keyInOrder(
+            QStringLiteral("(^|[\\s,\\[])%1([\\s,\\]]|$)")
+                .arg(QRegularExpression::escape(table->primaryKey)),
+            QRegularExpression::CaseInsensitiveOption);
+        if (!keyInOrder.match(p.order).hasMatch())
+            p.order += (p.order.trimmed().isEmpty() ? QString() : QStringLiteral(","))
+                + QLatin1Char('[') + table->primaryKey + QLatin1Char(']');
+    }
+    return m_db->dialect().translate(SqlComposer::compose(p));
 }
 
 void TDDSet::setParam(const QString &name, const QVariant &value)
@@ -82,7 +112,52 @@ Status TDDSet::Open()
             return Status::failure(QStringLiteral("Satır sınırı bir sayı değil: ") + eTop);
         m_commandText = composeStatement();
     }
-    const QString sql = m_db->dialect().translate(m_commandText);
+    const bool paged = composed && ePacketRecords > 0 && !eDistinct;
+    m_pagedSql = paged ? pagedStatement() : QString();
+    m_rowCap = paged && !eTop.trimmed().isEmpty() ? eTop.trimmed().toInt() : -1;
+    QString sql = m_db->dialect().translate(m_commandText);
+    if (paged) {
+        // One row more than the page tells whether another trip is worth making.
+        const int first = m_rowCap >= 0 ? qMin(ePacketRecords, m_rowCap) : ePacketRecords;
+        sql = m_pagedSql + QStringLiteral(" LIMIT %1 OFFSET 0").arg(first + 1);
+    }
+    QSqlRecord record;
+    QList<QVariantList> raw;
+    if (Status s = runSelect(sql, &record, raw); !s) {
+        if (composed && !eNotClrCT)
+            m_commandText.clear(); // the next open composes afresh
+        m_pagedSql.clear();
+        return s;
+    }
+    m_moreRows = false;
+    if (paged) {
+        const int first = m_rowCap >= 0 ? qMin(ePacketRecords, m_rowCap) : ePacketRecords;
+        m_moreRows = raw.size() > first;
+        if (m_moreRows)
+            raw.removeLast();
+        m_serverRows = int(raw.size());
+        if (m_rowCap >= 0 && m_serverRows >= m_rowCap)
+            m_moreRows = false;
+    }
+
+    beginResetModel();
+    describeFields(record);
+    for (QVariantList &row : raw)
+        for (int i = 0; i < m_fields.size(); ++i)
+            row[i] = FieldValue::fromDatabase(row.at(i), m_fields.at(i).type);
+    m_rows = std::move(raw);
+    m_state = dsBrowse;
+    m_editOld.clear();
+    m_modified = false;
+    endResetModel();
+    First();
+    if (events.AfterOpen)
+        events.AfterOpen(*this);
+    return {};
+}
+
+Status TDDSet::runSelect(const QString &sql, QSqlRecord *record, QList<QVariantList> &rows)
+{
     m_db->willExecute(sql);
     QSqlQuery q(m_db->database());
     q.setForwardOnly(true);
@@ -103,38 +178,77 @@ Status TDDSet::Open()
     }
     if (!ok) {
         const QString why = q.lastError().text();
-        if (composed && !eNotClrCT)
-            m_commandText.clear(); // the next open composes afresh
         return Status::failure(why.isEmpty() ? QStringLiteral("Sorgu açılamadı: ") + sql : why);
     }
-
     // Every row is read before the field kinds are looked up: the server streams a
     // forward-only result, which another statement on the connection would cut off.
-    const QSqlRecord record = q.record();
-    QList<QVariantList> raw;
+    const QSqlRecord columns = q.record();
     while (q.next()) {
         QVariantList row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
+        row.reserve(columns.count());
+        for (int i = 0; i < columns.count(); ++i)
             row << q.value(i);
-        raw << row;
+        rows << row;
     }
     q.finish();
-
-    beginResetModel();
-    describeFields(record);
-    for (QVariantList &row : raw)
-        for (int i = 0; i < m_fields.size(); ++i)
-            row[i] = FieldValue::fromDatabase(row.at(i), m_fields.at(i).type);
-    m_rows = std::move(raw);
-    m_state = dsBrowse;
-    m_editOld.clear();
-    m_modified = false;
-    endResetModel();
-    First();
-    if (events.AfterOpen)
-        events.AfterOpen(*this);
+    if (record)
+        *record = columns;
     return {};
+}
+
+Status TDDSet::fetchRows(int count)
+{
+    if (!Active() || !m_moreRows || m_pagedSql.isEmpty())
+        return {};
+    int want = count < 0 ? std::numeric_limits<int>::max() - 1 : count;
+    if (m_rowCap >= 0)
+        want = qMin(want, m_rowCap - m_serverRows);
+    QString limit = QString::number(qint64(want) + 1);
+    if (count < 0 && m_rowCap < 0)
+        limit = m_db->dialect().isServer() ? QStringLiteral("ALL") : QStringLiteral("-1");
+    const QString sql =
+        m_pagedSql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(m_serverRows);
+    QList<QVariantList> raw;
+    if (Status s = runSelect(sql, nullptr, raw); !s) {
+        m_moreRows = false; // a list that cannot read on must not ask again and again
+        return s;
+    }
+    m_moreRows = raw.size() > want;
+    if (m_moreRows)
+        raw.removeLast();
+    m_serverRows += int(raw.size());
+    if (m_rowCap >= 0 && m_serverRows >= m_rowCap)
+        m_moreRows = false;
+    if (raw.isEmpty())
+        return {};
+    for (QVariantList &row : raw)
+        for (int i = 0; i < m_fields.size() && i < row.size(); ++i)
+            row[i] = FieldValue::fromDatabase(row.at(i), m_fields.at(i).type);
+    const int from = int(m_rows.size());
+    beginInsertRows({}, from, from + int(raw.size()) - 1);
+    m_rows.append(std::move(raw));
+    endInsertRows();
+    if (m_current < 0)
+        setCurrent(0);
+    return {};
+}
+
+Status TDDSet::FetchAll()
+{
+    return fetchRows(-1);
+}
+
+bool TDDSet::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && Active() && m_moreRows;
+}
+
+void TDDSet::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid())
+        return;
+    if (Status s = fetchRows(ePacketRecords); !s)
+        show(s.error());
 }
 
 void TDDSet::describeFields(const QSqlRecord &record)
@@ -185,6 +299,9 @@ void TDDSet::Close()
     m_modified = false;
     m_current = -1;
     m_bof = m_eof = true;
+    m_pagedSql.clear();
+    m_moreRows = false;
+    m_serverRows = 0;
     endResetModel();
     if (!eNotClrCT)
         m_commandText.clear();
@@ -236,6 +353,8 @@ Status TDDSet::Last()
         return Status::failure(kClosed);
     if (Status s = checkBrowseMode(); !s)
         return s;
+    if (Status s = FetchAll(); !s)
+        return s;
     setCurrent(int(m_rows.size()) - 1);
     m_eof = true;
     m_bof = m_rows.isEmpty();
@@ -248,6 +367,9 @@ Status TDDSet::Next()
         return Status::failure(kClosed);
     if (Status s = checkBrowseMode(); !s)
         return s;
+    if (m_current + 1 >= m_rows.size())
+        if (Status s = fetchRows(ePacketRecords); !s)
+            return s;
     if (m_current + 1 < m_rows.size()) {
         ++m_current;
         m_bof = false;
@@ -280,6 +402,9 @@ Status TDDSet::MoveTo(int row)
         return {};
     if (Status s = checkBrowseMode(); !s)
         return s;
+    while (row >= m_rows.size() && m_moreRows)
+        if (Status s = fetchRows(qMax(ePacketRecords, row + 1 - int(m_rows.size()))); !s)
+            return s;
     setCurrent(row);
     m_bof = m_eof = m_rows.isEmpty();
     return {};

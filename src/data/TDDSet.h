@@ -64,6 +64,12 @@ public:
     bool eSubeZorunlu = false;
     bool eDistinct = false;
     bool eNotSetNumFZero = false;
+    // Rows read per trip when the dataset feeds a list; 0 reads every row at open. Later
+    // rows come as the list scrolls or the record moves there, each trip a statement of
+    // its own with LIMIT and OFFSET: no read stays open on the database between trips,
+    // because an open read on the SQLite file would hold off the capture's writes. Only a
+    // statement the dataset composes itself is paged, and not a DISTINCT one.
+    int ePacketRecords = 0;
     QString eFilterUser;
     QString eFilterSube;
     TeFilterOptions eFilterOptions;
@@ -102,7 +108,11 @@ public:
     void Cancel();
     Status Delete();
 
+    // The rows read so far; see ePacketRecords.
     int RecordCount() const { return int(m_rows.size()); }
+    bool MoreRows() const { return m_moreRows; }
+    // Reads the rows that paging has not read yet.
+    Status FetchAll();
     int RecNo() const { return m_current; } // 0-based; -1 when empty
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
@@ -132,11 +142,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
     bool setData(const QModelIndex &index, const QVariant &value,
                  int role = Qt::EditRole) override;
 
 private:
     Status ensureConnection();
+    Status runSelect(const QString &sql, class QSqlRecord *record, QList<QVariantList> &rows);
+    QString pagedStatement() const;
+    // Reads up to count more rows of a paged statement (all that are left when count < 0).
+    Status fetchRows(int count);
     Status checkBrowseMode();
     Status startNewRecord(bool atEnd); // at the end, or before the current record
     void setCurrent(int row);
@@ -165,6 +181,11 @@ private:
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;
+
+    QString m_pagedSql; // empty: every row was read at open
+    int m_rowCap = -1;  // eTop while paging; -1: none
+    int m_serverRows = 0; // the offset of the next trip
+    bool m_moreRows = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TDDSet::TeFilterOptions)

@@ -84,6 +84,8 @@ void TDDSet::Cancel()
     if (m_state == dsInsert) {
         beginRemoveRows({}, m_current, m_current);
         m_rows.removeAt(m_current);
+    if (m_serverRows > 0)
+        --m_serverRows; // the rows after it moved one place up on the server
         endRemoveRows();
         setCurrent(m_current);
         m_eof = m_bof = m_rows.isEmpty();
@@ -190,6 +192,8 @@ Status TDDSet::Delete()
     const RecordChange change = changeOf(RecordChange::Kind::Delete, values, values);
     beginRemoveRows({}, m_current, m_current);
     m_rows.removeAt(m_current);
+    if (m_serverRows > 0)
+        --m_serverRows; // the rows after it moved one place up on the server
     endRemoveRows();
     setCurrent(m_current);
     m_eof = m_bof = m_rows.isEmpty();

@@ -107,6 +107,10 @@ QString ListQuery::condition(
         return QStringLiteral(" (%1 %2)").arg(f, ColumnFilter::sqlOperator(filter.op));
     case ColumnFilter::Op::Between:
         return QStringLiteral(" (%1 BETWEEN :%2A AND :%2B)").arg(f, bindPrefix);
+    case ColumnFilter::Op::Like:
+        // Typed text finds its rows whatever their letter case, on the server too, where
+        // LIKE alone tells capitals apart.
+        return QStringLiteral(" (LOWER(%1) LIKE LOWER(:%2))").arg(f, bindPrefix);
     default:
         return QStringLiteral(" (%1 %2 :%3)")
             .arg(f, ColumnFilter::sqlOperator(filter.op), bindPrefix);

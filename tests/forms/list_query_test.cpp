@@ -21,13 +21,13 @@ struct GrammarCase
 TEST(ColumnFilterGrammar, TypedTextBecomesABoundCondition)
 {
     const QList<GrammarCase> cases {
-        { "AB", ColumnType::Text, " ([F] LIKE :LQ1)", { "AB%" } },
-        { "AB%", ColumnType::Text, " ([F] LIKE :LQ1)", { "AB%" } },
-        { "%AB", ColumnType::Text, " ([F] LIKE :LQ1)", { "%AB" } },
-        { "0090312", ColumnType::Text, " ([F] LIKE :LQ1)", { "0090312%" } },
+        { "AB", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "AB%" } },
+        { "AB%", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "AB%" } },
+        { "%AB", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "%AB" } },
+        { "0090312", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "0090312%" } },
         { "=0090", ColumnType::Text, " ([F] = :LQ1)", { "0090" } },
-        { "O'Neil", ColumnType::Text, " ([F] LIKE :LQ1)", { "O'Neil%" } },
-        { "Trueman", ColumnType::Text, " ([F] LIKE :LQ1)", { "Trueman%" } },
+        { "O'Neil", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "O'Neil%" } },
+        { "Trueman", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "Trueman%" } },
         { "  ", ColumnType::Text, "", {} },
         { "=", ColumnType::Text, " ([F] IS NULL)", {} },
         { "=null", ColumnType::Integer, " ([F] IS NULL)", {} },
@@ -92,7 +92,7 @@ TEST(ListQueryCompose, PartsReachTheDatasetsSelect)
                 ASSERT_TRUE(q.setColumnFilter("ARANANNO", ColumnType::Text, "0090"));
                 ASSERT_TRUE(q.setColumnFilter("KONTUR", ColumnType::Integer, ">2"));
             },
-            "SELECT  * FROM [SANTRAL] WHERE ( ( ([ARANANNO] LIKE :LQ1) AND ([KONTUR] > :LQ2)) ) "
+            "SELECT  * FROM [SANTRAL] WHERE ( ( (LOWER([ARANANNO]) LIKE LOWER(:LQ1)) AND ([KONTUR] > :LQ2)) ) "
             "ORDER BY NO " },
         { "clearing a column drops its condition",
             [](ListQuery &q) {
@@ -112,7 +112,7 @@ TEST(ListQueryCompose, PartsReachTheDatasetsSelect)
                 q.setDateRange("TARIH", QDate(2024, 1, 1), QDate(2024, 1, 31));
                 ASSERT_TRUE(q.chooseTab("ICHAT", "&2 ANKARA"));
             },
-            "SELECT  * FROM [SANTRAL] WHERE ( ( ([ICHAT] LIKE :LQ1) AND ([TARIH] BETWEEN :LQD1 "
+            "SELECT  * FROM [SANTRAL] WHERE ( ( (LOWER([ICHAT]) LIKE LOWER(:LQ1)) AND ([TARIH] BETWEEN :LQD1 "
             "AND :LQD2) AND [ICHAT]=:LQT) ) ORDER BY NO " },
         { "a missing date keeps the last range",
             [](ListQuery &q) {
@@ -207,18 +207,20 @@ protected:
                     r.number, r.pulses, r.price, r.sent });
     }
 
-    // The called numbers the query selects, in the list's order.
-    QStringList numbers(const ListQuery &q)
+    // The called numbers the query selects, in the list's order, walked record by record;
+    // a packet size reads them a few at a time.
+    QStringList numbers(const ListQuery &q, int packet = 0)
     {
         TDDSet set(&t->db(), &t->ui());
         set.eTableName = "SANTRAL";
         set.eOrder = "NO";
+        set.ePacketRecords = packet;
         q.apply(set);
         const Status s = set.Open();
         EXPECT_TRUE(s) << s.error().toStdString();
         QStringList out;
-        for (int i = 0; i < set.RecordCount(); ++i)
-            out << set.value(i, set.FieldIndex("ARANANNO")).toString();
+        for (; set.Active() && !set.Eof(); set.Next())
+            out << set.FieldByName("ARANANNO").toString();
         return out;
     }
 };
@@ -247,6 +249,11 @@ TEST_P(ListQueryRows, TheServerNarrowsSortsAndCutsTheList)
         { "an apostrophe is only a character",
             [](ListQuery &q) {
                 ASSERT_TRUE(q.setColumnFilter("ARANANNO", ColumnType::Text, "O'N"));
+            },
+            { "O'Neil Ltd" } },
+        { "letter case does not matter",
+            [](ListQuery &q) {
+                ASSERT_TRUE(q.setColumnFilter("ARANANNO", ColumnType::Text, "o'n"));
             },
             { "O'Neil Ltd" } },
         { "a search for Trueman is not a boolean",
@@ -295,6 +302,8 @@ TEST_P(ListQueryRows, TheServerNarrowsSortsAndCutsTheList)
         ListQuery q;
         c.setUp(q);
         EXPECT_EQ(numbers(q), c.expected);
+        for (int packet : { 1, 3 })
+            EXPECT_EQ(numbers(q, packet), c.expected) << "read " << packet << " at a time";
     }
 }
 

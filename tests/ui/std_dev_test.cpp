@@ -122,7 +122,7 @@ TEST_P(StdDevTest, FilterRowSortTabAndDateRangeRunOnTheServer)
     EXPECT_EQ(column(f, "ARANANNO").size(), 4) << "typing alone waits for the pause";
     press(header->editor(number), Qt::Key_Return);
     EXPECT_EQ(f.tDBG().composeStatement(),
-        "SELECT  * FROM [SANTRAL] WHERE ( ( ([ARANANNO] LIKE :LQ1)) ) ORDER BY NO ");
+        "SELECT  * FROM [SANTRAL] WHERE ( ( (LOWER([ARANANNO]) LIKE LOWER(:LQ1))) ) ORDER BY NO ");
     EXPECT_EQ(column(f, "ARANANNO").size(), 4);
     type(header->editor(number), "09");
     press(header->editor(number), Qt::Key_Return);
@@ -152,6 +152,46 @@ TEST_P(StdDevTest, FilterRowSortTabAndDateRangeRunOnTheServer)
     EXPECT_EQ(column(f, "ICHAT"), (QStringList { "101", "101" }));
     f.TabG()->setCurrentIndex(0);
     EXPECT_EQ(column(f, "ICHAT").size(), 4);
+}
+
+TEST_P(StdDevTest, AMillionCallsOpenAPageAtATime)
+{
+    // The generated calls come after the four of the fixture, extension 2xx.
+    if (t->engine() == Dialect::Engine::Sqlite)
+        t->exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1000000) "
+                "INSERT INTO SANTRAL (ICHAT,ARANANNO,KONTUR) "
+                "SELECT '2' || (x % 100), '0212' || x, x % 7 FROM n");
+    else
+        t->exec("INSERT INTO SANTRAL (ICHAT,ARANANNO,KONTUR) "
+                "SELECT '2' || (x % 100), '0212' || x, x % 7 FROM generate_series(1, 1000000) x");
+
+    TFCalls f(*sdm);
+    f.MaxRecords = 250;
+    f.show();
+    EXPECT_EQ(f.tDBG().RecordCount(), TFStdDev::kListPacket) << "the first page, not the cap";
+    EXPECT_EQ(f.recInfoText(), QString("1 / %1+").arg(TFStdDev::kListPacket));
+    f.action("ASonKayit")->trigger();
+    EXPECT_EQ(f.tDBG().RecordCount(), 250) << "the last record of a capped list is the cap";
+    EXPECT_EQ(f.recInfoText(), "250 / 250");
+
+    // A filter lifts the cap; scrolling to the end reads one more page, no more.
+    FilterHeader *header = f.DBG()->filterHeader();
+    const int ext = f.DBG()->columnOf("ICHAT");
+    type(header->editor(ext), "2");
+    press(header->editor(ext), Qt::Key_Return);
+    ASSERT_EQ(f.tDBG().RecordCount(), TFStdDev::kListPacket);
+    EXPECT_EQ(f.tDBG().FieldByName("ARANANNO").toString(), "02121");
+    f.DBG()->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_EQ(f.tDBG().RecordCount(), 2 * TFStdDev::kListPacket);
+    EXPECT_EQ(column(f, "ARANANNO").value(2 * TFStdDev::kListPacket - 1),
+        QString("0212%1").arg(2 * TFStdDev::kListPacket)) << "pages follow each other";
+
+    // Walking past the last row read goes on reading.
+    ASSERT_TRUE(f.tDBG().MoveTo(2 * TFStdDev::kListPacket - 1));
+    f.action("ASonraki")->trigger();
+    EXPECT_EQ(f.tDBG().FieldByName("ARANANNO").toString(),
+        QString("0212%1").arg(2 * TFStdDev::kListPacket + 1));
 }
 
 TEST_P(StdDevTest, DateRangeFollowsTheBarAndTheFirstDateDragsTheSecond)

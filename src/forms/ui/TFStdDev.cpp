@@ -30,8 +30,14 @@ TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
     resize(900, 600);
+    // The list reads a page at a time as it scrolls; a million calls open as fast as ten.
+    m_set.ePacketRecords = kListPacket;
     buildLayout();
     buildActions();
+    connect(&m_set, &QAbstractItemModel::rowsInserted, this, [this] {
+        updateRecInfo();
+        updateActions();
+    });
 }
 
 TFStdDev::~TFStdDev() = default;

@@ -39,6 +39,8 @@ class TFStdDev : public QDialog
     Q_OBJECT
 public:
     enum Page { Liste = 0, Kayit = 1, Detay = 2 };
+    // Rows the list reads per trip to the database.
+    static constexpr int kListPacket = 100;
 
     explicit TFStdDev(TFSDM &sdm, QWidget *parent = nullptr);
     ~TFStdDev() override;

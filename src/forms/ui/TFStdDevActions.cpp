@@ -268,8 +268,8 @@ void TFStdDev::updateActions()
     const int last = m_set.RecordCount() - 1;
     set("AOnceki", hasRows && row > 0);
     set("AIlkKayit", hasRows && row > 0);
-    set("ASonraki", hasRows && row < last);
-    set("ASonKayit", hasRows && row < last);
+    set("ASonraki", hasRows && (row < last || m_set.MoreRows()));
+    set("ASonKayit", hasRows && (row < last || m_set.MoreRows()));
 }
 
 void TFStdDev::AEkle()

@@ -204,11 +204,13 @@ void TFStdDev::updateRecInfo()
     if (!m_set.Active())
         return;
     const int count = m_set.RecordCount();
+    // "+": the list has more rows than it has read so far.
+    const QString total = QString::number(count) + (m_set.MoreRows() ? QStringLiteral("+") : QString());
     // A new record counts as one more than the saved ones, and is the last.
     if (m_set.state() == TDDSet::dsInsert)
-        m_recInfo->setText(QStringLiteral("%1 / %2").arg(count).arg(count));
+        m_recInfo->setText(QStringLiteral("%1 / %2").arg(count).arg(total));
     else
-        m_recInfo->setText(QStringLiteral("%1 / %2").arg(count ? m_set.RecNo() + 1 : 0).arg(count));
+        m_recInfo->setText(QStringLiteral("%1 / %2").arg(count ? m_set.RecNo() + 1 : 0).arg(total));
 }
 
 void TFStdDev::updateStatus()
