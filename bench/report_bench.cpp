@@ -1,5 +1,8 @@
 // The text report engine over a calls table grouped by extension, beside SQLite alone running
 // the same SELECT and writing its rows, as its own shell does in list mode.
+#include "CallFiles.h"
+#include "Figure.h"
+
 #include "data/ConsoleUserInterface.h"
 #include "data/NewDatabase.h"
 #include "reports/ReportContext.h"
@@ -22,67 +25,10 @@
 
 namespace {
 
-constexpr int kExtensions = 50;
 const QString kSelect
     = QStringLiteral("SELECT ICHAT, ARANANNO, FIYAT FROM SANTRAL ORDER BY ICHAT, TARIH, SAAT");
 const QStringList kLayout { "Dahili Aranan Numara     Tutar", "------ -------------- -----",
     "{[^ICHAT][ARANANNO    ][$FIYAT            ]}" };
-
-// One database per row count, made once for the whole run.
-class CallFiles
-{
-public:
-    QString path(int calls)
-    {
-        auto it = m_paths.find(calls);
-        if (it != m_paths.end())
-            return it->second;
-        const QString file = m_dir.filePath(QStringLiteral("calls%1.db").arg(calls));
-        ConnectionSettings settings;
-        settings.filePath = file;
-        if (Status s = createNewDatabase(settings); !s)
-            qFatal("%s", qPrintable(s.error()));
-        fill(file, calls);
-        m_paths.emplace(calls, file);
-        return file;
-    }
-    QString outPath() const { return m_dir.filePath(QStringLiteral("out.txt")); }
-
-private:
-    static void fill(const QString &file, int calls)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "fill");
-        db.setDatabaseName(file);
-        if (!db.open())
-            qFatal("%s", qPrintable(db.lastError().text()));
-        {
-            db.transaction();
-            QSqlQuery q(db);
-            q.prepare("INSERT INTO SANTRAL (TARIH,SAAT,ICHAT,ARANANNO,SURE,KONTUR,FIYAT) "
-                      "VALUES (?,?,?,?,?,?,?)");
-            for (int i = 0; i < calls; ++i) {
-                q.addBindValue(QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QChar('0')));
-                q.addBindValue(QStringLiteral("%1:%2:00")
-                                   .arg(i / 60 % 24, 2, 10, QChar('0'))
-                                   .arg(i % 60, 2, 10, QChar('0')));
-                q.addBindValue(QString::number(100 + i % kExtensions));
-                q.addBindValue(QStringLiteral("0212%1").arg(i, 7, 10, QChar('0')));
-                q.addBindValue(QStringLiteral("00:01:30"));
-                q.addBindValue(i % 9);
-                q.addBindValue(0.25 * (i % 8));
-                if (!q.exec())
-                    qFatal("%s", qPrintable(q.lastError().text()));
-            }
-            db.commit();
-        }
-        db.close();
-        db = {};
-        QSqlDatabase::removeDatabase("fill");
-    }
-
-    QTemporaryDir m_dir;
-    std::map<int, QString> m_paths;
-};
 
 class NoOutputs : public ReportOutputs
 {
@@ -165,20 +111,6 @@ void sqliteSelectWritten(benchmark::State &state, CallFiles &files)
     sqlite3_close(db);
 }
 
-// Keeps each benchmark's time per iteration for the figure line.
-class FigureReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / run.iterations;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -199,13 +131,6 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto ours = reporter.seconds.find("report");
-    const auto baseline = reporter.seconds.find("sqlite");
-    if (ours == reporter.seconds.end() || baseline == reporter.seconds.end())
-        return 0; // filtered out or failed: nothing to compare
-    constexpr double target = 3;
-    const double ratio = ours->second / baseline->second;
-    std::printf("figure report ours=%.3fs baseline=%.3fs ratio=%.2f target=%g %s\n", ours->second,
-        baseline->second, ratio, target, ratio <= target ? "met" : "missed");
+    reporter.printFigure("report", "report", "sqlite", 3);
     return 0;
 }

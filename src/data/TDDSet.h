@@ -85,6 +85,8 @@ public:
     const QString &commandText() const { return m_commandText; }
     void setCommandText(const QString &sql) { m_commandText = sql; }
     QString composeStatement() const;
+    // What each trip of a paged list runs before its LIMIT; empty when not paging.
+    const QString &pagedCommandText() const { return m_pagedSql; }
     // A value for a ":NAME" parameter of the statement; always bound, never spliced in.
     void setParam(const QString &name, const QVariant &value);
     void clearParams() { m_params.clear(); }

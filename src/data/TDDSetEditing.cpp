@@ -84,8 +84,6 @@ void TDDSet::Cancel()
     if (m_state == dsInsert) {
         beginRemoveRows({}, m_current, m_current);
         m_rows.removeAt(m_current);
-    if (m_serverRows > 0)
-        --m_serverRows; // the rows after it moved one place up on the server
         endRemoveRows();
         setCurrent(m_current);
         m_eof = m_bof = m_rows.isEmpty();
