@@ -90,6 +90,7 @@ public:
     // A value for a ":NAME" parameter of the statement; always bound, never spliced in.
     void setParam(const QString &name, const QVariant &value);
     void clearParams() { m_params.clear(); }
+    const QHash<QString, QVariant> &params() const { return m_params; }
 
     // The declared fields, for EnsureTableColumns.
     void AddFieldDef(const ColumnDef &field) { m_fieldDefs << field; }

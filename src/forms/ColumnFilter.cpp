@@ -120,6 +120,46 @@ Result<QVariant> ColumnFilter::readValue(const QString &text, ColumnType type)
     return Result<QVariant>::failure(QStringLiteral("Bu kolonda filitre yapılamaz"));
 }
 
+QString ColumnFilter::withOperator(const QString &typed, const QString &op)
+{
+    if (op.endsWith(QLatin1String("NULL")))
+        return op;
+    QString rest = typed.trimmed();
+    const QString upper = rest.toUpper();
+    if (upper == QLatin1String("=NULL") || upper == QLatin1String("<>NULL")
+        || upper == QLatin1String("!=NULL"))
+        rest.clear();
+    for (const char *text : { ">=", "<=", "<>", "!=", "=", "<", ">" }) {
+        if (rest.startsWith(QLatin1String(text))) {
+            rest = rest.mid(int(qstrlen(text))).trimmed();
+            break;
+        }
+    }
+    while (rest.startsWith(QLatin1Char('%')))
+        rest.remove(0, 1);
+    while (rest.endsWith(QLatin1Char('%')))
+        rest.chop(1);
+    if (op == QLatin1String("%"))
+        return QLatin1Char('%') + rest + QLatin1Char('%');
+    return op + rest;
+}
+
+QString ColumnFilter::exactText(const QVariant &value, ColumnType type)
+{
+    if (value.isNull() || (isText(type) && value.toString().isEmpty()))
+        return QStringLiteral("=NULL");
+    switch (type) {
+    case ColumnType::Date: return QLatin1Char('=') + value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case ColumnType::DateTime:
+        return QLatin1Char('=')
+            + value.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    case ColumnType::Time: return QLatin1Char('=') + value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case ColumnType::Bool: return QLatin1Char('=') + QString::number(value.toInt() ? 1 : 0);
+    case ColumnType::Float: return QLatin1Char('=') + QString::number(value.toDouble(), 'g', 15);
+    default: return QLatin1Char('=') + value.toString();
+    }
+}
+
 Result<ColumnFilter> ColumnFilter::parse(const QString &typed, ColumnType type)
 {
     const QString t = typed.trimmed();

@@ -37,6 +37,12 @@ struct ColumnFilter
     // so a dialled number keeps its leading zeros. Text that cannot be read as the column's
     // kind is refused with a message.
     static Result<ColumnFilter> parse(const QString &typed, ColumnType type);
+    // The typed text with its leading operator replaced by one chosen from the column's
+    // drop-down: "=", "<>", "<", ">", "<=", ">=", "" (none), "%" (contains), "=NULL" and
+    // "<>NULL" (the blank tests, which drop the value).
+    static QString withOperator(const QString &typed, const QString &op);
+    // The text that selects exactly one value picked from the column's list of values.
+    static QString exactText(const QVariant &value, ColumnType type);
     // A typed value read as the column's kind.
     static Result<QVariant> readValue(const QString &text, ColumnType type);
 };

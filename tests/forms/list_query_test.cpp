@@ -75,6 +75,56 @@ TEST(ColumnFilterGrammar, TypedTextBecomesABoundCondition)
     }
 }
 
+TEST(ColumnFilterDropDown, OperatorsReplaceTheTypedOne)
+{
+    const struct
+    {
+        const char *typed, *op, *expected;
+    } cases[] = {
+        { "5", ">=", ">=5" },
+        { ">=5", "<", "<5" },
+        { "<> 7", "", "7" },
+        { "AB", "%", "%AB%" },
+        { "%AB%", "=", "=AB" },
+        { "=NULL", ">", ">" },
+        { "AB", "=NULL", "=NULL" },
+        { "AB", "<>NULL", "<>NULL" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ColumnFilter::withOperator(c.typed, c.op), c.expected) << c.typed << " " << c.op;
+}
+
+TEST(ColumnFilterDropDown, APickedValueSelectsExactlyThatValue)
+{
+    const struct
+    {
+        QVariant value;
+        ColumnType type;
+    } cases[] = {
+        { QString("0090312"), ColumnType::Text },
+        { QString("<5 yıldız>"), ColumnType::Text },
+        { qlonglong(42), ColumnType::Integer },
+        { 2.75, ColumnType::Float },
+        { QDate(2024, 2, 29), ColumnType::Date },
+        { QTime(12, 30, 15), ColumnType::Time },
+        { QDateTime(QDate(2024, 2, 29), QTime(23, 59, 1)), ColumnType::DateTime },
+        { 1, ColumnType::Bool },
+    };
+    for (const auto &c : cases) {
+        const QString text = ColumnFilter::exactText(c.value, c.type);
+        SCOPED_TRACE(text.toStdString());
+        const auto f = ColumnFilter::parse(text, c.type);
+        ASSERT_TRUE(f) << f.error().toStdString();
+        EXPECT_EQ(f->op, Op::Equal);
+        ASSERT_EQ(f->values.size(), 1);
+        EXPECT_EQ(f->values.first(), c.value);
+    }
+    const auto blank = ColumnFilter::parse(ColumnFilter::exactText(QVariant(), ColumnType::Integer),
+        ColumnType::Integer);
+    ASSERT_TRUE(blank);
+    EXPECT_EQ(blank->op, Op::IsNull) << "an empty value picks the blank rows";
+}
+
 struct ComposeCase
 {
     const char *name;
@@ -162,8 +212,9 @@ TEST(ListQueryTabs, CaptionsGiveTheirValues)
         ListQuery q;
         ASSERT_TRUE(q.chooseTab(c.field, QString::fromUtf8(c.caption)));
         EXPECT_EQ(q.tabFilter(), c.filter);
-        if (c.value.isValid())
+        if (c.value.isValid()) {
             EXPECT_EQ(q.binds().value(0).value, c.value);
+        }
     }
     ListQuery q;
     ASSERT_TRUE(q.chooseTab("ICHAT", "&2 ANKARA"));

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -192,6 +193,46 @@ TEST_P(StdDevTest, AMillionCallsOpenAPageAtATime)
     f.action("ASonraki")->trigger();
     EXPECT_EQ(f.tDBG().FieldByName("ARANANNO").toString(),
         QString("0212%1").arg(2 * TFStdDev::kListPacket + 1));
+}
+
+TEST_P(StdDevTest, AColumnsDropDownOffersOperatorsAndTheValuesLeftByTheOtherFilters)
+{
+    TFCalls f(*sdm);
+    f.show();
+    FilterHeader *header = f.DBG()->filterHeader();
+    const int ext = f.DBG()->columnOf("ICHAT");
+    const int pulses = f.DBG()->columnOf("KONTUR");
+    header->setFilterText(pulses, ">=1");
+    ASSERT_EQ(column(f, "ICHAT").size(), 3);
+
+    const auto choose = [&](int column, const QString &caption) {
+        std::unique_ptr<QMenu> menu(f.filterMenu(column, &f));
+        QStringList captions;
+        QAction *chosen = nullptr;
+        for (QAction *a : menu->actions()) {
+            captions << a->text();
+            if (a->text() == caption)
+                chosen = a;
+        }
+        if (chosen)
+            chosen->trigger();
+        else
+            ADD_FAILURE() << "no entry " << caption.toStdString() << " in "
+                          << captions.join('|').toStdString();
+        return captions;
+    };
+    const QStringList captions = choose(ext, "101");
+    EXPECT_FALSE(captions.contains("103")) << "103 has no pulses: the other filter hides it";
+    EXPECT_TRUE(captions.contains("102"));
+    EXPECT_EQ(header->filterText(ext), "=101");
+    EXPECT_EQ(column(f, "ARANANNO"), (QStringList { "00903121234567", "02125550000" }));
+
+    choose(pulses, "> Büyük");
+    EXPECT_EQ(header->filterText(pulses), ">1");
+    EXPECT_EQ(column(f, "KONTUR"), (QStringList { "3", "12" }));
+    choose(ext, "Filitreyi Kaldır");
+    choose(pulses, "Boş");
+    EXPECT_TRUE(column(f, "KONTUR").isEmpty());
 }
 
 TEST_P(StdDevTest, DateRangeFollowsTheBarAndTheFirstDateDragsTheSecond)

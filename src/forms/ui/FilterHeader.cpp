@@ -1,7 +1,9 @@
 #include "forms/ui/FilterHeader.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QLineEdit>
+#include <QStyle>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -39,6 +41,11 @@ void FilterHeader::rebuildEditors()
         e->setToolTip(tr("= <> < > <= >=, a~b, =NULL, <>NULL"));
         connect(e, &QLineEdit::textEdited, this, [this, i] { editorTextChanged(i); });
         connect(e, &QLineEdit::returnPressed, this, &FilterHeader::applyNow);
+        QAction *drop = e->addAction(style()->standardIcon(QStyle::SP_ArrowDown),
+            QLineEdit::TrailingPosition);
+        drop->setObjectName(QStringLiteral("filterMenu"));
+        drop->setToolTip(tr("Operatör ve değer seçimi"));
+        connect(drop, &QAction::triggered, this, [this, i] { emit menuRequested(i); });
         m_editors << e;
         m_applied << QString();
     }
@@ -75,6 +82,14 @@ void FilterHeader::applyNow()
             continue;
         m_applied[i] = text;
         emit filterChanged(i, text);
+    }
+}
+
+void FilterHeader::setFilterText(int column, const QString &text)
+{
+    if (QLineEdit *e = m_editors.value(column)) {
+        e->setText(text);
+        applyNow();
     }
 }
 

@@ -24,11 +24,15 @@ public:
     void clearFilters();
     // Hands every pending change on at once (what Enter does).
     void applyNow();
+    // Puts a choice from the column's drop-down into its editor and applies it.
+    void setFilterText(int column, const QString &text);
 
     QSize sizeHint() const override;
 
 signals:
     void filterChanged(int column, const QString &text);
+    // The drop-down button of a column's editor was pressed.
+    void menuRequested(int column);
 
 protected:
     void updateGeometries() override;

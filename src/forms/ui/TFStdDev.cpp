@@ -155,6 +155,7 @@ void TFStdDev::buildLayout()
 
     connect(m_grid->filterHeader(), &FilterHeader::filterChanged, this, &TFStdDev::filterChanged);
     connect(m_grid->filterHeader(), &QHeaderView::sectionClicked, this, &TFStdDev::headerClicked);
+    connect(m_grid->filterHeader(), &FilterHeader::menuRequested, this, &TFStdDev::showFilterMenu);
     // A list that may not be edited shows the record instead.
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
         if (m_actions.value(QStringLiteral("AYenile"))->isEnabled())

@@ -97,6 +97,12 @@ public:
     // Composes the list's filters and (re)opens the main dataset; a failure is shown.
     virtual Status RefreshList();
 
+    // The drop-down of a column's filter editor: the operators, then the values the server
+    // finds in the column under the list's other conditions. Choosing one applies it.
+    QMenu *filterMenu(int column, QWidget *parent);
+    static constexpr int kDistinctValues = 200;
+    Result<QVariantList> distinctValues(int column);
+
     void RecordShow();
     void AlanlariOku();
     void ListeAlanlariniKaydet();
@@ -139,6 +145,7 @@ private:
 
     // The list.
     void filterChanged(int column, const QString &text);
+    void showFilterMenu(int column);
     void headerClicked(int column);
     void tabChanged(int index);
     void pickBranches();

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSqlQuery>
 #include <QTabBar>
 
@@ -95,6 +96,96 @@ void TFStdDev::filterChanged(int column, const QString &text)
         return;
     }
     showFailure(RefreshList());
+}
+
+Result<QVariantList> TFStdDev::distinctValues(int column)
+{
+    if (column < 0 || column >= m_set.Fields().size())
+        return QVariantList {};
+    const TDDField &field = m_set.Fields().at(column);
+    if (!field.inTable)
+        return QVariantList {}; // a calculated column has nothing to ask the server about
+    TDDSet values(m_set.connection(), m_set.userInterface());
+    values.eTableName = m_set.eTableName;
+    values.eFilter = m_set.eFilter;
+    values.eFilterOptions = m_set.eFilterOptions;
+    for (auto it = m_set.params().cbegin(); it != m_set.params().cend(); ++it)
+        values.setParam(it.key(), it.value());
+    ListQuery others = m_query;
+    others.setColumnFilter(field.name, field.type, QString());
+    others.setMaxRecords(0);
+    others.setSort({});
+    others.apply(values);
+    const QString bracketed = QLatin1Char('[') + field.name + QLatin1Char(']');
+    values.eColumns = bracketed;
+    values.eDistinct = true;
+    values.eOrder = bracketed;
+    values.eTop = QString::number(kDistinctValues);
+    if (Status s = values.Open(); !s)
+        return Result<QVariantList>::failure(s.error());
+    QVariantList out;
+    for (int i = 0; i < values.RecordCount(); ++i)
+        out << values.value(i, 0);
+    return out;
+}
+
+QMenu *TFStdDev::filterMenu(int column, QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    if (column < 0 || column >= m_set.Fields().size())
+        return menu;
+    const TDDField field = m_set.Fields().at(column);
+    FilterHeader *header = m_grid->filterHeader();
+    const auto choose = [header, column](const QString &text) {
+        return [header, column, text] { header->setFilterText(column, text); };
+    };
+    const QString typed = header->filterText(column);
+    static const struct
+    {
+        const char *caption, *op;
+    } operators[] = {
+        { "= Eşit", "=" },
+        { "<> Eşit Değil", "<>" },
+        { "< Küçük", "<" },
+        { "> Büyük", ">" },
+        { "<= Küçük Eşit", "<=" },
+        { ">= Büyük Eşit", ">=" },
+        { "İçerir", "%" },
+        { "Boş", "=NULL" },
+        { "Boş Değil", "<>NULL" },
+    };
+    const bool text = field.type == ColumnType::Text || field.type == ColumnType::Memo;
+    for (const auto &o : operators) {
+        if (!text && QLatin1String(o.op) == QLatin1String("%"))
+            continue;
+        menu->addAction(QString::fromUtf8(o.caption),
+            choose(ColumnFilter::withOperator(typed, QString::fromUtf8(o.op))));
+    }
+    menu->addAction(QStringLiteral("Filitreyi Kaldır"), choose(QString()));
+    menu->addSeparator();
+    const Result<QVariantList> values = distinctValues(column);
+    if (!values) {
+        menu->addAction(values.error())->setEnabled(false);
+        return menu;
+    }
+    for (const QVariant &v : *values) {
+        const QString exact = ColumnFilter::exactText(v, field.type);
+        const QString shown = exact == QLatin1String("=NULL") ? QStringLiteral("(Boş)") : exact.mid(1);
+        menu->addAction(shown, choose(exact));
+    }
+    if (values->size() >= kDistinctValues)
+        menu->addAction(QStringLiteral("… ilk %1 değer").arg(kDistinctValues))->setEnabled(false);
+    return menu;
+}
+
+void TFStdDev::showFilterMenu(int column)
+{
+    QLineEdit *editor = m_grid->filterHeader()->editor(column);
+    if (!editor)
+        return;
+    QMenu *menu = filterMenu(column, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(editor->mapToGlobal(QPoint(0, editor->height())));
 }
 
 void TFStdDev::headerClicked(int column)
