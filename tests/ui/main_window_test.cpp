@@ -1,9 +1,13 @@
 #include "data/NewDatabase.h"
 #include "data/TFSDM.h"
 #include "data/ui/WidgetUserInterface.h"
+#include "forms/ui/TFConfig.h"
+#include "forms/ui/TFLog.h"
 #include "main/ui/DesktopServices.h"
 #include "main/ui/TFMain.h"
 #include "pipeline/TFDM.h"
+#include "security/ui/FormOpener.h"
+#include "security/ui/FormTabWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +37,11 @@ public:
     bool askYesNo(const QString &text) override
     {
         questions << text;
+        if (!replies.empty()) {
+            const bool reply = replies.front();
+            replies.pop_front();
+            return reply;
+        }
         return yes;
     }
     std::optional<QString> inputText(const QString &caption, const QString &prompt,
@@ -50,6 +59,7 @@ public:
     QStringList questions;
     QStringList prompts;
     std::deque<std::optional<QString>> answers;
+    std::deque<bool> replies; // before falling back on yes
     bool yes = false;
 };
 
@@ -231,6 +241,53 @@ TEST_F(MainWindowTest, TheClosingPasswordDecidesWhetherTheQuestionComes)
         }
         EXPECT_EQ(window->isVisible(), c.stillOpen);
     }
+}
+
+TEST_F(MainWindowTest, ListsOpenInTabsOnceEachAndAskBeforeTheProgramCloses)
+{
+    open();
+    FormTabWidget *tabs = window->formTabs();
+    EXPECT_FALSE(tabs->isVisible()) << "no screen, no tabs";
+    const FormOpener::FormClass config { "TFConfig", [this] {
+        auto f = std::make_unique<TFConfig>(*sdm);
+        f->setWindowTitle("Konfigürasyon Tablosu");
+        return f;
+    } };
+    const FormOpener::FormClass log { "TFLog", [this] { return std::make_unique<TFLog>(*sdm); } };
+
+    EXPECT_EQ(window->formOpener().OpenListForm(config), 0);
+    EXPECT_EQ(window->formOpener().OpenListForm(log), 0);
+    EXPECT_EQ(window->formOpener().OpenListForm(config), 0) << "brought forward, not opened twice";
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_TRUE(tabs->isVisible());
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Konfigürasyon Tablosu");
+    EXPECT_TRUE(window->liveDisplay()->isVisible()) << "the calls stay in sight";
+    auto *screen = qobject_cast<TFStdDev *>(tabs->currentWidget());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->tDBG().Active());
+    EXPECT_GT(screen->tDBG().RecordCount(), 0);
+
+    screen->action("AYenile")->trigger();
+    ASSERT_EQ(screen->currentPage(), TFStdDev::Kayit);
+    tabs->setCurrentIndex(tabs->indexOf(tabs->findForm("FLog")->widget()));
+    ui.replies = { true, false }; // close the program: yes; leave the record unsaved: no
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(ui.questions.last(), "Kaydetmeden kapatıyorsunuz. Emin misiniz?");
+    EXPECT_EQ(tabs->currentWidget(), screen) << "the screen that asked is in front";
+    EXPECT_EQ(tabs->count(), 2) << "and no screen has gone";
+
+    screen->action("Kapat")->trigger(); // the record page: cancel, back to the list
+    ui.replies = { true };
+    screen->action("Kapat")->trigger(); // the list: close the screen
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->findForm("FConfig"), nullptr) << "a closed screen is freed";
+
+    ui.replies = { true };
+    window->close();
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(MainWindowTest, TheHiddenEditSwitchOpensOnlyForItsCode)

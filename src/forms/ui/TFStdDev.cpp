@@ -169,8 +169,16 @@ void TFStdDev::buildLayout()
         [this](const QModelIndex &now) { currentRowChanged(now.row()); });
 }
 
+void TFStdDev::setShownModal(bool modal)
+{
+    OpenableForm::setShownModal(modal);
+    m_modalMode = modal;
+    m_tabbedMode = !modal;
+}
+
 void TFStdDev::setStartPage(int page)
 {
+    OpenableForm::setStartPage(qAbs(page));
     m_startPage = qAbs(page);
     if (page < 0) {
         m_set.eFilter = QStringLiteral("1=0");

@@ -4,6 +4,7 @@
 #include "data/TDDSet.h"
 #include "forms/ListQuery.h"
 #include "security/FormRights.h"
+#include "security/ui/OpenableForm.h"
 
 #include <QDialog>
 #include <QHash>
@@ -34,7 +35,7 @@ class TFSDM;
 // (setDetail) and a date field (DateField). Open one with
 //     auto *f = new TFSomething(sdm, parent); f->setStartPage(0); f->exec();  // modal
 // or show() for a non-modal window; closed() is emitted when it has closed.
-class TFStdDev : public QDialog
+class TFStdDev : public QDialog, public OpenableForm
 {
     Q_OBJECT
 public:
@@ -46,17 +47,25 @@ public:
     ~TFStdDev() override;
 
     // What the opener sets before showing. Start page -1 opens on an empty new record.
-    void setStartPage(int page);
+    void setStartPage(int page) override;
     int startPage() const { return m_startPage; }
     void setModalMode(bool on) { m_modalMode = on; }
     bool modalMode() const { return m_modalMode; }
     // A non-modal screen that the main window shows in a tab of its own.
     void setTabbedMode(bool on) { m_tabbedMode = on; }
     bool tabbedMode() const { return m_tabbedMode; }
+
+    // What the form openers need.
+    QWidget *widget() override { return this; }
+    FormPermissions::FormKind formKind() const override { return FormPermissions::FormKind::StdList; }
+    // Not modal: the screen lives in a tab of the main window and frees itself on close.
+    void setShownModal(bool modal) override;
+    TDDSet *mainDataset() override { return &m_set; }
+    bool queryClose() override { return closeQuery(); }
     // Joined to the dataset's own filter with AND; may use ":NAME" parameters.
     void setExtraFilter(const QString &filter);
     // The key handed back after a save in editor mode.
-    const QString &selectedKey() const { return m_selectedKey; }
+    QString selectedKey() const override { return m_selectedKey; }
 
     TDDSet &tDBG() { return m_set; }
     StdGrid *DBG() const { return m_grid; }

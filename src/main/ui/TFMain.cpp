@@ -7,6 +7,8 @@
 #include "pipeline/CallSources.h"
 #include "pipeline/TFDM.h"
 #include "security/PasswordHasher.h"
+#include "security/ui/FormOpener.h"
+#include "security/ui/FormTabWidget.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -17,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +36,9 @@ TFMain::TFMain(DesktopServices &services, WidgetUserInterface &ui, QWidget *pare
     setWindowTitle(QStringLiteral("Varnelo SANTRAL"));
     setMinimumSize(515, 292);
     buildPanels();
+    m_opener = std::make_unique<FormOpener>(FormOpener::Context { m_services.permissions,
+        m_sdm.messages(), [this] { return m_sdm.userGroup; }, [this] { return m_sdm.mdiDefault; },
+        m_formTabs, {} });
     buildMenu();
     statusBar()->setObjectName(QStringLiteral("SB"));
     ui.setStatusBar(statusBar());
@@ -70,10 +74,9 @@ void TFMain::buildPanels()
     m_toolBar->installEventFilter(this);
     layout->addWidget(m_panel1);
 
-    m_formTabs = new QTabBar(central);
-    m_formTabs->setObjectName(QStringLiteral("PCForms"));
-    m_formTabs->hide(); // only in tabbed-window mode, while a screen is open in a tab
-    layout->addWidget(m_formTabs);
+    // Lists opened in tabbed-window mode; the live display stays in sight below them.
+    m_formTabs = new FormTabWidget(central);
+    layout->addWidget(m_formTabs, 3);
 
     m_gorusmeler = new QPlainTextEdit(central);
     m_gorusmeler->setObjectName(QStringLiteral("Gorusmeler"));

@@ -8,12 +8,13 @@
 #include <memory>
 
 class DesktopServices;
+class FormOpener;
+class FormTabWidget;
 class DisplayMirror;
 class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
-class QTabBar;
 class QToolBar;
 class QToolButton;
 class TFDM;
@@ -39,6 +40,10 @@ public:
     QAction *action(const QString &caption) const { return m_actions.value(caption); }
     // The hook the call reports fill: "Rap&orlar" and the pop-up of the reports button.
     QMenu *reportsMenu() const { return m_reportsMenu; }
+    // Every screen opens through this, so rights are checked and, in tabbed-window mode,
+    // a list opens in a tab of "PCForms".
+    FormOpener &formOpener() { return *m_opener; }
+    FormTabWidget *formTabs() const { return m_formTabs; }
     QMenu *reportPopup() const { return m_pm; }
     void updateReportMenus();
 
@@ -96,7 +101,8 @@ private:
     QToolBar *m_toolBar = nullptr;
     QList<QToolButton *> m_buttons;
     QLabel *m_portLabel = nullptr;
-    QTabBar *m_formTabs = nullptr;
+    FormTabWidget *m_formTabs = nullptr;
+    std::unique_ptr<FormOpener> m_opener;
     QMenu *m_reportsMenu = nullptr;
     QMenu *m_pm = nullptr;
     QToolButton *m_reportsButton = nullptr;

@@ -1,6 +1,9 @@
 // The main window's start, its call source and its close.
 #include "main/ui/TFMain.h"
 
+#include "security/ui/FormTabWidget.h"
+#include "security/ui/OpenableForm.h"
+
 #include "data/TFSDM.h"
 #include "data/TextCodec.h"
 #include "data/ui/WidgetUserInterface.h"
@@ -100,6 +103,18 @@ void TFMain::closeEvent(QCloseEvent *event)
     if (!askClosing()) {
         event->ignore();
         return;
+    }
+    // Every screen in a tab is asked before any goes, as they go with the window: one with
+    // an unsaved record that says No keeps the program and all its screens open.
+    for (int i = 0; i < m_formTabs->count(); ++i) {
+        auto *screen = dynamic_cast<OpenableForm *>(m_formTabs->widget(i));
+        if (!screen)
+            continue;
+        m_formTabs->setCurrentIndex(i);
+        if (!screen->queryClose()) {
+            event->ignore();
+            return;
+        }
     }
     m_closing = true;
     journal(QStringLiteral(": SANTRAL PROGRAMINI KAPATTı"));

@@ -6,10 +6,18 @@ FormTabWidget::FormTabWidget(QWidget *parent) : QTabWidget(parent)
 {
     setObjectName(QStringLiteral("PCForms"));
     setTabsClosable(true);
+    hide();
     connect(this, &QTabWidget::tabCloseRequested, this, [this](int index) {
         if (QWidget *page = widget(index))
             page->close();
     });
+}
+
+FormTabWidget::~FormTabWidget()
+{
+    // While the list of screens still exists: each screen takes itself off it as it goes.
+    while (count() > 0)
+        delete widget(0);
 }
 
 OpenableForm *FormTabWidget::findForm(const QString &name) const
@@ -46,4 +54,16 @@ void FormTabWidget::closeForm(const QString &name)
 {
     if (OpenableForm *form = m_forms.take(name))
         delete form->widget();
+}
+
+void FormTabWidget::tabInserted(int index)
+{
+    QTabWidget::tabInserted(index);
+    show();
+}
+
+void FormTabWidget::tabRemoved(int index)
+{
+    QTabWidget::tabRemoved(index);
+    setVisible(count() > 0);
 }

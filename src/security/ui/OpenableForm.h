@@ -40,6 +40,9 @@ public:
     virtual int topMenuCount() const { return 0; }
     virtual void enableTopMenu(const QList<bool> &enabled) { }
 
+    // Asked before the program closes with the screen open in a tab: false keeps both open.
+    virtual bool queryClose() { return true; }
+
     // Shows the screen modally and returns its modal result; a dialog runs exec(), any
     // other widget runs until it is hidden (result 0).
     virtual int showModal();
