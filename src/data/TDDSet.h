@@ -92,6 +92,11 @@ public:
     void clearParams() { m_params.clear(); }
     const QHash<QString, QVariant> &params() const { return m_params; }
 
+    // A field a record must not leave empty; a post that leaves it empty fails naming the
+    // label, and the record stays as it is being edited.
+    void setRequired(const QString &field, const QString &label, bool required = true);
+    bool isRequired(const QString &field) const;
+
     // The declared fields, for EnsureTableColumns.
     void AddFieldDef(const ColumnDef &field) { m_fieldDefs << field; }
     const QList<ColumnDef> &FieldDefs() const { return m_fieldDefs; }
@@ -175,6 +180,7 @@ private:
     QString m_commandText;
     QHash<QString, QVariant> m_params;
     QList<ColumnDef> m_fieldDefs;
+    QHash<QString, QString> m_required; // upper-case field name -> the label a refusal names
 
     State m_state = dsInactive;
     QList<TDDField> m_fields;

@@ -110,6 +110,12 @@ Status TDDSet::Post()
     if (events.BeforePost)
         if (Status s = events.BeforePost(*this); !s)
             return s;
+    for (auto it = m_required.cbegin(); it != m_required.cend(); ++it) {
+        const int i = FieldIndex(it.key());
+        const QVariant v = i < 0 ? QVariant() : m_rows.at(m_current).at(i);
+        if (i >= 0 && (v.isNull() || v.toString().trimmed().isEmpty()))
+            return Status::failure(QStringLiteral("'%1' alanına bir değer girilmelidir").arg(it.value()));
+    }
     cutTextWidths();
 
     RowWriter::Row row;
@@ -329,6 +335,19 @@ int TDDSet::rowCount(const QModelIndex &parent) const
 int TDDSet::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_fields.size());
+}
+
+void TDDSet::setRequired(const QString &field, const QString &label, bool required)
+{
+    if (required)
+        m_required.insert(field.toUpper(), label.isEmpty() ? field : label);
+    else
+        m_required.remove(field.toUpper());
+}
+
+bool TDDSet::isRequired(const QString &field) const
+{
+    return m_required.contains(field.toUpper());
 }
 
 QVariant TDDSet::data(const QModelIndex &index, int role) const

@@ -4,6 +4,7 @@
 #include "forms/ui/TFConfig.h"
 #include "forms/ui/TFLog.h"
 #include "forms/ui/TFStdDev.h"
+#include "security/RecordHistory.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QSqlQuery>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -233,6 +236,108 @@ TEST_P(StdDevTest, AColumnsDropDownOffersOperatorsAndTheValuesLeftByTheOtherFilt
     choose(ext, "Filitreyi Kaldır");
     choose(pulses, "Boş");
     EXPECT_TRUE(column(f, "KONTUR").isEmpty());
+}
+
+TEST_P(StdDevTest, AScreenWritesItsFormRecordOnceAndFollowsItsChanges)
+{
+    {
+        TFCalls f(*sdm);
+        f.DateField = "TARIH";
+        f.show();
+        f.reject();
+    }
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM FORMLAR WHERE FORMADI='FCalls'").toInt(), 1);
+    EXPECT_EQ(t->scalar("SELECT LBASLIK FROM FORMLAR").toString(), "Görüşmeler");
+    EXPECT_EQ(t->scalar("SELECT KBASLIK FROM FORMLAR").toString(), "Görüşmeler");
+    EXPECT_EQ(t->scalar("SELECT DBASLIK FROM FORMLAR").toString(), "Görüşme :ICHAT :YOK")
+        << "a designed title is kept";
+    EXPECT_EQ(t->scalar("SELECT MAXKAYIT FROM FORMLAR").toInt(), 1000);
+    EXPECT_EQ(t->scalar("SELECT TARIHALANI FROM FORMLAR").toString(), "TARIH");
+    EXPECT_EQ(t->scalar("SELECT ETABLENAME FROM FORMLAR").toString(), "SANTRAL");
+
+    t->exec("UPDATE FORMLAR SET LBASLIK='Tüm Görüşmeler', MAXKAYIT=2, TARIHALANI='', "
+            "TABALAN='ICHAT', TABS=?, WIDTH=640, HEIGHT=90, ZORUNLUALAN='ICHAT,', "
+            "ETIKETLER='LabelARANANNO=Numara;Label9=X;'",
+        { QString("&1 101\n&2 102") });
+    TFCalls f(*sdm);
+    f.show();
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM FORMLAR").toInt(), 1) << "no second row";
+    EXPECT_EQ(f.formCaptionText(), "Tüm Görüşmeler");
+    EXPECT_EQ(column(f, "NO").size(), 2) << "the row limit";
+    EXPECT_FALSE(f.SDTP1()->isVisible()) << "no date field: no date bar";
+    EXPECT_EQ(f.TabG()->count(), 3);
+    EXPECT_EQ(f.width(), 640);
+    EXPECT_EQ(f.height(), 600) << "a height of 100 or less keeps the design";
+    EXPECT_EQ(f.findChild<QLabel *>("LabelARANANNO")->text(), "Numara");
+
+    // The mandatory field refuses the save with its caption; the record stays open.
+    f.action("AEkle")->trigger();
+    type(f.recordEditor("ARANANNO"), "0090");
+    f.action("AKaydet")->trigger();
+    ASSERT_FALSE(ui.texts("error").isEmpty());
+    EXPECT_EQ(ui.texts("error").last(), "'Dahili' alanına bir değer girilmelidir");
+    EXPECT_EQ(f.currentPage(), TFStdDev::Kayit);
+    EXPECT_EQ(f.stateText(), "Yeni Kayıt");
+    type(f.recordEditor("ICHAT"), "105");
+    f.action("AKaydet")->trigger();
+    EXPECT_EQ(f.currentPage(), TFStdDev::Liste);
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL WHERE ICHAT='105'").toInt(), 1);
+
+    // Choosing the mandatory fields stores them whole; renaming a label keeps one entry.
+    ui.picks << QStringList { "ARANANNO", "KONTUR" };
+    f.action("AZorunlu")->trigger();
+    EXPECT_EQ(t->scalar("SELECT ZORUNLUALAN FROM FORMLAR").toString(), "ARANANNO,KONTUR,");
+    EXPECT_FALSE(f.tDBG().isRequired("ICHAT"));
+    for (const char *text : { "Aranan", "Aranan Numara" }) {
+        ui.inputs << QString(text);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(1, 1), QPointF(1, 1),
+            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.findChild<QLabel *>("LabelARANANNO"), &twice);
+    }
+    EXPECT_EQ(t->scalar("SELECT ETIKETLER FROM FORMLAR").toString(),
+        "Label9=X;LabelARANANNO=Aranan Numara;");
+
+    // Resetting deletes the row: the next opening writes it afresh.
+    ui.answers << UserInterface::Answer::Yes << UserInterface::Answer::No;
+    f.action("AFormSil")->trigger();
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM FORMLAR").toInt(), 0);
+    EXPECT_EQ(ui.texts("info").last(), "Lütfen Formu Kapatıp Tekrar Açınız");
+}
+
+TEST_P(StdDevTest, EveryChangeOfARecordLeavesItsHistoryRow)
+{
+    RecordHistory history(sdm->DB(), sdm->messages(), sdm->clock(), [] { return QString("ALI"); },
+        [] { return QString("MASA1"); });
+    history.install();
+    sdm->DB().eUserCode = "ALI";
+    const auto operations = [this] {
+        QStringList out;
+        QSqlQuery q = t->exec("SELECT ISLEM FROM [LOG] WHERE [TABLE]='SANTRAL' ORDER BY LOGID");
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    };
+    TFCalls f(*sdm);
+    f.show();
+    f.action("AEkle")->trigger();
+    type(f.recordEditor("ICHAT"), "104");
+    f.action("AKaydet")->trigger();
+    f.action("AIlkKayit")->trigger();
+    f.action("AYenile")->trigger();
+    type(f.recordEditor("ICHAT"), "9");
+    f.action("AKaydet")->trigger();
+    f.action("ACogalt")->trigger();
+    EXPECT_EQ(f.recordEditor("ARANANNO")->text(), "00903121234567") << "the values are copied";
+    f.action("AKaydet")->trigger();
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL WHERE ARANANNO='00903121234567'").toInt(), 2)
+        << "a clone is a new row with its own key";
+    f.action("AYenile")->trigger();
+    type(f.recordEditor("ICHAT"), "7");
+    ui.answers << UserInterface::Answer::Yes;
+    f.action("Kapat")->trigger(); // cancelled: nothing written
+    ui.answers << UserInterface::Answer::Yes;
+    f.action("ASil")->trigger();
+    EXPECT_EQ(operations(), (QStringList { "EKLE", "YENILE", "EKLE", "SIL" }));
 }
 
 TEST_P(StdDevTest, DateRangeFollowsTheBarAndTheFirstDateDragsTheSecond)

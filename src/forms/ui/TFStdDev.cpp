@@ -254,7 +254,11 @@ QLineEdit *TFStdDev::addRecordField(const QString &field, const QString &caption
 {
     auto *edit = new QLineEdit(m_pages->widget(Kayit));
     edit->setObjectName(field);
-    m_recordForm->addRow(caption, edit);
+    // Named, so that the form record can rename it and a double-click can retitle it.
+    auto *label = new QLabel(caption, m_pages->widget(Kayit));
+    label->setObjectName(QStringLiteral("Label") + field);
+    label->setBuddy(edit);
+    m_recordForm->addRow(label, edit);
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
         m_recordEdited = true;
         showFailure(m_set.SetFieldValue(field, text));
@@ -355,6 +359,7 @@ void TFStdDev::showEvent(QShowEvent *event)
 void TFStdDev::formShow()
 {
     Messages::BusyScope busy(m_sdm.messages());
+    ReadFormValues();
     if (MaxRecords <= 0)
         MaxRecords = m_sdm.standardListSize;
     if (ListTitle.isEmpty())
@@ -401,6 +406,85 @@ void TFStdDev::formShow()
     applyPermissions();
     updateRecInfo();
     updateStatus();
+}
+
+void TFStdDev::ReadFormValues()
+{
+    if (objectName().isEmpty())
+        return; // a screen without a name has no row to keep
+    FormRecord design;
+    design.formName = objectName();
+    design.caption = windowTitle();
+    design.windowState = windowState().testFlag(Qt::WindowMaximized) ? 2 : 0;
+    design.maxRecords = MaxRecords > 0 ? MaxRecords : m_sdm.standardListSize;
+    design.listEditable = !hasRecordPage();
+    design.tableName = m_set.eTableName;
+    design.filter = m_set.eFilter;
+    design.columns = m_set.eColumns;
+    design.order = m_set.eOrder;
+    design.width = width();
+    design.height = height();
+    design.dateField = DateField;
+    design.listTitle = ListTitle;
+    design.recordTitle = RecordTitle;
+    design.detailTitle = DetailTitle;
+    design.tabField = TabField;
+    design.tabWidth = TabWidth;
+    design.tabSql = TabSql;
+    design.tabList = TabList;
+    const Result<FormRecord> read = FormRecord::readOrCreate(m_sdm.DB(), m_sdm.ui(), design);
+    if (!read) {
+        // The screen still works on its own design; the status bar says why.
+        m_sdm.messages().StatusMessage(read.error(), 0);
+        return;
+    }
+    const FormRecord &r = *read;
+    m_formRecord = r;
+    if (!m_tabbedMode) {
+        if (r.windowState == 2)
+            setWindowState(windowState() | Qt::WindowMaximized);
+        else
+            resize(r.width > 100 ? r.width : width(), r.height > 100 ? r.height : height());
+    }
+    ListTitle = r.listTitle;
+    RecordTitle = r.recordTitle;
+    DetailTitle = r.detailTitle;
+    if (r.maxRecords > 0)
+        MaxRecords = r.maxRecords;
+    DateField = r.dateField;
+    TabField = r.tabField;
+    TabWidth = r.tabWidth;
+    TabSql = r.tabSql;
+    TabList = r.tabList;
+    applyMandatoryFields(FormRecord::mandatoryFields(r.mandatory));
+    for (const auto &[name, text] : FormRecord::labelEntries(r.labels))
+        if (auto *label = findChild<QLabel *>(name))
+            label->setText(text);
+}
+
+void TFStdDev::applyMandatoryFields(const QStringList &fields)
+{
+    QStringList names;
+    for (const TDDField &f : m_set.Fields())
+        names << f.name;
+    for (const RecordField &f : m_recordFields)
+        if (!names.contains(f.field, Qt::CaseInsensitive))
+            names << f.field;
+    for (const QString &name : m_columns)
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names << name;
+    for (const QString &field : fields)
+        if (!names.contains(field, Qt::CaseInsensitive))
+            names << field;
+    for (const QString &name : names)
+        m_set.setRequired(name, fieldCaption(name), fields.contains(name, Qt::CaseInsensitive));
+}
+
+QString TFStdDev::fieldCaption(const QString &field) const
+{
+    if (auto *label = findChild<QLabel *>(QStringLiteral("Label") + field))
+        return label->text();
+    return m_grid->caption(field);
 }
 
 void TFStdDev::applyPermissions()
@@ -475,6 +559,11 @@ bool TFStdDev::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && isVisible())
         return handleKey(static_cast<QKeyEvent *>(event), qobject_cast<QWidget *>(watched));
+    if (event->type() == QEvent::MouseButtonDblClick)
+        if (auto *label = qobject_cast<QLabel *>(watched); label && !label->objectName().isEmpty()) {
+            renameLabel(label);
+            return true;
+        }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/Result.h"
 #include "data/TDDSet.h"
+#include "forms/FormRecord.h"
 #include "forms/ListQuery.h"
 #include "security/FormRights.h"
 #include "security/ui/OpenableForm.h"
@@ -112,6 +113,12 @@ public:
     static constexpr int kDistinctValues = 200;
     Result<QVariantList> distinctValues(int column);
 
+    // Reads (or first writes) the screen's FORMLAR row and applies it.
+    void ReadFormValues();
+    const FormRecord &formRecord() const { return m_formRecord; }
+    // The caption a message gives a field: its record-page label, else its column title.
+    QString fieldCaption(const QString &field) const;
+
     void RecordShow();
     void AlanlariOku();
     void ListeAlanlariniKaydet();
@@ -174,6 +181,9 @@ private:
     void AShowSQL();
     void ACopyClip();
     void AKolonTasSifirla();
+    void AZorunlu();
+    void AFormSil();
+    void renameLabel(QLabel *label);
     void saveAndNew();
 
     void updateActions();
@@ -181,6 +191,7 @@ private:
     void updateRecInfo();
     void updateStatus();
     void showFailure(const Status &s);
+    void applyMandatoryFields(const QStringList &fields);
     // The key's receiver decides what Enter and Home/End mean.
     bool handleKey(QKeyEvent *event, QWidget *focus);
 
@@ -200,6 +211,7 @@ private:
     QString m_selectedKey;
     QString m_baseFilter;
     FormRights m_rights = FormRights::all();
+    FormRecord m_formRecord;
 
     QStringList m_columns;
     struct RecordField

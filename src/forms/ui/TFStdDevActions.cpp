@@ -113,9 +113,11 @@ void TFStdDev::buildActions()
         QStringLiteral("Forma ait parametreleri açar"));
     makeAction("AFormDizayn", QStringLiteral("Form Dizayn Aktif"), {})
         ->setIconText(QStringLiteral("Form Tasarımı Aktif"));
-    makeAction("AFormSil", QStringLiteral("Form Tasarımını Orjinale Çevir"), {});
-    makeAction("AZorunlu", QStringLiteral("Zorunlu Alanlary Seç"), {})
-        ->setIconText(QStringLiteral("Zorunlu Alanları Seç"));
+    on(makeAction("AFormSil", QStringLiteral("Form Tasarımını Orjinale Çevir"), {}),
+        [this] { AFormSil(); });
+    QAction *mandatory = makeAction("AZorunlu", QStringLiteral("Zorunlu Alanlary Seç"), {});
+    mandatory->setIconText(QStringLiteral("Zorunlu Alanları Seç"));
+    on(mandatory, [this] { AZorunlu(); });
     on(makeAction("AShowSQL", QStringLiteral("SQL"), {}), [this] { AShowSQL(); });
     on(makeAction("ATumunuSec", QStringLiteral("Tümünü Seç"),
            QStringLiteral("Tüm kayytlary seçili yapar")),
@@ -510,6 +512,46 @@ void TFStdDev::ListeAlanlariniKaydet()
     file.load();
     file.setValue(kLayoutSection, kLayoutKey, m_grid->saveLayout());
     file.save();
+}
+
+void TFStdDev::AZorunlu()
+{
+    QList<UserInterface::PickItem> items;
+    QStringList checked;
+    for (const TDDField &f : m_set.Fields()) {
+        items << UserInterface::PickItem { f.name, f.name };
+        if (m_set.isRequired(f.name))
+            checked << f.name;
+    }
+    const std::optional<QStringList> chosen
+        = m_sdm.ui()->pickItems(QStringLiteral("Zorunlu Alanlar"), items, checked);
+    if (!chosen)
+        return;
+    applyMandatoryFields(*chosen);
+    showFailure(FormRecord::storeMandatory(m_sdm.DB(), m_sdm.ui(), objectName(), *chosen));
+}
+
+void TFStdDev::AFormSil()
+{
+    if (!m_sdm.messages().AskYesNo(
+            QStringLiteral("Kullanıcı Form Dizaynı Silinecektir; Emin misiniz ?")))
+        return;
+    showFailure(FormRecord::reset(m_sdm.DB(), m_sdm.ui(), objectName()));
+    if (m_sdm.messages().AskYesNo(QStringLiteral("Kolon Tasarımları da Silinsin mi ?")))
+        QFile::remove(layoutFile());
+    m_sdm.messages().ShowInfo(QStringLiteral("Lütfen Formu Kapatıp Tekrar Açınız"));
+}
+
+void TFStdDev::renameLabel(QLabel *label)
+{
+    const std::optional<QString> text = m_sdm.ui()->inputText(
+        QStringLiteral("Yeni Etiket"), label->objectName(), label->text(), false);
+    if (!text || text->trimmed().isEmpty())
+        return;
+    label->setText(*text);
+    if (m_set.isRequired(label->buddy() ? label->buddy()->objectName() : QString()))
+        m_set.setRequired(label->buddy()->objectName(), *text);
+    showFailure(FormRecord::storeLabel(m_sdm.DB(), m_sdm.ui(), objectName(), label->objectName(), *text));
 }
 
 void TFStdDev::AKolonTasSifirla()
