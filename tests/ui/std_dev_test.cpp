@@ -1,5 +1,6 @@
 #include "data/TFSDM.h"
 #include "forms/ui/FilterHeader.h"
+#include "forms/ui/GridPrintout.h"
 #include "forms/ui/StdGrid.h"
 #include "forms/ui/TFConfig.h"
 #include "forms/ui/TFLog.h"
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QPushButton>
 #include <QTabBar>
@@ -338,6 +341,64 @@ TEST_P(StdDevTest, EveryChangeOfARecordLeavesItsHistoryRow)
     ui.answers << UserInterface::Answer::Yes;
     f.action("ASil")->trigger();
     EXPECT_EQ(operations(), (QStringList { "EKLE", "YENILE", "EKLE", "SIL" }));
+}
+
+// The text of one page of a PDF, through poppler's pdftotext.
+QString pdfPage(const QString &pdf, int page)
+{
+    QProcess p;
+    p.start("pdftotext", { "-layout", "-f", QString::number(page), "-l", QString::number(page),
+                             pdf, "-" });
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_P(StdDevTest, AThousandRowListPrintsWithHeadingsAndFooterOnEveryPage)
+{
+    if (t->engine() == Dialect::Engine::Sqlite)
+        t->exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 996) "
+                "INSERT INTO SANTRAL (ICHAT,ARANANNO,KONTUR) SELECT '2', '0216' || x, x FROM n");
+    else
+        t->exec("INSERT INTO SANTRAL (ICHAT,ARANANNO,KONTUR) "
+                "SELECT '2', '0216' || x, x FROM generate_series(1, 996) x");
+    TFCalls f(*sdm);
+    f.show();
+    ASSERT_LT(f.tDBG().RecordCount(), 1000) << "the list has read one page";
+    GridPrintout printout(f.tDBG(), f.DBG()->shownColumns(), f.windowTitle());
+    printout.setPrintedAt(QDateTime(QDate(2024, 3, 1), QTime(9, 30)));
+    ASSERT_TRUE(printout.prepare());
+    EXPECT_EQ(printout.rowCount(), 1000) << "the printout holds the whole list";
+    const QString pdf = t->homePath() + "/liste.pdf";
+    ASSERT_TRUE(printout.writePdf(pdf));
+
+    const QString first = pdfPage(pdf, 1);
+    const QRegularExpression total("Sayfa 1 Toplam Sayfa (\\d+)");
+    const QRegularExpressionMatch m = total.match(first);
+    ASSERT_TRUE(m.hasMatch()) << first.toStdString();
+    const int pages = m.captured(1).toInt();
+    EXPECT_GE(pages, 10);
+    EXPECT_TRUE(first.contains("Görüşmeler"));
+    EXPECT_TRUE(first.contains("01.03.2024 09:30"));
+    for (int page : { 2, pages }) {
+        const QString text = pdfPage(pdf, page);
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(text.contains("Aranan No")) << "the headings on every page";
+        EXPECT_TRUE(text.contains(QString("Sayfa %1 Toplam Sayfa %2").arg(page).arg(pages)));
+    }
+    EXPECT_TRUE(pdfPage(pdf, pages).contains("0216996")) << "the last row on the last page";
+}
+
+TEST_P(StdDevTest, TheListGoesToAFileNamedAfterTheScreen)
+{
+    TFCalls f(*sdm);
+    f.show();
+    f.action("ATextGonder")->trigger();
+    EXPECT_EQ(f.lastExport(), t->homePath() + "/Görüşmeler.txt");
+    QFile file(f.lastExport());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.value(0), "No\tDahili\tAranan No\tKontür\tTarih");
+    EXPECT_EQ(lines.size(), 5);
 }
 
 TEST_P(StdDevTest, DateRangeFollowsTheBarAndTheFirstDateDragsTheSecond)

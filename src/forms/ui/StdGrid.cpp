@@ -62,6 +62,20 @@ int StdGrid::columnOf(const QString &field) const
     return m_set ? m_set->FieldIndex(field) : -1;
 }
 
+QList<GridColumn> StdGrid::shownColumns() const
+{
+    QList<GridColumn> out;
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        const int column = m_header->logicalIndex(visual);
+        if (m_header->isSectionHidden(column))
+            continue;
+        const QString field = fieldAt(column);
+        if (!field.isEmpty())
+            out << GridColumn { field, caption(field), m_header->sectionSize(column) };
+    }
+    return out;
+}
+
 void StdGrid::showColumns(const QStringList &fields)
 {
     if (!m_set)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/GridExport.h"
+
 #include <QHash>
 #include <QIdentityProxyModel>
 #include <QTableView>
@@ -28,6 +30,9 @@ public:
     QString fieldAt(int column) const;
     int columnOf(const QString &field) const;
 
+    // The columns as the person sees them: visible ones, in their order, with captions
+    // and widths.
+    QList<GridColumn> shownColumns() const;
     // Shows the given fields in that order, every other one hidden; an empty list shows all.
     void showColumns(const QStringList &fields);
     // Column widths, order and visibility as an opaque text, and back.

@@ -3,6 +3,7 @@
 #include "data/Result.h"
 #include "data/TDDSet.h"
 #include "forms/FormRecord.h"
+#include "forms/GridExport.h"
 #include "forms/ListQuery.h"
 #include "security/FormRights.h"
 #include "security/ui/OpenableForm.h"
@@ -86,6 +87,7 @@ public:
     QLineEdit *BESubeler() const { return m_branches; }
     QLineEdit *recordEditor(const QString &field) const;
     QLabel *bottomLabel() const { return m_bottomLabel; }
+    const QString &lastExport() const { return m_lastExport; }
     QString layoutFile() const;
 
     // The form record's values.
@@ -182,6 +184,11 @@ private:
     void ACopyClip();
     void AKolonTasSifirla();
     void AZorunlu();
+    void AListele();
+    // The list of the page in front, written in full to a file named after the screen in
+    // the home folder, then opened.
+    void exportList(GridExport::Format format, bool allFields = false);
+    StdGrid *currentGrid() const;
     void AFormSil();
     void renameLabel(QLabel *label);
     void saveAndNew();
@@ -212,6 +219,7 @@ private:
     QString m_baseFilter;
     FormRights m_rights = FormRights::all();
     FormRecord m_formRecord;
+    QString m_lastExport;
 
     QStringList m_columns;
     struct RecordField

@@ -3,6 +3,7 @@
 #include "data/IniFile.h"
 #include "data/TFSDM.h"
 #include "forms/ui/StdGrid.h"
+#include "forms/ui/GridPrintout.h"
 #include "forms/ui/TFLog.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -64,8 +66,9 @@ void TFStdDev::buildActions()
            QStringLiteral("Seçili kaydyn detay i?lermlerini gösterir")),
         [this] { BtnDetayClick(); });
     makeAction("AYazdir", QStringLiteral("Ya&zdır"), QStringLiteral("Form ve raporlary yazdyryr"));
-    makeAction("AListele", QStringLiteral("&Listele"),
-        QStringLiteral("Ekrandaki görünen kayytlary listeler"));
+    on(makeAction("AListele", QStringLiteral("&Listele"),
+           QStringLiteral("Ekrandaki görünen kayytlary listeler")),
+        [this] { AListele(); });
     on(makeAction("AFilitre", QStringLiteral("&Filitrele"),
            QStringLiteral("Seçili koşullara göre listeyi filitreler")),
         [this] {
@@ -93,16 +96,21 @@ void TFStdDev::buildActions()
         [this] { AKayitGecmisi(); });
     makeAction("ARaporlama", QStringLiteral("Rapor Tasarım"),
         QStringLiteral("Form ile ilgili raporlar tasarlanmasyny sa?lar"));
-    makeAction("AExceleGonder", QStringLiteral("Listeyi Excel e Gonder"),
-        QStringLiteral("Listeyi excele gönderir"));
-    makeAction("ATextGonder", QStringLiteral("Listeyi Text Olarak Gönder"),
-        QStringLiteral("Listeyi text olarak gönderir"));
-    makeAction("AHTMLGonder", QStringLiteral("Listeyi HTML Gönder"),
-        QStringLiteral("Listeyi HTML olarak gönderir"));
-    makeAction("AXMLGonder", QStringLiteral("Listeyi XML e Gönder"),
-        QStringLiteral("Listeyi XML formatynda gönderir"));
-    makeAction("AElExcel", QStringLiteral("Varnelo Excele Aktarym"),
-        QStringLiteral("Listeyi excele gönderir"));
+    on(makeAction("AExceleGonder", QStringLiteral("Listeyi Excel e Gonder"),
+        QStringLiteral("Listeyi excele gönderir")),
+        [this] { exportList(GridExport::Format::Excel); });
+    on(makeAction("ATextGonder", QStringLiteral("Listeyi Text Olarak Gönder"),
+        QStringLiteral("Listeyi text olarak gönderir")),
+        [this] { exportList(GridExport::Format::Text); });
+    on(makeAction("AHTMLGonder", QStringLiteral("Listeyi HTML Gönder"),
+        QStringLiteral("Listeyi HTML olarak gönderir")),
+        [this] { exportList(GridExport::Format::Html); });
+    on(makeAction("AXMLGonder", QStringLiteral("Listeyi XML e Gönder"),
+        QStringLiteral("Listeyi XML formatynda gönderir")),
+        [this] { exportList(GridExport::Format::Xml); });
+    on(makeAction("AElExcel", QStringLiteral("Varnelo Excele Aktarym"),
+        QStringLiteral("Listeyi excele gönderir")),
+        [this] { exportList(GridExport::Format::Excel, true); });
     on(makeAction("AFormTasKaydet", QStringLiteral("Kolon Tasarımını Kaydet"),
            QStringLiteral("Formdaki kolon tasarymyny kaydeder")),
         [this] { ListeAlanlariniKaydet(); });
@@ -171,7 +179,8 @@ void TFStdDev::buildActions()
         });
     on(makeAction("ADYazdir", QStringLiteral("Yazdyr"), QStringLiteral("Listeyi yazdyryr")),
         [this] { m_actions.value(QStringLiteral("AYazdir"))->trigger(); });
-    makeAction("ADexcel", QStringLiteral("Excel"), QStringLiteral("Listeyi excele gönderir"));
+    on(makeAction("ADexcel", QStringLiteral("Excel"), QStringLiteral("Listeyi excele gönderir")),
+        [this] { exportList(GridExport::Format::Excel); });
     makeAction("ADilTablo", QStringLiteral("Language Conversion Table"), {},
         QKeySequence(QStringLiteral("Ctrl+Alt+L")));
     makeAction(
@@ -512,6 +521,45 @@ void TFStdDev::ListeAlanlariniKaydet()
     file.load();
     file.setValue(kLayoutSection, kLayoutKey, m_grid->saveLayout());
     file.save();
+}
+
+StdGrid *TFStdDev::currentGrid() const
+{
+    return currentPage() == Detay && m_detail ? m_detailGrid : m_grid;
+}
+
+void TFStdDev::AListele()
+{
+    Messages::BusyScope busy(m_sdm.messages());
+    StdGrid *grid = currentGrid();
+    GridPrintout printout(*grid->dataSet(), grid->shownColumns(), windowTitle());
+    if (Status s = printout.prepare(); !s)
+        return showFailure(s);
+    printout.preview(this);
+    updateRecInfo();
+}
+
+void TFStdDev::exportList(GridExport::Format format, bool allFields)
+{
+    Messages::BusyScope busy(m_sdm.messages());
+    StdGrid *grid = currentGrid();
+    QList<GridColumn> columns = grid->shownColumns();
+    if (allFields) {
+        columns.clear();
+        for (const TDDField &f : grid->dataSet()->Fields())
+            columns << GridColumn { f.name, grid->caption(f.name), 0 };
+    }
+    const QString path = m_sdm.home().filePath(GridExport::fileName(windowTitle(), format));
+    ExcelExport::Settings excel;
+    excel.backgroundColours = m_sdm.excelBackgroundColours;
+    if (Status s = GridExport::write(*grid->dataSet(), columns, format, path, windowTitle(), excel);
+        !s)
+        return showFailure(s);
+    m_lastExport = path;
+    updateRecInfo();
+    m_sdm.messages().StatusMessage(path, 1);
+    // A moment for the file to settle before another program reads it.
+    QTimer::singleShot(1000, this, [this, path] { m_sdm.outside().OpenFile(path); });
 }
 
 void TFStdDev::AZorunlu()

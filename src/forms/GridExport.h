@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/Result.h"
+#include "data/SchemaTypes.h"
+#include "reports/ExcelExport.h"
+#include "reports/ReportRows.h"
+
+#include <QList>
+#include <QString>
+
+class TDDSet;
+
+// A column of a list as it is shown: the dataset's field and the caption over it.
+struct GridColumn
+{
+    QString field;
+    QString caption;
+    int width = 0; // on the screen, in pixels; printing shares the page out by these
+};
+
+// The shown columns of a dataset, every row of it, named by their captions: what the list
+// exports and printouts walk.
+class GridRows : public ReportRows
+{
+public:
+    GridRows(const TDDSet &set, QList<GridColumn> columns);
+
+    bool next() override;
+    int row() const override { return m_row; }
+    bool atEnd() const override;
+    Status rewind() override;
+    int fieldCount() const override { return int(m_columns.size()); }
+    QString fieldName(int index) const override;
+    QVariant value(int index) const override;
+    bool isNumeric(int index) const override;
+
+    ColumnType type(int index) const;
+    // A value as the list shows it: dates as 31.12.2024, times as 23:59:00, numbers in
+    // the C locale with their full precision, flags as 1 and 0, nothing for a null.
+    static QString text(const QVariant &value, ColumnType type);
+
+private:
+    const TDDSet &m_set;
+    QList<GridColumn> m_columns;
+    QList<int> m_fieldIndex;
+    int m_row = -1;
+};
+
+// The list exports: the whole list (every row, read to the end first) in one of the four
+// formats, written in full before it replaces a file of the same name.
+class GridExport
+{
+public:
+    enum class Format { Excel, Html, Xml, Text };
+
+    static QString extension(Format format);
+    // A file name made of the screen's caption: characters a file name cannot hold, and
+    // any folder part, are replaced, so a caption never writes outside its folder.
+    static QString fileName(const QString &caption, Format format);
+    static Status write(TDDSet &set, const QList<GridColumn> &columns, Format format,
+        const QString &path, const QString &title, const ExcelExport::Settings &excel);
+};
