@@ -251,6 +251,8 @@ bool SqlExecutor::Command(const QString &sql, const QVariantList &binds, OnError
     const Run run = execute(m_db, query, sql, binds, {onError, false, false, false});
     if (!run.ok)
         fail(onError, run.error + QLatin1Char(' ') + sql);
+    else
+        m_rowsAffected = query.numRowsAffected();
     return run.ok;
 }
 

@@ -269,6 +269,59 @@ QLineEdit *TFStdDev::addRecordField(const QString &field, const QString &caption
     return edit;
 }
 
+QPlainTextEdit *TFStdDev::addRecordMemo(const QString &field, const QString &caption)
+{
+    auto *memo = new QPlainTextEdit(m_pages->widget(Kayit));
+    memo->setObjectName(field);
+    memo->setTabChangesFocus(true);
+    memo->setMaximumHeight(80);
+    auto *label = new QLabel(caption, m_pages->widget(Kayit));
+    label->setObjectName(QStringLiteral("Label") + field);
+    label->setBuddy(memo);
+    m_recordForm->addRow(label, memo);
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, field, memo] {
+        if (memo->isReadOnly())
+            return;
+        m_recordEdited = true;
+        showFailure(m_set.SetFieldValue(field, memo->toPlainText()));
+        updateActions();
+        updateStatus();
+    });
+    m_recordFields << RecordField { field, nullptr, false, memo };
+    return memo;
+}
+
+QAction *TFStdDev::addCommand(const QString &caption, std::function<void()> run)
+{
+    auto *action = new QAction(caption, this);
+    connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    m_toolBar->addAction(action);
+    return action;
+}
+
+QWidget *TFStdDev::RecordField::editor() const
+{
+    return edit ? static_cast<QWidget *>(edit) : memo;
+}
+
+void TFStdDev::RecordField::setText(const QString &text) const
+{
+    if (edit) {
+        edit->setText(text);
+    } else if (memo->toPlainText() != text) {
+        const QSignalBlocker shownNotTyped(memo);
+        memo->setPlainText(text);
+    }
+}
+
+void TFStdDev::RecordField::setReadOnly(bool on) const
+{
+    if (edit)
+        edit->setReadOnly(on);
+    else
+        memo->setReadOnly(on);
+}
+
 void TFStdDev::setDetail(TDDSet *set)
 {
     m_detail = set;
@@ -339,7 +392,7 @@ void TFStdDev::RecordShow()
     }
     setPage(Kayit);
     if (!m_recordFields.isEmpty())
-        m_recordFields.first().edit->setFocus();
+        m_recordFields.first().editor()->setFocus();
 }
 
 void TFStdDev::BtnDetayClick()
@@ -612,8 +665,8 @@ bool TFStdDev::handleKey(QKeyEvent *e, QWidget *focus)
         return true;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
-        if (qobject_cast<QComboBox *>(focus))
-            return false;
+        if (qobject_cast<QComboBox *>(focus) || qobject_cast<QPlainTextEdit *>(focus))
+            return false; // a drop-down closes, a memo breaks its line
         if (inEdit && !inGrid) {
             focusNextChild();
             return true;

@@ -13,10 +13,13 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QMenu;
 class QStackedWidget;
 class QTabBar;
@@ -136,11 +139,19 @@ protected:
     // The subclass's part.
     void addColumn(const QString &field, const QString &caption, bool visible = true);
     QLineEdit *addRecordField(const QString &field, const QString &caption, bool readOnly = false);
+    // A field of several lines (Enter breaks the line).
+    QPlainTextEdit *addRecordMemo(const QString &field, const QString &caption);
+    // A command of the screen's own, at the end of its tool bar.
+    QAction *addCommand(const QString &caption, std::function<void()> run);
     void setDetail(TDDSet *set);
     void setBranchEditorVisible(bool on);
     TFSDM &sdm() { return m_sdm; }
     // Runs when the screen has closed, before closed() is emitted.
     virtual void afterClose() { }
+    // Saves the record being edited, as the save action does.
+    virtual void AKaydet();
+    // A failure in a box; a silent abort shows nothing.
+    void showFailure(const Status &s);
 
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -177,7 +188,6 @@ private:
     void AGor();
     void ASil();
     void ACogalt();
-    void AKaydet();
     void navigate(Status (TDDSet::*move)());
     void AKayitGecmisi();
     void AShowSQL();
@@ -190,6 +200,8 @@ private:
     void exportList(GridExport::Format format, bool allFields = false);
     StdGrid *currentGrid() const;
     void AFormSil();
+    void AYetkiler();
+    void AFormTasAc();
     void renameLabel(QLabel *label);
     void saveAndNew();
 
@@ -197,7 +209,6 @@ private:
     void updateRecordPage();
     void updateRecInfo();
     void updateStatus();
-    void showFailure(const Status &s);
     void applyMandatoryFields(const QStringList &fields);
     // The key's receiver decides what Enter and Home/End mean.
     bool handleKey(QKeyEvent *event, QWidget *focus);
@@ -225,8 +236,12 @@ private:
     struct RecordField
     {
         QString field;
-        QLineEdit *edit;
+        QLineEdit *edit; // null for a memo
         bool readOnly;
+        QPlainTextEdit *memo = nullptr;
+        QWidget *editor() const;
+        void setText(const QString &text) const;
+        void setReadOnly(bool on) const;
     };
     QList<RecordField> m_recordFields;
 

@@ -4,6 +4,9 @@
 #include "data/TFSDM.h"
 #include "forms/ui/StdGrid.h"
 #include "forms/ui/GridPrintout.h"
+#include "forms/ui/TFFormList.h"
+#include "security/SystemPasswords.h"
+#include "security/ui/TFYetkiTDev.h"
 #include "forms/ui/TFLog.h"
 
 #include <QAction>
@@ -86,8 +89,9 @@ void TFStdDev::buildActions()
             reject();
     });
     makeAction("Araclar", QStringLiteral("Araçlar"), {});
-    makeAction("AYetkiler", QStringLiteral("Form Yetki Tanımları"),
-        QStringLiteral("Kullanycylara ait yetkileri tanymlar"));
+    on(makeAction("AYetkiler", QStringLiteral("Form Yetki Tanımları"),
+           QStringLiteral("Kullanycylara ait yetkileri tanymlar")),
+        [this] { AYetkiler(); });
     makeAction("AYetkiler2", {}, QStringLiteral("Form Yetkileri"));
     on(makeAction("AKayitGecmisi", QStringLiteral("Kayyt Geçmişi"),
            QStringLiteral("Bu kayyda ait geçmi? de?i?iklikleri gösterir")),
@@ -117,8 +121,9 @@ void TFStdDev::buildActions()
     on(makeAction("AKolonTasSifirla", QStringLiteral("Kolon Tasarımını Orjinale Çevir"),
            QStringLiteral("Kolon tasarymlaryny silerek ilk haline döndürür")),
         [this] { AKolonTasSifirla(); });
-    makeAction("AFormTasAc", QStringLiteral("Form Tasarım  Kaydını Göster"),
-        QStringLiteral("Forma ait parametreleri açar"));
+    on(makeAction("AFormTasAc", QStringLiteral("Form Tasarım  Kaydını Göster"),
+           QStringLiteral("Forma ait parametreleri açar")),
+        [this] { AFormTasAc(); });
     makeAction("AFormDizayn", QStringLiteral("Form Dizayn Aktif"), {})
         ->setIconText(QStringLiteral("Form Tasarımı Aktif"));
     on(makeAction("AFormSil", QStringLiteral("Form Tasarımını Orjinale Çevir"), {}),
@@ -560,6 +565,23 @@ void TFStdDev::exportList(GridExport::Format format, bool allFields)
     m_sdm.messages().StatusMessage(path, 1);
     // A moment for the file to settle before another program reads it.
     QTimer::singleShot(1000, this, [this, path] { m_sdm.outside().OpenFile(path); });
+}
+
+void TFStdDev::AYetkiler()
+{
+    if (!SystemPasswords(m_sdm.params(), m_sdm.messages()).AskSystemPassword())
+        return;
+    TFYetkiTDev rights(m_sdm, windowTitle(), this);
+    rights.exec();
+}
+
+void TFStdDev::AFormTasAc()
+{
+    if (!SystemPasswords(m_sdm.params(), m_sdm.messages()).AskSystemPassword())
+        return;
+    TFFormList record(m_sdm, objectName(), this);
+    record.setStartPage(Kayit);
+    record.exec();
 }
 
 void TFStdDev::AZorunlu()

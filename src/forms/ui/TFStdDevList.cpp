@@ -283,10 +283,10 @@ void TFStdDev::updateRecordPage()
 {
     const bool browse = m_set.state() == TDDSet::dsBrowse || !m_set.Active();
     for (const RecordField &f : m_recordFields) {
-        f.edit->setText(m_set.Active() && m_set.RecordCount() > 0
+        f.setText(m_set.Active() && m_set.RecordCount() > 0
                 ? m_set.FieldByName(f.field).toString()
                 : QString());
-        f.edit->setReadOnly(f.readOnly || browse);
+        f.setReadOnly(f.readOnly || browse);
     }
 }
 

@@ -82,6 +82,7 @@ private:
     // The system password and the list right, both asked before a parameter screen opens.
     bool mayOpenParameters(const QString &caption);
     void columnDefinitions();
+    void openMessages();
     void configurationTable();
     void workingParameters();
     void menuLanguageDesign();

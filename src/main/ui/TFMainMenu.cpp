@@ -6,6 +6,8 @@
 #include "data/ui/WidgetUserInterface.h"
 #include "hotel/ui/TFAyar.h"
 #include "forms/ui/TFConfig.h"
+#include "security/ui/FormOpener.h"
+#include "security/ui/TFMesajListesi.h"
 #include "hotel/ui/TFStdKonfig.h"
 #include "main/ProgramInfo.h"
 #include "main/ui/DesktopServices.h"
@@ -62,7 +64,7 @@ void TFMain::buildMenu()
     addCommand(setup, QStringLiteral("Menu Language Design"), [this] { menuLanguageDesign(); });
     addPending(system, QStringLiteral("Rapor Tasarim"), QKeySequence(Qt::CTRL | Qt::Key_F12));
     addPending(system, QStringLiteral("Raporla"));
-    addPending(system, QStringLiteral("Mesa&j"));
+    addCommand(system, QStringLiteral("Mesa&j"), [this] { openMessages(); });
     addCommand(system, QStringLiteral("Tanitim && Destek"), [this] { about(); });
     system->addSeparator();
     addCommand(system, QStringLiteral("&Çikis"), [this] { close(); });
@@ -165,6 +167,12 @@ bool TFMain::mayOpenParameters(const QString &caption)
     m_services.permissions.refuse(m_sdm.userGroup, caption,
                                   FormPermissions::Wording::OpenTableForm);
     return false;
+}
+
+void TFMain::openMessages()
+{
+    m_opener->OpenListForm({ QStringLiteral("TFMesajListesi"),
+        [this] { return std::make_unique<TFMesajListesi>(m_sdm); } });
 }
 
 void TFMain::columnDefinitions()

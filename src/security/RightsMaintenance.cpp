@@ -1,0 +1,71 @@
+#include "security/RightsMaintenance.h"
+
+#include "data/SqlExecutor.h"
+
+const QStringList &RightsMaintenance::rightColumns()
+{
+    static const QStringList columns { "LISTE", "EKLE", "YENILE", "SIL", "SEC", "COGALT",
+        "YAZDIR", "DETAY", "RAPOR" };
+    return columns;
+}
+
+Result<int> RightsMaintenance::addMissing(const QString &caption, bool groups)
+{
+    const QString kind = groups ? QStringLiteral("U.YGRUBU<>0")
+                                : QStringLiteral("(U.YGRUBU=0 OR U.YGRUBU IS NULL)");
+    const QString sql = QStringLiteral(
+        "INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,DETAY,RAPOR) "
+        "SELECT U.KODU, ?, 1,1,1,1,1,1,1,1,1 FROM [USER] U WHERE %1 AND NOT EXISTS "
+        "(SELECT 1 FROM USERD D WHERE D.KODU=U.KODU AND D.FORM=?)")
+                            .arg(kind);
+    if (!m_sql.Command(sql, { caption, caption }, SqlExecutor::OnError::Status))
+        return Result<int>::failure(QStringLiteral("Yetki satırları eklenemedi"));
+    return m_sql.rowsAffected();
+}
+
+Status RightsMaintenance::setAll(int userdId, bool on)
+{
+    QStringList sets;
+    for (const QString &c : rightColumns())
+        sets << c + QStringLiteral("=") + (on ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!m_sql.Command(QStringLiteral("UPDATE USERD SET %1 WHERE USERDID=?").arg(sets.join(',')),
+            { userdId }, SqlExecutor::OnError::Status))
+        return Status::failure(QStringLiteral("Yetkiler değiştirilemedi"));
+    return {};
+}
+
+Status RightsMaintenance::addModules(
+    const QString &group, int level, const QStringList &captions, bool allButDelete)
+{
+    const QString insert = QStringLiteral(
+        "INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,DETAY,RAPOR) "
+        "VALUES (?,?,?,?,?,?,0,0,0,0,0)");
+    for (const QString &caption : captions) {
+        const std::optional<QVariant> has = m_sql.QueryValue(
+            QStringLiteral("SELECT COUNT(*) FROM USERD WHERE KODU=? AND FORM=?"),
+            { group, caption }, SqlExecutor::OnError::Status);
+        if (!has)
+            return Status::failure(QStringLiteral("Yetki satırları okunamadı"));
+        if (has->toInt() > 0)
+            continue;
+        const int l = allButDelete ? level > 0 : 0, e = allButDelete ? level > 1 : 0,
+                  y = allButDelete ? level > 2 : 0, s = allButDelete ? level > 3 : 0;
+        // A row that cannot be written is left out; the others still go in.
+        m_sql.Command(insert, { group, caption, l, e, y, s }, SqlExecutor::OnError::Ignore);
+        const int m = allButDelete ? 1 : 0;
+        m_sql.Command(insert, { group, caption + QStringLiteral(" Menu"), m, m, m, m },
+            SqlExecutor::OnError::Ignore);
+    }
+    return {};
+}
+
+Result<int> RightsMaintenance::copyRights(const QString &group, const QString &fromUser)
+{
+    if (!m_sql.Command(QStringLiteral(
+                           "INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,"
+                           "YAZDIR,DETAY,RAPOR) SELECT ?,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,"
+                           "YAZDIR,DETAY,RAPOR FROM USERD WHERE KODU=?"),
+            { group, fromUser }, SqlExecutor::OnError::Status))
+        return Result<int>::failure(QStringLiteral("Yetkiler kopyalanamadı"));
+    return m_sql.rowsAffected();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/Result.h"
+
+#include <QString>
+#include <QStringList>
+
+class SqlExecutor;
+
+// The bulk changes of the rights screens on USERD: rows for every user or group that a
+// form lacks, all rights of a row on or off, a group's rows for every recorded screen,
+// and a copy of another user's rows. Codes and captions are always bound.
+class RightsMaintenance
+{
+public:
+    explicit RightsMaintenance(SqlExecutor &sql) : m_sql(sql) { }
+
+    // Rows with every right for the users (groups false) or groups (true) without one for
+    // the caption; the number of rows added.
+    Result<int> addMissing(const QString &caption, bool groups);
+    // Every right of one row on or off.
+    Status setAll(int userdId, bool on);
+    // For each caption (and its " Menu" row) that the group lacks, a row; with
+    // allButDelete the rights follow the group's level as the module insertion always did.
+    Status addModules(const QString &group, int level, const QStringList &captions,
+        bool allButDelete);
+    // The other user's rows, copied to the group.
+    Result<int> copyRights(const QString &group, const QString &fromUser);
+
+    static const QStringList &rightColumns();
+
+private:
+    SqlExecutor &m_sql;
+};

@@ -1,0 +1,206 @@
+#include "data/TFSDM.h"
+#include "forms/ui/StdGrid.h"
+#include "forms/ui/TFFormList.h"
+#include "security/ui/TFMesajListesi.h"
+#include "security/ui/TFUserGrup.h"
+#include "security/ui/TFYetkiTDev.h"
+#include "support/TestDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+void type(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+// The users ALI and VELI and the group KAT (level 3), ALI logged in.
+class RightsScreensTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const ConnectionSettings &s = t->settings();
+        const QStringList args = s.engine == Dialect::Engine::Sqlite
+            ? QStringList { s.filePath }
+            : QStringList { s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port),
+                  s.login, "-" };
+        sdm = std::make_unique<TFSDM>(t->home(), &ui, args);
+        ASSERT_TRUE(sdm->start());
+        sdm->userCode = "ALI";
+        t->exec("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU) VALUES ('ALI','Ali',4,0)");
+        t->exec("INSERT INTO [USER] (KODU,ADI,YETKISI) VALUES ('VELI','Veli',2)");
+        t->exec("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU) VALUES ('KAT','Kat',3,1)");
+    }
+
+    QStringList rows(const QString &sql)
+    {
+        QStringList out;
+        QSqlQuery q = t->exec(sql);
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString();
+            out << cells.join('|');
+        }
+        return out;
+    }
+
+    ScriptedUserInterface ui;
+    std::unique_ptr<TFSDM> sdm;
+};
+
+TEST_P(RightsScreensTest, TheRightsOfAScreenAreFilledGivenAndTakenRowByRow)
+{
+    const QString screen = "O'Tel Odaları"; // a quote in a caption is only a character
+    t->exec("INSERT INTO USERD (KODU,FORM,LISTE,EKLE) VALUES ('ALI',?,1,0)", { screen });
+    t->exec("INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('KAT',?,1)", { screen + " Menu" });
+    t->exec("INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('VELI','Başka',1)");
+    TFYetkiTDev f(*sdm, screen);
+    f.show();
+    EXPECT_EQ(f.formCaptionText(), screen + " Yetkileri");
+    EXPECT_EQ(f.tDBG().RecordCount(), 2) << "the screen's rows and its menu's";
+
+    ui.answers << UserInterface::Answer::Yes;
+    f.addUsers();
+    EXPECT_EQ(ui.texts("question").last(), "Listede Olmayan Kullanıcılar Eklenecektir; Emin misiniz ?");
+    ui.answers << UserInterface::Answer::Yes;
+    f.addGroups();
+    EXPECT_EQ(rows("SELECT KODU,LISTE,COALESCE(SIL,0) FROM USERD WHERE FORM='O''Tel Odaları' ORDER BY KODU"),
+        (QStringList { "ALI|1|0", "KAT|1|1", "VELI|1|1" }))
+        << "one row each, ALI's own kept as it was";
+    ui.answers << UserInterface::Answer::Yes;
+    f.addUsers();
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM USERD").toInt(), 5) << "nobody twice";
+
+    ASSERT_TRUE(f.tDBG().First());
+    EXPECT_EQ(f.tDBG().FieldByName("KODU").toString(), "ALI");
+    f.setAllRights(true);
+    EXPECT_EQ(rows("SELECT EKLE,RAPOR FROM USERD WHERE KODU='ALI'"), QStringList { "1|1" });
+    EXPECT_NE(f.tDBG().FieldByName("KODU").toString(), "ALI") << "on to the next row";
+    ASSERT_TRUE(f.tDBG().First());
+    f.setAllRights(false);
+    EXPECT_EQ(rows("SELECT LISTE,EKLE,RAPOR FROM USERD WHERE KODU='ALI'"), QStringList { "0|0|0" });
+
+    const QModelIndex cell = f.DBG()->model()->index(0, f.DBG()->columnOf("EKLE"));
+    emit f.DBG()->clicked(cell);
+    EXPECT_EQ(t->scalar("SELECT EKLE FROM USERD WHERE KODU='ALI'").toInt(), 1) << "a click toggles";
+    emit f.DBG()->clicked(cell);
+    EXPECT_EQ(t->scalar("SELECT EKLE FROM USERD WHERE KODU='ALI'").toInt(), 0);
+}
+
+TEST_P(RightsScreensTest, AGroupTakesEveryRecordedScreenAndAnotherUsersRights)
+{
+    TFUserGrup f(*sdm);
+    f.show();
+    EXPECT_EQ(f.tDBG().RecordCount(), 1) << "groups only";
+    f.addAllModules();
+    EXPECT_TRUE(ui.texts("error").last().startsWith("Modül Tanımlama Dosyası Users.Cfg Bulunamıyor"));
+
+    QFile cfg(t->homePath() + "/Users.Cfg");
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("Tarifeler\nOdalar\n");
+    cfg.close();
+    f.addAllModules();
+    f.addAllModules();
+    EXPECT_EQ(rows("SELECT FORM,LISTE,EKLE,YENILE,SIL FROM USERD WHERE KODU='KAT' ORDER BY FORM"),
+        (QStringList { "Odalar|1|1|1|0", "Odalar Menu|1|1|1|1", "Tarifeler|1|1|1|0",
+            "Tarifeler Menu|1|1|1|1" }))
+        << "rights by the group's level, each screen once";
+
+    t->exec("INSERT INTO USERD (KODU,FORM,LISTE,SIL) VALUES ('VELI','Kasa',1,1)");
+    ui.inputs << QString("VELI");
+    f.copyRightsOfAnotherUser();
+    EXPECT_EQ(rows("SELECT LISTE,SIL FROM USERD WHERE KODU='KAT' AND FORM='Kasa'"),
+        QStringList { "1|1" });
+
+    f.action("ADetay")->trigger();
+    ASSERT_EQ(f.DBD()->model()->rowCount(), 5) << "the group's rights as its detail";
+}
+
+TEST_P(RightsScreensTest, MessagesAreReadSentToOneAndSentToEveryone)
+{
+    t->exec("INSERT INTO MESAJ (TARIH,GONDEREN,ALAN,MESAJ,OKUNDU) VALUES (?,'VELI','ALI','Merhaba',0)",
+        { t->db().dialect().toDatabase(QDateTime(QDate(2024, 3, 1), QTime(9, 0))) });
+    t->exec("INSERT INTO MESAJ (TARIH,GONDEREN,ALAN,MESAJ,OKUNDU) VALUES (?,'VELI','ALI','Eski',1)",
+        { t->db().dialect().toDatabase(QDateTime(QDate(2024, 2, 1), QTime(9, 0))) });
+    t->exec("INSERT INTO MESAJ (GONDEREN,ALAN,MESAJ,OKUNDU) VALUES ('ALI','VELI','Sana',0)");
+    TFMesajListesi f(*sdm);
+    f.show();
+    ASSERT_EQ(f.tDBG().RecordCount(), 1);
+    f.action("AYenile")->trigger();
+    EXPECT_EQ(f.action("AKaydet")->text(), "&Okudum");
+    f.action("AKaydet")->trigger();
+    EXPECT_EQ(f.tDBG().RecordCount(), 0) << "a message read leaves the unread list";
+    f.showReadAction()->trigger();
+    EXPECT_EQ(f.tDBG().RecordCount(), 2);
+    f.showReadAction()->trigger();
+
+    f.action("AEkle")->trigger();
+    EXPECT_EQ(f.action("AKaydet")->text(), "&Gönder");
+    type(f.findChild<QPlainTextEdit *>("MESAJ"), "  selam  ");
+    f.action("AKaydet")->trigger();
+    EXPECT_EQ(ui.texts("error").last(), "Lütfen Mesajı ALacak Olanın Adını Giriniz.");
+    type(f.recordEditor("ALAN"), "VELI");
+    f.action("AKaydet")->trigger();
+    EXPECT_EQ(rows("SELECT GONDEREN,MESAJ,OKUNDU FROM MESAJ WHERE ALAN='VELI' ORDER BY ID"),
+        (QStringList { "ALI|Sana|0", "ALI|selam|0" }))
+        << "sent by the user, trimmed, unread";
+
+    f.action("AEkle")->trigger();
+    type(f.findChild<QPlainTextEdit *>("MESAJ"), "Toplantı");
+    f.everyoneAction()->setChecked(true);
+    f.action("AKaydet")->trigger();
+    EXPECT_EQ(rows("SELECT ALAN FROM MESAJ WHERE MESAJ='Toplantı' ORDER BY ALAN"),
+        (QStringList { "ALI", "KAT", "VELI" }))
+        << "one message for every row of USER, groups included";
+    EXPECT_EQ(f.currentPage(), TFStdDev::Liste);
+    EXPECT_EQ(f.tDBG().RecordCount(), 1) << "the list shows the new unread one";
+}
+
+TEST_P(RightsScreensTest, TheFormRecordScreenEditsAScreensRowAndListsItsControls)
+{
+    t->exec("INSERT INTO FORMLAR (FORMADI,CAPTION,LBASLIK,TABS) VALUES ('FCalls','Görüşmeler',"
+            "'Görüşmeler',?)",
+        { QString("&1 101\n&2 102") });
+    t->exec("INSERT INTO FORMLAR (FORMADI,CAPTION) VALUES ('FOther','Başka')");
+    t->exec("INSERT INTO FORMDETAY (FORMDETAYID,FORMADI,OBJEADI,SIRALAMA) VALUES (1,'FCalls','Edit1',1)");
+    TFFormList f(*sdm, "FCalls");
+    f.setStartPage(TFStdDev::Kayit);
+    f.show();
+    EXPECT_EQ(f.currentPage(), TFStdDev::Kayit);
+    EXPECT_EQ(f.recordEditor("LBASLIK")->text(), "Görüşmeler");
+    EXPECT_EQ(f.findChild<QPlainTextEdit *>("TABS")->toPlainText(), "&1 101\n&2 102")
+        << "the tab lines stay lines";
+    f.action("AYenile")->trigger();
+    f.recordEditor("LBASLIK")->clear();
+    type(f.recordEditor("LBASLIK"), "Tüm Görüşmeler");
+    f.action("AKaydet")->trigger();
+    EXPECT_EQ(t->scalar("SELECT LBASLIK FROM FORMLAR WHERE FORMADI='FCalls'").toString(),
+        "Tüm Görüşmeler");
+}
+
+INSTANTIATE_ENGINES(RightsScreensTest);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
