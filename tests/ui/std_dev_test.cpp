@@ -341,6 +341,16 @@ TEST_P(StdDevTest, EveryChangeOfARecordLeavesItsHistoryRow)
     ui.answers << UserInterface::Answer::Yes;
     f.action("ASil")->trigger();
     EXPECT_EQ(operations(), (QStringList { "EKLE", "YENILE", "EKLE", "SIL" }));
+
+    // One row selected and another focused: both are deleted.
+    const int before = t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt();
+    f.DBG()->selectionModel()->select(f.DBG()->model()->index(2, 0),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(f.tDBG().MoveTo(0));
+    ui.answers << UserInterface::Answer::Yes;
+    f.action("ASil")->trigger();
+    EXPECT_EQ(ui.texts("question").last(), "2 Adet Seçili Kayıt Silinecektir. Emin misiniz ? ");
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), before - 2);
 }
 
 // The text of one page of a PDF, through poppler's pdftotext.

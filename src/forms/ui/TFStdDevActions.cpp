@@ -349,9 +349,9 @@ void TFStdDev::ASil()
     QList<int> rows;
     for (const QModelIndex &i : m_grid->selectionModel()->selectedRows())
         rows << i.row();
-    if (rows.size() <= 1) {
-        rows = { m_set.RecNo() };
-    }
+    // One selected row and another focused one: both go, as the list has always done.
+    if (!rows.contains(m_set.RecNo()) && rows.size() <= 1)
+        rows << m_set.RecNo();
     const auto answer = m_sdm.messages().AskYesNoCancel(QString::number(rows.size())
         + QStringLiteral(" Adet Seçili Kayıt Silinecektir. Emin misiniz ? "));
     if (answer != UserInterface::Answer::Yes)
