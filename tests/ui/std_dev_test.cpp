@@ -307,6 +307,45 @@ TEST_P(StdDevTest, AScreenWritesItsFormRecordOnceAndFollowsItsChanges)
     EXPECT_EQ(ui.texts("info").last(), "Lütfen Formu Kapatıp Tekrar Açınız");
 }
 
+TEST_P(StdDevTest, DesignedControlsComeBackAtEveryOpening)
+{
+    const struct
+    {
+        int id;
+        const char *object, *className, *field, *parent;
+    } rows[] = {
+        { 1, "EditNOTE", "TcxDBTextEdit", "NOTE", "" },
+        { 2, "LabelNot", "TcxLabel", "", "" },
+        { 3, "ICHAT", "TcxDBTextEdit", "ICHAT", "" }, // the screen has one: left alone
+        { 4, "Gizem", "TFoo", "", "" },               // a class nobody knows: skipped
+        { 5, "EditYok", "TcxDBTextEdit", "YOKALAN", "" },
+    };
+    for (const auto &r : rows)
+        t->exec("INSERT INTO FORMDETAY (FORMDETAYID,FORMADI,OBJEADI,CLASSNAME,ALANADI,ALANETIKETI,"
+                "UST,SOL,YUKSEKLIK,GENISLIK,GORUNUR,SIRALAMA,PARENT) "
+                "VALUES (?,'FCalls',?,?,?,'Not',200,30,0,150,1,?,?)",
+            { r.id, r.object, r.className, r.field, r.id, r.parent });
+    TFCalls f(*sdm);
+    f.show();
+    auto *note = f.findChild<QLineEdit *>("EditNOTE");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->geometry().topLeft(), QPoint(30, 200));
+    EXPECT_EQ(note->width(), 150);
+    ASSERT_NE(f.findChild<QLabel *>("LabelNot"), nullptr);
+    EXPECT_EQ(f.findChild<QLabel *>("LabelNot")->text(), "Not");
+    EXPECT_EQ(f.findChildren<QLineEdit *>("ICHAT").size(), 1);
+    EXPECT_EQ(f.findChild<QWidget *>("Gizem"), nullptr);
+    EXPECT_EQ(f.findChild<QWidget *>("EditYok"), nullptr);
+    ASSERT_FALSE(ui.texts("error").isEmpty());
+    EXPECT_TRUE(ui.texts("error").last().startsWith("LoadControl Hata :"));
+
+    f.action("AYenile")->trigger();
+    type(note, "arandı");
+    f.action("AKaydet")->trigger();
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL WHERE NOTE='arandı'").toInt(), 1)
+        << "a designed editor writes its field";
+}
+
 TEST_P(StdDevTest, EveryChangeOfARecordLeavesItsHistoryRow)
 {
     RecordHistory history(sdm->DB(), sdm->messages(), sdm->clock(), [] { return QString("ALI"); },

@@ -259,14 +259,29 @@ QLineEdit *TFStdDev::addRecordField(const QString &field, const QString &caption
     label->setObjectName(QStringLiteral("Label") + field);
     label->setBuddy(edit);
     m_recordForm->addRow(label, edit);
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
+    bindRecordEditor(RecordField { field, edit, readOnly });
+    return edit;
+}
+
+void TFStdDev::bindRecordEditor(const RecordField &f)
+{
+    const QString field = f.field;
+    const auto typed = [this, field](const QVariant &value) {
         m_recordEdited = true;
-        showFailure(m_set.SetFieldValue(field, text));
+        showFailure(m_set.SetFieldValue(field, value));
         updateActions();
         updateStatus();
-    });
-    m_recordFields << RecordField { field, edit, readOnly };
-    return edit;
+    };
+    if (f.edit) {
+        connect(f.edit, &QLineEdit::textEdited, this, typed);
+    } else {
+        QPlainTextEdit *memo = f.memo;
+        connect(memo, &QPlainTextEdit::textChanged, this, [memo, typed] {
+            if (!memo->isReadOnly())
+                typed(memo->toPlainText());
+        });
+    }
+    m_recordFields << f;
 }
 
 QPlainTextEdit *TFStdDev::addRecordMemo(const QString &field, const QString &caption)
@@ -279,15 +294,7 @@ QPlainTextEdit *TFStdDev::addRecordMemo(const QString &field, const QString &cap
     label->setObjectName(QStringLiteral("Label") + field);
     label->setBuddy(memo);
     m_recordForm->addRow(label, memo);
-    connect(memo, &QPlainTextEdit::textChanged, this, [this, field, memo] {
-        if (memo->isReadOnly())
-            return;
-        m_recordEdited = true;
-        showFailure(m_set.SetFieldValue(field, memo->toPlainText()));
-        updateActions();
-        updateStatus();
-    });
-    m_recordFields << RecordField { field, nullptr, false, memo };
+    bindRecordEditor(RecordField { field, nullptr, false, memo });
     return memo;
 }
 
@@ -442,6 +449,7 @@ void TFStdDev::formShow()
                                  "Düzeltilsin mi ?")))
             EnsureTableColumns(m_set);
     }
+    loadDesignedControls();
     AlanlariOku();
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);

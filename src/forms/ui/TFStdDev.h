@@ -121,6 +121,8 @@ public:
     // Reads (or first writes) the screen's FORMLAR row and applies it.
     void ReadFormValues();
     const FormRecord &formRecord() const { return m_formRecord; }
+    // Creates the controls of the screen's FORMDETAY rows that it does not have yet.
+    void loadDesignedControls();
     // The caption a message gives a field: its record-page label, else its column title.
     QString fieldCaption(const QString &field) const;
 
@@ -244,6 +246,8 @@ private:
         void setReadOnly(bool on) const;
     };
     QList<RecordField> m_recordFields;
+    // Typing into a record editor changes its field.
+    void bindRecordEditor(const RecordField &f);
 
     QHash<QString, QAction *> m_actions;
     QLabel *m_formCaption = nullptr;
