@@ -87,7 +87,7 @@ std::optional<Login::Refusal> Login::confirm(const QString &code, const QString 
     const std::optional<QVariant> count = m_sql.QueryValue(
         QStringLiteral("SELECT COUNT(*) FROM [USER]"), {}, SqlExecutor::OnError::Report);
     if (count && count->isValid() && count->toLongLong() == 0)
-        createFirstUsers();
+        createFirstUsers(true);
 
     std::unique_ptr<QSqlQuery> row;
     if (!m_sql.OpenNewQuery(row,
@@ -145,7 +145,19 @@ std::optional<Login::Refusal> Login::confirm(const QString &code, const QString 
     return std::nullopt;
 }
 
-void Login::createFirstUsers()
+bool Login::startAsFirstUser()
+{
+    const std::optional<QVariant> count = m_sql.QueryValue(
+        QStringLiteral("SELECT COUNT(*) FROM [USER]"), {}, SqlExecutor::OnError::Report);
+    if (!count || !count->isValid() || count->toLongLong() != 0)
+        return false;
+    prepare();
+    // The main window's first-start note names the user instead of a box.
+    createFirstUsers(false);
+    return !confirm(QStringLiteral("S"), QString()).has_value();
+}
+
+void Login::createFirstUsers(bool announce)
 {
     // The group's flags are a convenience; a failure there is ignored, one for the user is
     // shown, since without him nobody can log in.
@@ -157,7 +169,8 @@ void Login::createFirstUsers()
                                  "PERSONEL,SANTRAL) VALUES (?,?,?,7,1,1,1,1)"),
         { QStringLiteral("S"), QStringLiteral("Supervisor"), QStringLiteral("GENEL") },
         SqlExecutor::OnError::Report);
-    m_messages.ShowInfo(QStringLiteral("İlk Kullanıcı Kodu S Olarak Eklenmiştir !"));
+    if (announce)
+        m_messages.ShowInfo(QStringLiteral("İlk Kullanıcı Kodu S Olarak Eklenmiştir !"));
 }
 
 void Login::askForMessages()

@@ -54,6 +54,9 @@ public:
     std::optional<Refusal> confirm(const QString &code, const QString &password);
     // "&Cancel".
     void cancel();
+    // The first start on a database made a moment ago: the first group and user are made
+    // and S is logged in without the dialog. False, and nothing done, when it has users.
+    bool startAsFirstUser();
     // Closing the dialog without a completed login ends the program.
     bool closeEndsProgram() const { return !m_state.completed; }
 
@@ -63,7 +66,7 @@ public:
 
 private:
     void upgradeUserTable();
-    void createFirstUsers();
+    void createFirstUsers(bool announce);
     void setLevel(int level);
     void publish();
     void askForMessages();

@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -31,6 +32,19 @@ TFDYSec::TFDYSec(ParamStore &params, const HomeFolder &home, Messages &messages,
     setWindowTitle(QStringLiteral("Database Seç"));
     resize(520, 420);
     auto *layout = new QVBoxLayout(this);
+
+    auto *quick = new QHBoxLayout;
+    auto *quickText = new QLabel(QStringLiteral("İlk kurulumda: ev klasöründe yeni bir "
+                                                "veritabanı dosyası yaratılır ve program "
+                                                "açılır."),
+                                 this);
+    quickText->setWordWrap(true);
+    auto *startNew = new QPushButton(QStringLiteral("Yeni Veritabanıyla &Başla"), this);
+    startNew->setObjectName(QStringLiteral("BYeniBasla"));
+    startNew->setToolTip(m_home.filePath(QStringLiteral("DB")));
+    quick->addWidget(quickText, 1);
+    quick->addWidget(startNew);
+    layout->addLayout(quick);
 
     auto *kind = new QGroupBox(QStringLiteral("Aktif Database"), this);
     auto *kindLayout = new QHBoxLayout(kind);
@@ -94,6 +108,10 @@ TFDYSec::TFDYSec(ParamStore &params, const HomeFolder &home, Messages &messages,
             accept();
     });
     connect(newFile, &QPushButton::clicked, this, &TFDYSec::createFile);
+    connect(startNew, &QPushButton::clicked, this, [this] {
+        if (startWithNewFile())
+            accept();
+    });
     connect(chooseButton, &QPushButton::clicked, this, [this] {
         if (choose())
             accept();
@@ -219,17 +237,25 @@ bool TFDYSec::choose()
     }
     if (!confirm(name))
         return false;
-    m_params.WriteDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
-                              server ? QStringLiteral("1") : QStringLiteral("0"));
-    if (server) {
-        writeServer();
-        m_params.WriteDatabaseIni(kServerSection, QStringLiteral("Database Name"), name);
-    } else {
-        m_params.WriteDatabaseIni(QStringLiteral("Hotel"), QStringLiteral("Veri Tabanı Dosyası"),
-                                  QStringLiteral("DB/") + name);
+    if (!server) {
+        writeFileChoice(name);
+        return true;
     }
+    m_params.WriteDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
+                              QStringLiteral("1"));
+    writeServer();
+    m_params.WriteDatabaseIni(kServerSection, QStringLiteral("Database Name"), name);
     m_params.ClearParamCache();
     return true;
+}
+
+void TFDYSec::writeFileChoice(const QString &name)
+{
+    m_params.WriteDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
+                              QStringLiteral("0"));
+    m_params.WriteDatabaseIni(QStringLiteral("Hotel"), QStringLiteral("Veri Tabanı Dosyası"),
+                              QStringLiteral("DB/") + name);
+    m_params.ClearParamCache();
 }
 
 bool TFDYSec::createFile()
@@ -250,6 +276,17 @@ bool TFDYSec::createFile()
         m_messages.ShowError(QStringLiteral("Dosya adı klasör içeremez: ") + name);
         return false;
     }
+    if (!makeFile(name))
+        return false;
+    fillFiles();
+    const QList<QListWidgetItem *> found = m_files->findItems(name, Qt::MatchFixedString);
+    if (!found.isEmpty())
+        m_files->setCurrentItem(found.first());
+    return true;
+}
+
+bool TFDYSec::makeFile(const QString &name)
+{
     const QString path = QDir(dbFolder()).filePath(name);
     if (QFileInfo::exists(path)) {
         m_messages.ShowError(QStringLiteral("Bu dosya zaten var: ") + name);
@@ -263,10 +300,20 @@ bool TFDYSec::createFile()
         m_messages.ShowError(st.error());
         return false;
     }
-    fillFiles();
-    const QList<QListWidgetItem *> found = m_files->findItems(name, Qt::MatchFixedString);
-    if (!found.isEmpty())
-        m_files->setCurrentItem(found.first());
+    return true;
+}
+
+bool TFDYSec::startWithNewFile()
+{
+    // A file already there may be another site's data: the new one takes the next free name.
+    const QDir folder(dbFolder());
+    QString name = QStringLiteral("VARNELO.db");
+    for (int n = 2; QFileInfo::exists(HomeFolder::findCaseInsensitive(folder.path(), name)); ++n)
+        name = QStringLiteral("VARNELO%1.db").arg(n);
+    if (!makeFile(name))
+        return false;
+    writeFileChoice(name);
+    m_choseNewFile = true;
     return true;
 }
 

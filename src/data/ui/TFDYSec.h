@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QPushButton;
+
 class HomeFolder;
 class Messages;
 class ParamStore;
@@ -37,12 +39,19 @@ public:
     bool createFile();
     // "Yeni Şirket Kur".
     bool createCompany();
+    // One click on a new installation: a new database file in the home folder's DB/, chosen
+    // for every later start without the question; true when it was made.
+    bool startWithNewFile();
+    // The accepted choice is a database file this dialog made a moment ago.
+    bool choseNewFile() const { return m_choseNewFile; }
 
 private:
     bool checkServer();
     QString dbFolder() const;
     bool confirm(const QString &name);
     void writeServer();
+    void writeFileChoice(const QString &name);
+    bool makeFile(const QString &name);
 
     ParamStore &m_params;
     const HomeFolder &m_home;
@@ -56,4 +65,5 @@ private:
     QLineEdit *m_password;
     QListWidget *m_catalogues;
     bool m_cataloguesLoaded = false;
+    bool m_choseNewFile = false;
 };

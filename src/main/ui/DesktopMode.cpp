@@ -19,12 +19,14 @@ int runDesktop(const CommandLine &cl)
     QDir().mkpath(home.path());
     TFSDM sdm(home, &ui, cl.databaseArgs);
     Status started = sdm.start();
+    bool newFile = false;
     // Without a usable choice the database choice dialog asks, until one opens or the user
     // gives up.
     while (!started && !sdm.databaseChosen() && cl.databaseArgs.isEmpty()) {
         TFDYSec choice(sdm.params(), sdm.home(), sdm.messages());
         if (choice.exec() != QDialog::Accepted)
             break;
+        newFile = choice.choseNewFile();
         started = sdm.start();
     }
     if (!started) {
@@ -34,6 +36,9 @@ int runDesktop(const CommandLine &cl)
     TFDM dm(sdm);
     DesktopServices services(sdm, dm);
     TFMain main(services, ui);
+    // A database the choice dialog has just made starts with its first user logged in.
+    if (newFile && services.login.startAsFirstUser())
+        main.showFirstRunNote();
     main.showMaximized();
     return QApplication::exec();
 }

@@ -55,6 +55,10 @@ public:
     void runLinePass();
     // "Es&ki liste aç" with the chosen file.
     void openOldList(const QString &path);
+    // A new database's first start, before the window is shown: the note of what to set
+    // next stands in for the start's boxes, and the port waits for its settings.
+    void showFirstRunNote();
+    QWidget *firstRunNote() const { return m_firstRunNote; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -110,4 +114,5 @@ private:
     QHash<QString, QAction *> m_actions;
     bool m_started = false;
     bool m_closing = false;
+    QWidget *m_firstRunNote = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "data/ui/WidgetUserInterface.h"
 #include "hotel/ui/TFAyar.h"
 #include "main/ui/DesktopServices.h"
+#include "main/ui/FirstRunNote.h"
 #include "main/ui/StartupValues.h"
 #include "pipeline/CallSources.h"
 #include "pipeline/TFDM.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 
 void TFMain::journal(const QString &what)
 {
@@ -31,7 +33,8 @@ void TFMain::startUp()
     if (!isMaximized())
         move(0, 0);
     if (params.ReadParam(QStringLiteral("Genel"), QStringLiteral("Telefon Departman"), {})
-            .isEmpty())
+            .isEmpty()
+        && !m_firstRunNote)
         m_sdm.messages().ShowInfo(
             QStringLiteral("Tel Departman Kodu Tanımsız ;Lütfen Departmanı Giriniz"));
     if (Status s = m_services.intake.LoadPortSettings(); !s) {
@@ -78,8 +81,20 @@ void TFMain::startCallSource()
         showPortState();
         return;
     }
-    // A port that does not open leaves the program running; the red label tells it.
-    m_services.intake.open();
+    // A port that does not open leaves the program running; the red label tells it. On the
+    // first start the port has no settings yet: the note asks for them instead.
+    if (!m_firstRunNote)
+        m_services.intake.open();
+}
+
+void TFMain::showFirstRunNote()
+{
+    if (m_firstRunNote)
+        return;
+    m_firstRunNote = new FirstRunNote(centralWidget());
+    // Below the tool bar's panel, above the live display.
+    if (auto *layout = qobject_cast<QVBoxLayout *>(centralWidget()->layout()))
+        layout->insertWidget(1, m_firstRunNote);
 }
 
 bool TFMain::askClosing()
