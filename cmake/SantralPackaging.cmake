@@ -42,7 +42,7 @@ if(HELP2MAN)
         add_custom_command(OUTPUT ${page}.gz
             COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
             COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
-                    ${HELP2MAN} --no-info --no-discard-stderr --section 1
+                    ${HELP2MAN} --no-info --no-discard-stderr --section 1 --locale C.UTF-8
                     --version-string ${PROJECT_VERSION} --name ${name}
                     --output ${page} $<TARGET_FILE:${program}>
             COMMAND gzip -9nf ${page}

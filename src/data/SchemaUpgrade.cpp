@@ -1,12 +1,15 @@
 #include "data/SchemaUpgrade.h"
 
 #include "data/ParamStore.h"
+#include "data/ProgressScope.h"
 #include "data/Schema.h"
 #include "data/TVarneloDB.h"
 #include "data/UserInterface.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <iterator>
 
 SchemaUpgrade::SchemaUpgrade(TVarneloDB &db, ParamStore &params, UserInterface *ui)
     : m_db(db), m_params(params), m_ui(ui)
@@ -69,11 +72,21 @@ void SchemaUpgrade::run()
 {
     if (m_params.ReadParam("Guncelleme", "ERISIM Tablosu 1Yaratildi", "0") != QLatin1String("0"))
         return;
+    static const char *const columns[] = {"OTELADI", "UNVAN", "ADRES", "VD",  "VDNO",
+                                          "TEL",     "FAX",   "CEP",   "YETKILI", "KISISAYI"};
+    // Each step is marked done on its own, so the upgrade is not stopped half-way: it shows
+    // how far it is and offers no cancel.
+    ProgressScope progress(m_ui, QStringLiteral("Veritabanı güncelleniyor"),
+                           3 + qint64(std::size(columns)), false);
     EnsureTable("ERISIM");
+    progress.step();
     EnsureTable("OTEL");
-    for (const char *c : {"OTELADI", "UNVAN", "ADRES", "VD", "VDNO", "TEL", "FAX", "CEP",
-                          "YETKILI", "KISISAYI"})
+    progress.step();
+    for (const char *c : columns) {
         EnsureColumn("OTEL", QString::fromLatin1(c));
+        progress.step();
+    }
     EnsureColumn("USER", "USERID");
+    progress.step();
     m_params.WriteParam("Guncelleme", "ERISIM Tablosu 1Yaratildi", "1");
 }

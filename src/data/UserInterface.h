@@ -36,4 +36,11 @@ public:
     // Panel 0 is the trace panel, panel 1 the status line of the main window.
     virtual void statusMessage(int panel, const QString &text) = 0;
     virtual void setBusy(bool busy) = 0;
+
+    // Long work (see ProgressScope): `total` steps, 0 when the amount is not known ahead.
+    // progress() returns false once the person has cancelled, which only work that may
+    // stop half-way offers. Where nobody watches, the work just runs.
+    virtual void beginProgress(const QString &caption, qint64 total, bool cancellable) {}
+    virtual bool progress(qint64 done) { return true; }
+    virtual void endProgress() {}
 };

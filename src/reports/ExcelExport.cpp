@@ -244,6 +244,12 @@ Status ExcelExport::write(ReportRows &rows, const QString &title, const QString 
         ++count;
     }
 
+    if (rows.cancelled()) {
+        workbook_close(wb);
+        QFile::remove(path);
+        return Status::failure(QStringLiteral("İşlem iptal Edildi"));
+    }
+
     // The sum row: formulas, with their values stored so a reader need not calculate.
     const lxw_row_t sumRow = lxw_row_t(kFirstDataRow + count);
     for (int c = 0; c < n && error == LXW_NO_ERROR; ++c) {

@@ -31,6 +31,9 @@ public:
     virtual bool isNumeric(int index) const;
     // Amounts in a currency: the field's name carries "$" or "€".
     virtual bool isCurrency(int index) const;
+    // The person stopped the walk: the records read are not all, and nothing may be written
+    // as if they were.
+    virtual bool cancelled() const { return false; }
 
     bool onRecord() const { return row() >= 0 && !atEnd(); }
     // -1 when there is no such field.

@@ -4,6 +4,7 @@
 #include "data/UserInterface.h"
 #include "reports/ListReportRows.h"
 #include "reports/PrinterCodes.h"
+#include "reports/ProgressRows.h"
 #include "reports/ReportDefinition.h"
 #include "reports/ReportGroups.h"
 #include "reports/ReportPlaceholder.h"
@@ -142,10 +143,13 @@ ReportResult TemplateEngine::runLines(const QString &templateName, const QString
         m_headerRecord = std::make_unique<ListReportRows>(ListReportRows::snapshot(*header));
     }
 
-    if (Status s = walk(layout); !s) {
+    Status walked = walk(layout);
+    if (walked && m_detail && m_detail->cancelled())
+        walked = Status::failure(QStringLiteral("İşlem iptal Edildi"));
+    if (!walked) {
         m_held.clear();
         output.abort();
-        return failure(job.destination, s.error());
+        return failure(job.destination, walked.error());
     }
     flush();
     if (Status s = output.finish(job, m_detail); !s)
@@ -399,5 +403,10 @@ ReportResult RunTemplateReport(const QString &templateName, ReportRows *header, 
     const QString &printerName, ReportContext &context, ReportOutputs &outputs)
 {
     TemplateEngine engine(context, outputs);
-    return engine.run(templateName, header, detail, printerName);
+    if (!detail || !context.ui)
+        return engine.run(templateName, header, detail, printerName);
+    // A report over many records shows how far it is and may be stopped; the header
+    // records are few.
+    ProgressRows watched(*detail, context.ui, QStringLiteral("Rapor hazırlanıyor"));
+    return engine.run(templateName, header == detail ? &watched : header, &watched, printerName);
 }

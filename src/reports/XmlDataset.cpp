@@ -75,6 +75,10 @@ Status XmlDataset::write(ReportRows &rows, const QString &name, const QString &p
         }
         xml.writeEndElement();
     }
+    if (rows.cancelled()) {
+        file.cancelWriting();
+        return Status::failure(QStringLiteral("İşlem iptal Edildi"));
+    }
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();

@@ -7,10 +7,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 WidgetUserInterface::WidgetUserInterface(QWidget *parent) : m_parent(parent) {}
+
+WidgetUserInterface::~WidgetUserInterface() = default;
 
 void WidgetUserInterface::setStatusBar(QStatusBar *bar)
 {
@@ -101,6 +104,46 @@ void WidgetUserInterface::statusMessage(int panel, const QString &text)
 {
     if (panel >= 0 && panel < 2 && m_panels[panel])
         m_panels[panel]->setText(text);
+}
+
+void WidgetUserInterface::beginProgress(const QString &caption, qint64 total, bool cancellable)
+{
+    m_progressCaption = caption;
+    m_progressTotal = total;
+    // Beyond an int the bar counts in thousandths.
+    const int maximum = total > 0 ? int(qMin<qint64>(total, 1000000)) : 0;
+    m_progress = std::make_unique<QProgressDialog>(
+        caption, cancellable ? QStringLiteral("&Vazgeç") : QString(), 0, maximum, m_parent);
+    m_progress->setObjectName(QStringLiteral("Progress"));
+    m_progress->setWindowTitle(caption);
+    m_progress->setWindowModality(Qt::ApplicationModal);
+    m_progress->setAutoClose(false);
+    m_progress->setAutoReset(false);
+    if (!cancellable)
+        m_progress->setCancelButton(nullptr);
+    // Quick work never shows a window at all.
+    m_progress->setMinimumDuration(500);
+    m_progress->setValue(0);
+}
+
+bool WidgetUserInterface::progress(qint64 done)
+{
+    if (!m_progress)
+        return true;
+    if (m_progressTotal > 0) {
+        const qint64 scaled = m_progressTotal > 1000000 ? done * 1000000 / m_progressTotal : done;
+        m_progress->setValue(int(qMin<qint64>(scaled, m_progress->maximum())));
+    } else {
+        m_progress->setLabelText(QStringLiteral("%1 (%2)").arg(m_progressCaption).arg(done));
+        m_progress->setValue(0);
+    }
+    QCoreApplication::processEvents();
+    return !m_progress->wasCanceled();
+}
+
+void WidgetUserInterface::endProgress()
+{
+    m_progress.reset();
 }
 
 void WidgetUserInterface::setBusy(bool busy)

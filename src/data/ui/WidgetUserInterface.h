@@ -4,8 +4,11 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class QStatusBar;
 class QLabel;
+class QProgressDialog;
 class QWidget;
 
 // The seam for the desktop program: message boxes, input dialogs, the check-list picker and
@@ -14,6 +17,7 @@ class WidgetUserInterface : public UserInterface
 {
 public:
     explicit WidgetUserInterface(QWidget *parent = nullptr);
+    ~WidgetUserInterface() override;
 
     // Panels 0 and 1 of the main window's status bar; texts before it exists are dropped.
     void setStatusBar(QStatusBar *bar);
@@ -29,8 +33,14 @@ public:
                                          const QStringList &checked) override;
     void statusMessage(int panel, const QString &text) override;
     void setBusy(bool busy) override;
+    void beginProgress(const QString &caption, qint64 total, bool cancellable) override;
+    bool progress(qint64 done) override;
+    void endProgress() override;
 
 private:
     QPointer<QWidget> m_parent;
     QPointer<QLabel> m_panels[2];
+    std::unique_ptr<QProgressDialog> m_progress;
+    QString m_progressCaption;
+    qint64 m_progressTotal = 0;
 };
