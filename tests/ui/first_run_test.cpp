@@ -102,6 +102,8 @@ TEST_F(FirstRunTest, OneClickMakesADatabaseFileInTheHomeFolderAndChoosesItWithou
         ASSERT_TRUE(choice.chosen) << choice.problem.toStdString();
         EXPECT_EQ(QFileInfo(choice.settings.filePath).fileName(), c.made);
         EXPECT_TRUE(fresh.start().ok());
+        EXPECT_TRUE(ui.shown.isEmpty()) << "the first start asks nothing: "
+                                        << ui.shown.join('|').toStdString();
         QSqlQuery q(fresh.DB().database());
         EXPECT_TRUE(q.exec("SELECT COUNT(*) FROM [USER]")
                     && q.next() && q.value(0).toInt() == 0)
@@ -119,7 +121,6 @@ TEST_F(FirstRunTest, TheNewDatabaseOpensOnTheMainWindowWithSLoggedInAndANoteInst
     TFDM dm(*sdm);
     DesktopServices services(*sdm, dm);
     TFMain window(services, ui);
-    ui.shown.clear();
 
     ASSERT_TRUE(services.login.startAsFirstUser());
     EXPECT_EQ(sdm->userCode, "S");

@@ -313,6 +313,11 @@ bool TFDYSec::startWithNewFile()
     if (!makeFile(name))
         return false;
     writeFileChoice(name);
+    // A file of its own has no hotel system whose night audit writes the business date: the
+    // program date is the workstation's.
+    m_params.WriteDatabaseIni(QStringLiteral("Otel"),
+                              QStringLiteral("Program Tarihi Gece Raporu Alınca Değişsin"),
+                              QStringLiteral("0"));
     m_choseNewFile = true;
     return true;
 }
