@@ -110,6 +110,7 @@ void WidgetUserInterface::beginProgress(const QString &caption, qint64 total, bo
 {
     m_progressCaption = caption;
     m_progressTotal = total;
+    m_progressCancellable = cancellable;
     // Beyond an int the bar counts in thousandths.
     const int maximum = total > 0 ? int(qMin<qint64>(total, 1000000)) : 0;
     m_progress = std::make_unique<QProgressDialog>(
@@ -138,7 +139,9 @@ bool WidgetUserInterface::progress(qint64 done)
         m_progress->setValue(0);
     }
     QCoreApplication::processEvents();
-    return !m_progress->wasCanceled();
+    // Escape or closing the window cancels a progress dialog even without its button; work
+    // that offers no cancel goes on.
+    return !m_progressCancellable || !m_progress->wasCanceled();
 }
 
 void WidgetUserInterface::endProgress()

@@ -43,4 +43,5 @@ private:
     std::unique_ptr<QProgressDialog> m_progress;
     QString m_progressCaption;
     qint64 m_progressTotal = 0;
+    bool m_progressCancellable = false;
 };
