@@ -1,6 +1,7 @@
 #include "forms/GridExport.h"
 
 #include "data/TDDSet.h"
+#include "reports/ProgressRows.h"
 #include "reports/XmlDataset.h"
 
 #include <QDate>
@@ -105,7 +106,8 @@ QString GridExport::fileName(const QString &caption, Format format)
 
 namespace {
 
-Status writeText(GridRows &rows, const QString &path, bool html, const QString &title)
+Status writeText(ReportRows &rows, const GridRows &grid, const QString &path, bool html,
+    const QString &title)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -129,7 +131,7 @@ Status writeText(GridRows &rows, const QString &path, bool html, const QString &
             out += QStringLiteral("<tr>");
         for (int i = 0; i < rows.fieldCount(); ++i) {
             // A tab or line end inside a value would shift the columns of a text file.
-            QString cell = GridRows::text(rows.value(i), rows.type(i));
+            QString cell = GridRows::text(rows.value(i), grid.type(i));
             if (html) {
                 out += (rows.isNumeric(i) ? QStringLiteral("<td align=\"right\">")
                                           : QStringLiteral("<td>"))
@@ -145,6 +147,10 @@ Status writeText(GridRows &rows, const QString &path, bool html, const QString &
         if (out.size() > 1 << 16)
             flush();
     }
+    if (rows.cancelled()) {
+        file.cancelWriting();
+        return Status::failure(QStringLiteral("İşlem iptal Edildi"));
+    }
     if (html)
         out += QStringLiteral("</table>\n</body></html>\n");
     flush();
@@ -156,16 +162,18 @@ Status writeText(GridRows &rows, const QString &path, bool html, const QString &
 } // namespace
 
 Status GridExport::write(TDDSet &set, const QList<GridColumn> &columns, Format format,
-    const QString &path, const QString &title, const ExcelExport::Settings &excel)
+    const QString &path, const QString &title, const ExcelExport::Settings &excel,
+    UserInterface *ui)
 {
     if (Status s = set.FetchAll(); !s)
         return s;
-    GridRows rows(set, columns);
+    GridRows grid(set, columns);
+    ProgressRows rows(grid, ui, QStringLiteral("Liste aktarılıyor"), set.RecordCount());
     switch (format) {
     case Format::Excel: return ExcelExport::ExportAllFieldsToExcel(rows, title, path, excel);
     case Format::Xml: return XmlDataset::write(rows, title, path);
-    case Format::Html: return writeText(rows, path, true, title);
-    case Format::Text: return writeText(rows, path, false, title);
+    case Format::Html: return writeText(rows, grid, path, true, title);
+    case Format::Text: return writeText(rows, grid, path, false, title);
     }
     return {};
 }

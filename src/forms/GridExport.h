@@ -9,6 +9,7 @@
 #include <QString>
 
 class TDDSet;
+class UserInterface;
 
 // A column of a list as it is shown: the dataset's field and the caption over it.
 struct GridColumn
@@ -57,6 +58,9 @@ public:
     // A file name made of the screen's caption: characters a file name cannot hold, and
     // any folder part, are replaced, so a caption never writes outside its folder.
     static QString fileName(const QString &caption, Format format);
+    // ui, when given, shows how far the file is and may stop it; a stopped export writes
+    // nothing.
     static Status write(TDDSet &set, const QList<GridColumn> &columns, Format format,
-        const QString &path, const QString &title, const ExcelExport::Settings &excel);
+        const QString &path, const QString &title, const ExcelExport::Settings &excel,
+        UserInterface *ui = nullptr);
 };

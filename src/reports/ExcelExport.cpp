@@ -10,6 +10,9 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -159,7 +162,10 @@ Status ExcelExport::write(ReportRows &rows, const QString &title, const QString 
             return s;
     }
     const int n = rows.fieldCount();
-    const QByteArray file = QFile::encodeName(path);
+    // The workbook is written beside its name and renamed over it when complete, so a failed
+    // or stopped export leaves an earlier file of the same name as it was.
+    const QString part = path + QStringLiteral(".part");
+    const QByteArray file = QFile::encodeName(part);
     lxw_workbook *wb = workbook_new(file.constData());
     if (!wb)
         return Status::failure(path + QStringLiteral(" yaratılamadı"));
@@ -205,7 +211,7 @@ Status ExcelExport::write(ReportRows &rows, const QString &title, const QString 
     for (; error == LXW_NO_ERROR && more; more = rows.next()) {
         if (count == MaxDataRows) {
             workbook_close(wb);
-            QFile::remove(path);
+            QFile::remove(part);
             return Status::failure(
                 QStringLiteral("Excel sayfasına sığmayacak kadar çok kayıt var"));
         }
@@ -246,7 +252,7 @@ Status ExcelExport::write(ReportRows &rows, const QString &title, const QString 
 
     if (rows.cancelled()) {
         workbook_close(wb);
-        QFile::remove(path);
+        QFile::remove(part);
         return Status::failure(QStringLiteral("İşlem iptal Edildi"));
     }
 
@@ -276,8 +282,13 @@ Status ExcelExport::write(ReportRows &rows, const QString &title, const QString 
     if (error == LXW_NO_ERROR)
         error = closed;
     if (error != LXW_NO_ERROR) {
-        QFile::remove(path);
+        QFile::remove(part);
         return Status::failure(path + QStringLiteral(" yazılamadı: ") + errorOf(error));
+    }
+    if (std::rename(file.constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(part);
+        return Status::failure(path + QStringLiteral(" yazılamadı: ")
+                               + QString::fromLocal8Bit(std::strerror(errno)));
     }
     return {};
 }

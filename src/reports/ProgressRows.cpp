@@ -1,7 +1,8 @@
 #include "reports/ProgressRows.h"
 
-ProgressRows::ProgressRows(ReportRows &rows, UserInterface *ui, const QString &caption)
-    : m_rows(rows), m_progress(ui, caption, 0, true)
+ProgressRows::ProgressRows(ReportRows &rows, UserInterface *ui, const QString &caption,
+                           qint64 total)
+    : m_rows(rows), m_progress(ui, caption, total, true)
 {
 }
 

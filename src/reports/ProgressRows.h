@@ -8,7 +8,8 @@
 class ProgressRows : public ReportRows
 {
 public:
-    ProgressRows(ReportRows &rows, UserInterface *ui, const QString &caption);
+    // total: the records there are, 0 when a forward-only query cannot tell ahead.
+    ProgressRows(ReportRows &rows, UserInterface *ui, const QString &caption, qint64 total = 0);
 
     bool next() override;
     int row() const override { return m_rows.row(); }

@@ -557,7 +557,8 @@ void TFStdDev::exportList(GridExport::Format format, bool allFields)
     const QString path = m_sdm.home().filePath(GridExport::fileName(windowTitle(), format));
     ExcelExport::Settings excel;
     excel.backgroundColours = m_sdm.excelBackgroundColours;
-    if (Status s = GridExport::write(*grid->dataSet(), columns, format, path, windowTitle(), excel);
+    if (Status s = GridExport::write(
+            *grid->dataSet(), columns, format, path, windowTitle(), excel, m_sdm.ui());
         !s)
         return showFailure(s);
     m_lastExport = path;
