@@ -19,6 +19,7 @@ TFSDM::TFSDM(const HomeFolder &home, UserInterface *ui, QStringList databaseArgs
       m_db(QStringLiteral("DB")),
       m_params(&m_db, ui, &m_home),
       m_messages(ui),
+      m_translator(m_db, ui),
       m_errors(m_params, m_messages, m_home, m_clock, [this] { return userCode; }),
       m_sqlText(m_db),
       m_journal(m_home, m_clock),
@@ -29,6 +30,7 @@ TFSDM::TFSDM(const HomeFolder &home, UserInterface *ui, QStringList databaseArgs
       m_currency(m_sql, m_params, m_programDate),
       m_outside(m_messages)
 {
+    m_messages.setTranslator([this](const QString &text) { return m_translator.Translate(text); });
     // Each connect re-reads the choice, so an edited Database.ini applies at the next one.
     m_db.setBeforeConnect([this] {
         m_choice = ChooseDatabase(m_databaseArgs, m_params, m_home);

@@ -7,6 +7,7 @@
 #include "data/DatabaseChoice.h"
 #include "data/ErrorReporter.h"
 #include "data/HomeFolder.h"
+#include "data/MessageTranslator.h"
 #include "data/Messages.h"
 #include "data/OutsidePrograms.h"
 #include "data/ParamStore.h"
@@ -45,6 +46,8 @@ public:
 
     // The shared routines.
     Messages &messages() { return m_messages; }
+    // The user's language for messages; set at login.
+    MessageTranslator &translator() { return m_translator; }
     ErrorReporter &errors() { return m_errors; }
     const SqlText &sqlText() const { return m_sqlText; }
     ActionJournal &journal() { return m_journal; }
@@ -114,6 +117,7 @@ private:
 
     Clock m_clock = systemClock();
     Messages m_messages;
+    MessageTranslator m_translator;
     ErrorReporter m_errors;
     SqlText m_sqlText;
     ActionJournal m_journal;

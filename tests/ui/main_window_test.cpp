@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -172,7 +173,7 @@ TEST_F(MainWindowTest, MenusKeysAndToolBarFollowTheWindow)
         {"Alan Bas Son Tanımları", {}, true},
         {"Konfigürasyon Tablosu", {}, true},
         {"Kullanici Parametreleri", QKeySequence(Qt::CTRL | Qt::Key_A), true},
-        {"Dil Seçimi", QKeySequence(Qt::CTRL | Qt::Key_L), false},
+        {"Dil Seçimi", QKeySequence(Qt::CTRL | Qt::Key_L), true},
         {"Menu Language Design", {}, true},
         {"Rapor Tasarim", QKeySequence(Qt::CTRL | Qt::Key_F12), false},
         {"Tanitim && Destek", {}, true},
@@ -288,6 +289,42 @@ TEST_F(MainWindowTest, ListsOpenInTabsOnceEachAndAskBeforeTheProgramCloses)
     ui.replies = { true };
     window->close();
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, AUserWhoseLanguageIsEnglishGetsAnEnglishProgram)
+{
+    sdm->params().WriteParam("DIL", "Program Dili Kullanıcıya Göre Değişsin", "1");
+    QSqlQuery(sdm->DB().database())
+        .exec("INSERT INTO [USER] (KODU,ADI,SIFRESI,DIL,YETKISI) VALUES ('JOHN','John','','ENGLISH',4)");
+    open();
+    ASSERT_FALSE(services->login.confirm("JOHN", "").has_value());
+    EXPECT_EQ(window->action("Sisteme &Giris")->text(), "Log In");
+    EXPECT_EQ(window->menuBar()->actions().value(0)->text(), "System");
+    QFile menuFile(dir.filePath("Lng/SANTRALFMainMM.Ln2"));
+    ASSERT_TRUE(menuFile.open(QIODevice::ReadOnly)) << "the menu file collects the captions";
+    const QString menuText = QString::fromUtf8(menuFile.readAll());
+    EXPECT_TRUE(menuText.contains("[ENGLISH]"));
+    EXPECT_TRUE(menuText.contains("..Menu Sisteme Giris=Log In"));
+
+    ui.shown.clear();
+    sdm->messages().ShowInfo("Bugün 3 oda boşaldı");
+    EXPECT_EQ(ui.shown.value(0), "Bugün 3 oda boşaldı");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM LANG WHERE LANG='ENGLISH' AND "
+                     "SENTENCE='Bugün 3 oda boşaldı'"),
+        1)
+        << "a message met for the first time is recorded with its Turkish text";
+
+    TFConfig screen(*sdm);
+    screen.setWindowTitle("Konfigürasyon Tablosu");
+    screen.show();
+    EXPECT_EQ(screen.action("AEkle")->text(), "Add");
+    EXPECT_EQ(screen.action("Kapat")->text(), "Close");
+    screen.action("ATurkish")->trigger();
+    EXPECT_EQ(screen.action("AEkle")->text(), "&Ekle ") << "Turkish gives the design back";
+    screen.reject();
+
+    window->setLanguage("TURKISH");
+    EXPECT_EQ(window->action("Sisteme &Giris")->text(), "Sisteme &Giris");
 }
 
 TEST_F(MainWindowTest, TheHiddenEditSwitchOpensOnlyForItsCode)

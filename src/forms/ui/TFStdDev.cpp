@@ -450,6 +450,8 @@ void TFStdDev::formShow()
             EnsureTableColumns(m_set);
     }
     loadDesignedControls();
+    if (const int language = FormCaptions::languageId(m_sdm.translator().language()); language > 0)
+        translateCaptions(language);
     AlanlariOku();
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);

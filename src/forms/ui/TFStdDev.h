@@ -2,6 +2,7 @@
 
 #include "data/Result.h"
 #include "data/TDDSet.h"
+#include "forms/FormCaptions.h"
 #include "forms/FormRecord.h"
 #include "forms/GridExport.h"
 #include "forms/ListQuery.h"
@@ -121,6 +122,9 @@ public:
     // Reads (or first writes) the screen's FORMLAR row and applies it.
     void ReadFormValues();
     const FormRecord &formRecord() const { return m_formRecord; }
+    // The captions of the screen's components in a language (0: as designed).
+    void translateCaptions(int languageId);
+    QList<FormCaptions::Component> captionedComponents();
     // Creates the controls of the screen's FORMDETAY rows that it does not have yet.
     void loadDesignedControls();
     // The caption a message gives a field: its record-page label, else its column title.
@@ -203,6 +207,7 @@ private:
     StdGrid *currentGrid() const;
     void AFormSil();
     void AYetkiler();
+    void ADilTablo();
     void AFormTasAc();
     void renameLabel(QLabel *label);
     void saveAndNew();
@@ -233,6 +238,7 @@ private:
     FormRights m_rights = FormRights::all();
     FormRecord m_formRecord;
     QString m_lastExport;
+    QHash<QString, QString> m_columnCaptions; // as designed, by component name
 
     QStringList m_columns;
     struct RecordField

@@ -2,13 +2,15 @@
 
 #include "data/IniFile.h"
 #include "data/TFSDM.h"
-#include "forms/ui/StdGrid.h"
 #include "forms/ui/GridPrintout.h"
+#include "forms/ui/StdGrid.h"
+#include "forms/ui/TFDilCeviri.h"
 #include "forms/ui/TFFormList.h"
+#include "forms/ui/TFLog.h"
 #include "security/SystemPasswords.h"
 #include "security/ui/TFYetkiTDev.h"
-#include "forms/ui/TFLog.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
@@ -186,15 +188,19 @@ void TFStdDev::buildActions()
         [this] { m_actions.value(QStringLiteral("AYazdir"))->trigger(); });
     on(makeAction("ADexcel", QStringLiteral("Excel"), QStringLiteral("Listeyi excele gönderir")),
         [this] { exportList(GridExport::Format::Excel); });
-    makeAction("ADilTablo", QStringLiteral("Language Conversion Table"), {},
-        QKeySequence(QStringLiteral("Ctrl+Alt+L")));
-    makeAction(
-        "AEnglish", QStringLiteral("English"), {}, QKeySequence(QStringLiteral("Ctrl+Alt+E")));
-    makeAction("AGerman", QStringLiteral("German"), {}, QKeySequence(QStringLiteral("Ctrl+Alt+G")));
-    makeAction(
-        "ARussian", QStringLiteral("Russian"), {}, QKeySequence(QStringLiteral("Ctrl+Alt+R")));
-    makeAction(
-        "ATurkish", QStringLiteral("Turkish"), {}, QKeySequence(QStringLiteral("Ctrl+Alt+T")));
+    on(makeAction("ADilTablo", QStringLiteral("Language Conversion Table"), {},
+           QKeySequence(QStringLiteral("Ctrl+Alt+L"))),
+        [this] { ADilTablo(); });
+    const struct
+    {
+        const char *name, *caption, *keys;
+        int language;
+    } languages[] = { { "AEnglish", "English", "Ctrl+Alt+E", 1 },
+        { "AGerman", "German", "Ctrl+Alt+G", 2 }, { "ARussian", "Russian", "Ctrl+Alt+R", 3 },
+        { "ATurkish", "Turkish", "Ctrl+Alt+T", 0 } };
+    for (const auto &l : languages)
+        on(makeAction(l.name, QLatin1String(l.caption), {}, QKeySequence(QLatin1String(l.keys))),
+            [this, id = l.language] { translateCaptions(id); });
     makeAction("Action1", QStringLiteral("&Gör"), {});
     on(makeAction("btnKaydetYeni", QStringLiteral("Kaydet Yeni"), {},
            QKeySequence(QStringLiteral("Ctrl+K"))),
@@ -583,6 +589,69 @@ void TFStdDev::AFormTasAc()
     TFFormList record(m_sdm, objectName(), this);
     record.setStartPage(Kayit);
     record.exec();
+}
+
+QList<FormCaptions::Component> TFStdDev::captionedComponents()
+{
+    // The designed caption is kept on the component, so Turkish can always come back.
+    const auto designed = [](QObject *o, const QString &now) {
+        if (!o->property("designedCaption").isValid())
+            o->setProperty("designedCaption", now);
+        return o->property("designedCaption").toString();
+    };
+    QList<FormCaptions::Component> out;
+    for (QAction *a : findChildren<QAction *>())
+        if (!a->objectName().isEmpty() && !a->text().isEmpty())
+            out << FormCaptions::Component { a->objectName(), designed(a, a->text()) };
+    for (QLabel *l : findChildren<QLabel *>())
+        if (!l->objectName().isEmpty() && !l->text().isEmpty())
+            out << FormCaptions::Component { l->objectName(), designed(l, l->text()) };
+    for (QAbstractButton *b : findChildren<QAbstractButton *>())
+        if (!b->objectName().isEmpty() && !b->text().isEmpty() && !qobject_cast<QToolButton *>(b))
+            out << FormCaptions::Component { b->objectName(), designed(b, b->text()) };
+    // The list's column titles, named after the grid and the field.
+    for (const QString &field : m_columns) {
+        const QString name = QStringLiteral("DBG") + field;
+        if (!m_columnCaptions.contains(name))
+            m_columnCaptions.insert(name, m_grid->caption(field));
+        out << FormCaptions::Component { name, m_columnCaptions.value(name) };
+    }
+    return out;
+}
+
+void TFStdDev::translateCaptions(int languageId)
+{
+    const QList<FormCaptions::Component> components = captionedComponents();
+    const Result<QHash<QString, QString>> captions
+        = FormCaptions::captions(m_sdm.DB(), objectName(), components, languageId);
+    if (!captions)
+        return m_sdm.messages().StatusMessage(captions.error(), 0);
+    for (auto it = captions->cbegin(); it != captions->cend(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        if (it.key().startsWith(QLatin1String("DBG")) && m_columnCaptions.contains(it.key())) {
+            m_grid->setCaption(it.key().mid(3), it.value());
+            continue;
+        }
+        QObject *o = findChild<QObject *>(it.key());
+        if (auto *a = qobject_cast<QAction *>(o))
+            a->setText(it.value());
+        else if (auto *l = qobject_cast<QLabel *>(o))
+            l->setText(it.value());
+        else if (auto *b = qobject_cast<QAbstractButton *>(o))
+            b->setText(it.value());
+    }
+    m_grid->horizontalHeader()->viewport()->update();
+}
+
+void TFStdDev::ADilTablo()
+{
+    const Result<int> built
+        = FormCaptions::buildTable(m_sdm.DB(), objectName(), captionedComponents());
+    if (!built)
+        return showFailure(Status::failure(built.error()));
+    TFDilCeviri table(m_sdm, objectName(), this);
+    table.exec();
 }
 
 void TFStdDev::AZorunlu()

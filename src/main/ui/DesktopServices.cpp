@@ -23,9 +23,15 @@ DesktopServices::DesktopServices(TFSDM &sdm_, TFDM &dm_)
         s.userCode = state.userCode;
         s.userGroup = state.groupCode;
         s.userLanguage = state.language;
+        s.translator().setLanguage(
+            state.translationOn ? state.language : QStringLiteral("TURKISH"));
         s.allowedBranches = state.allowedBranches;
         s.setUserLevel(state.level);
     };
     hooks.showStatusLine = [&s = sdm_] { s.showStatusLine(); };
+    hooks.translateMenu = [this](const LoginState &state) {
+        if (menuLanguage)
+            menuLanguage(state.language);
+    };
     login.setHooks(std::move(hooks));
 }

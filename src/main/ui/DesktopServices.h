@@ -8,6 +8,8 @@
 #include "security/RecordHistory.h"
 #include "security/SystemPasswords.h"
 
+#include <functional>
+
 class TFDM;
 class TFSDM;
 
@@ -27,4 +29,6 @@ public:
     PasswordChange passwordChange;
     PortSettingsStore portStore;
     SerialIntake intake;
+    // The main window's menu in the user's language, called at a login that sets one.
+    std::function<void(const QString &language)> menuLanguage;
 };

@@ -40,6 +40,7 @@ TFMain::TFMain(DesktopServices &services, WidgetUserInterface &ui, QWidget *pare
         m_sdm.messages(), [this] { return m_sdm.userGroup; }, [this] { return m_sdm.mdiDefault; },
         m_formTabs, {} });
     buildMenu();
+    m_services.menuLanguage = [this](const QString &language) { setLanguage(language); };
     statusBar()->setObjectName(QStringLiteral("SB"));
     ui.setStatusBar(statusBar());
     auto *altZero = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_0), this);
@@ -49,7 +50,10 @@ TFMain::TFMain(DesktopServices &services, WidgetUserInterface &ui, QWidget *pare
     showPortState();
 }
 
-TFMain::~TFMain() = default;
+TFMain::~TFMain()
+{
+    m_services.menuLanguage = {};
+}
 
 void TFMain::buildPanels()
 {

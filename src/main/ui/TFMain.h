@@ -47,6 +47,10 @@ public:
     QMenu *reportPopup() const { return m_pm; }
     void updateReportMenus();
 
+    // Messages and the menu in a language ("TURKISH" gives the designed captions back).
+    void setLanguage(const QString &language);
+    void translateMenu(const QString &language);
+
     // The window-shown algorithm; runs once, at the first show.
     void startUp();
     // The hidden edit switch, as a click on the free area of the top panel runs it.
@@ -87,6 +91,7 @@ private:
     bool mayOpenParameters(const QString &caption);
     void columnDefinitions();
     void openMessages();
+    void chooseLanguage();
     void configurationTable();
     void workingParameters();
     void menuLanguageDesign();

@@ -1,24 +1,29 @@
 // The main window's menu MM, its tool bar and the commands they run.
 #include "main/ui/TFMain.h"
 
+#include "data/IniFile.h"
 #include "data/SqlText.h"
 #include "data/TFSDM.h"
 #include "data/ui/WidgetUserInterface.h"
-#include "hotel/ui/TFAyar.h"
+#include "forms/FormCaptions.h"
+#include "forms/MenuTranslation.h"
 #include "forms/ui/TFConfig.h"
-#include "security/ui/FormOpener.h"
-#include "security/ui/TFMesajListesi.h"
+#include "hotel/ui/TFAyar.h"
 #include "hotel/ui/TFStdKonfig.h"
 #include "main/ProgramInfo.h"
 #include "main/ui/DesktopServices.h"
 #include "main/ui/PortSettingsDialog.h"
 #include "pipeline/TFDM.h"
+#include "security/ui/FormOpener.h"
 #include "security/ui/TFLogin.h"
+#include "security/ui/TFMesajListesi.h"
 #include "security/ui/TFSifreD.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
 
@@ -60,7 +65,8 @@ void TFMain::buildMenu()
                [this] { configurationTable(); });
     addCommand(setup, QStringLiteral("Kullanici Parametreleri"),
                [this] { workingParameters(); }, QKeySequence(Qt::CTRL | Qt::Key_A));
-    addPending(setup, QStringLiteral("Dil Seçimi"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    addCommand(setup, QStringLiteral("Dil Seçimi"), [this] { chooseLanguage(); },
+        QKeySequence(Qt::CTRL | Qt::Key_L));
     addCommand(setup, QStringLiteral("Menu Language Design"), [this] { menuLanguageDesign(); });
     addPending(system, QStringLiteral("Rapor Tasarim"), QKeySequence(Qt::CTRL | Qt::Key_F12));
     addPending(system, QStringLiteral("Raporla"));
@@ -167,6 +173,63 @@ bool TFMain::mayOpenParameters(const QString &caption)
     m_services.permissions.refuse(m_sdm.userGroup, caption,
                                   FormPermissions::Wording::OpenTableForm);
     return false;
+}
+
+void TFMain::chooseLanguage()
+{
+    bool ok = false;
+    const QStringList languages { "TURKISH", "ENGLISH", "GERMAN", "RUSSIAN" };
+    const QString current = m_sdm.translator().active() ? m_sdm.translator().language()
+                                                         : QStringLiteral("TURKISH");
+    const QString chosen = QInputDialog::getItem(this, QStringLiteral("Dil Seçimi"),
+        QStringLiteral("Dil"), languages, qMax(0, int(languages.indexOf(current))), false, &ok);
+    if (ok)
+        setLanguage(chosen);
+}
+
+void TFMain::setLanguage(const QString &language)
+{
+    m_sdm.translator().setLanguage(language);
+    m_sdm.userLanguage = language;
+    translateMenu(language);
+    m_sdm.showStatusLine();
+}
+
+void TFMain::translateMenu(const QString &language)
+{
+    QList<QAction *> actions;
+    QList<MenuTranslation::Item> items;
+    std::function<void(const QList<QAction *> &, int)> walk = [&](const QList<QAction *> &level,
+                                                               int depth) {
+        for (QAction *a : level) {
+            if (a->isSeparator() || depth > 3)
+                continue;
+            // The key stays the designed caption whatever language shows now.
+            if (!a->property("designedCaption").isValid())
+                a->setProperty("designedCaption", a->text());
+            const QString designed = a->property("designedCaption").toString();
+            QString name = designed;
+            name.remove(QLatin1Char('&'));
+            actions << a;
+            items << MenuTranslation::Item { depth, name.trimmed(), designed };
+            if (a->menu())
+                walk(a->menu()->actions(), depth + 1);
+        }
+    };
+    walk(menuBar()->actions(), 0);
+    if (!FormCaptions::languageId(language) && language.toUpper() == QLatin1String("TURKISH")) {
+        for (int i = 0; i < actions.size(); ++i)
+            actions.at(i)->setText(items.at(i).caption);
+        return;
+    }
+    m_sdm.home().ensureFolder(QStringLiteral("Lng"));
+    IniFile file(m_sdm.home().filePath(QStringLiteral("Lng/SANTRALFMainMM.Ln2")));
+    file.load();
+    const QStringList captions = MenuTranslation::translate(file, language.toUpper(), items);
+    for (int i = 0; i < actions.size(); ++i)
+        actions.at(i)->setText(captions.value(i));
+    if (!file.save())
+        m_sdm.messages().StatusMessage(file.path() + QStringLiteral(" yazılamadı"), 0);
 }
 
 void TFMain::openMessages()
