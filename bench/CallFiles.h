@@ -11,6 +11,13 @@
 
 constexpr int kExtensions = 50;
 
+// The calls of the table a benchmark reads: SANTRAL_BENCH_CALLS, else a million.
+inline int benchCalls()
+{
+    const int wanted = qEnvironmentVariableIntValue("SANTRAL_BENCH_CALLS");
+    return wanted > 0 ? wanted : 1000000;
+}
+
 // One database per row count, made once for the whole run.
 class CallFiles
 {

@@ -110,9 +110,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     CallFiles files;
     Statement ran;
-    const int calls = qEnvironmentVariableIntValue("SANTRAL_BENCH_CALLS") > 0
-        ? qEnvironmentVariableIntValue("SANTRAL_BENCH_CALLS")
-        : 1000000;
+    const int calls = benchCalls();
     benchmark::RegisterBenchmark("list", modelFirstPage, std::ref(files), std::ref(ran))
         ->Arg(calls)
         ->Unit(benchmark::kMillisecond);

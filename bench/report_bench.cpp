@@ -118,9 +118,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     CallFiles files;
-    const int calls = qEnvironmentVariableIntValue("SANTRAL_BENCH_CALLS") > 0
-        ? qEnvironmentVariableIntValue("SANTRAL_BENCH_CALLS")
-        : 1000000;
+    const int calls = benchCalls();
     for (const auto &[name, run] : { std::pair { "report", &reportGroupedByExtension },
              std::pair { "sqlite", &sqliteSelectWritten } })
         benchmark::RegisterBenchmark(name, run, std::ref(files))

@@ -140,3 +140,12 @@ std::string engineName(const testing::TestParamInfo<Dialect::Engine> &info)
 {
     return info.param == Dialect::Engine::Postgres ? "PostgreSQL" : "SQLite";
 }
+
+QStringList TestDatabase::programArgs() const
+{
+    if (m_settings.engine == Dialect::Engine::Sqlite)
+        return { m_settings.filePath };
+    return { m_settings.databaseName,
+        QStringLiteral("%1:%2").arg(m_settings.host).arg(m_settings.port), m_settings.login,
+        QStringLiteral("-") };
+}

@@ -37,6 +37,9 @@ public:
     ScriptedUserInterface &ui() { return m_ui; }
     const ConnectionSettings &settings() const { return m_settings; }
     Dialect::Engine engine() const { return m_engine; }
+    // The program's database words for this database (a file, or server words with the
+    // password taken from the environment).
+    QStringList programArgs() const;
 
     // Runs a statement in the program's SQL form; fails the test when it fails.
     QSqlQuery exec(const QString &sql, const QVariantList &binds = {});

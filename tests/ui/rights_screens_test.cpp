@@ -34,12 +34,7 @@ protected:
         EngineTest::SetUp();
         if (HasFatalFailure())
             return;
-        const ConnectionSettings &s = t->settings();
-        const QStringList args = s.engine == Dialect::Engine::Sqlite
-            ? QStringList { s.filePath }
-            : QStringList { s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port),
-                  s.login, "-" };
-        sdm = std::make_unique<TFSDM>(t->home(), &ui, args);
+        sdm = std::make_unique<TFSDM>(t->home(), &ui, t->programArgs());
         ASSERT_TRUE(sdm->start());
         sdm->userCode = "ALI";
         t->exec("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU) VALUES ('ALI','Ali',4,0)");
