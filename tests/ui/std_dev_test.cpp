@@ -6,6 +6,7 @@
 #include "forms/ui/TFLog.h"
 #include "forms/ui/TFStdDev.h"
 #include "security/RecordHistory.h"
+#include "security/SystemPasswords.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
@@ -596,7 +597,26 @@ TEST_P(StdDevTest, ParameterTableShowsThisProgramsRowsAndClearsTheCacheOnClose)
     EXPECT_TRUE(f.DBG()->isColumnHidden(f.DBG()->columnOf("CONFIGID")));
     EXPECT_EQ(
         f.DBG()->model()->headerData(f.DBG()->columnOf("VALUESTR"), Qt::Horizontal), "Değeri");
+
+    // A password parameter shows neither its hash nor its length, in the list or the record.
     f.reject();
+    ASSERT_TRUE(SystemPasswords(sdm->params(), sdm->messages())
+                    .setPassword("Yetkilendirme", "Kapatma Şifresi", "gizli"));
+    TFConfig masked(*sdm);
+    masked.show();
+    TDDSet &rows = masked.tDBG();
+    int row = -1;
+    for (int i = 0; i < rows.RecordCount(); ++i)
+        if (rows.value(i, rows.FieldIndex("KEYNAME")).toString() == "Kapatma Şifresi")
+            row = i;
+    ASSERT_GE(row, 0);
+    EXPECT_NE(rows.value(row, rows.FieldIndex("VALUESTR")).toString(), "gizli") << "stored hashed";
+    const QModelIndex value = masked.DBG()->model()->index(row, masked.DBG()->columnOf("VALUESTR"));
+    EXPECT_EQ(value.data().toString(), "●●●●");
+    ASSERT_TRUE(rows.MoveTo(row));
+    masked.action("AGor")->trigger();
+    EXPECT_EQ(masked.recordEditor("VALUESTR")->text(), "●●●●");
+    masked.reject();
     EXPECT_TRUE(closed);
 
     TFConfig section(*sdm);

@@ -15,6 +15,17 @@ QVariant StdGrid::Captions::headerData(int section, Qt::Orientation o, int role)
     return captions.value(field.toUpper(), field);
 }
 
+QVariant StdGrid::Captions::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::DisplayRole && display && index.isValid()) {
+        const QString field = QIdentityProxyModel::headerData(index.column(), Qt::Horizontal,
+            Qt::DisplayRole).toString();
+        if (const std::optional<QString> shown = display(index.row(), field))
+            return *shown;
+    }
+    return QIdentityProxyModel::data(index, role);
+}
+
 StdGrid::StdGrid(QWidget *parent)
     : QTableView(parent), m_captions(new Captions(this)), m_header(new FilterHeader(this))
 {

@@ -6,6 +6,9 @@
 #include <QIdentityProxyModel>
 #include <QTableView>
 
+#include <functional>
+#include <optional>
+
 class FilterHeader;
 class TDDSet;
 
@@ -21,6 +24,10 @@ public:
     void setDataSet(TDDSet *set);
     TDDSet *dataSet() const { return m_set; }
     FilterHeader *filterHeader() const { return m_header; }
+
+    // What a cell shows instead of its value (a password masked); nullopt shows the value.
+    using DisplayText = std::function<std::optional<QString>(int row, const QString &field)>;
+    void setDisplayText(DisplayText display) { m_captions->display = std::move(display); }
 
     void setEmptyText(const QString &text) { m_emptyText = text; }
     const QString &emptyText() const { return m_emptyText; }
@@ -48,7 +55,9 @@ private:
     public:
         using QIdentityProxyModel::QIdentityProxyModel;
         QVariant headerData(int section, Qt::Orientation o, int role) const override;
+        QVariant data(const QModelIndex &index, int role) const override;
         QHash<QString, QString> captions;
+        DisplayText display;
     };
 
     TDDSet *m_set = nullptr;

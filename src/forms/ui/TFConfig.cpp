@@ -32,6 +32,16 @@ TFConfig::TFConfig(TFSDM &sdm, QWidget *parent) : TFStdDev(sdm, parent)
     tDBG().events.BeforePost = [](TDDSet &set) {
         return PasswordParameters::HashPasswordValue(set, PasswordHasher());
     };
+    // A password parameter holds a hash; neither it nor its length is shown.
+    setDisplayText([this](int row, const QString &field) -> std::optional<QString> {
+        if (field.compare(QLatin1String("VALUESTR"), Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+        const TDDSet &set = tDBG();
+        const auto text = [&set, row](const char *name) {
+            return set.value(row, set.FieldIndex(QLatin1String(name))).toString();
+        };
+        return PasswordParameters::displayValue(text("SECTIONSTR"), text("KEYNAME"), text("VALUESTR"));
+    });
     bottomLabel()->setText(sdm.DB().databaseLabel());
     bottomLabel()->setObjectName(QStringLiteral("LDatabase"));
     bottomLabel()->show();

@@ -298,6 +298,12 @@ QPlainTextEdit *TFStdDev::addRecordMemo(const QString &field, const QString &cap
     return memo;
 }
 
+void TFStdDev::setDisplayText(StdGrid::DisplayText display)
+{
+    m_displayText = display;
+    m_grid->setDisplayText(std::move(display));
+}
+
 QAction *TFStdDev::addCommand(const QString &caption, std::function<void()> run)
 {
     auto *action = new QAction(caption, this);

@@ -6,6 +6,7 @@
 #include "forms/FormRecord.h"
 #include "forms/GridExport.h"
 #include "forms/ListQuery.h"
+#include "forms/ui/StdGrid.h"
 #include "security/FormRights.h"
 #include "security/ui/OpenableForm.h"
 
@@ -27,7 +28,6 @@ class QTabBar;
 class QToolBar;
 class QWidget;
 class QFormLayout;
-class StdGrid;
 class TFSDM;
 
 // The standard list/record/detail table screen: the pages "Liste", "Kayit" and "Detay"
@@ -151,6 +151,8 @@ protected:
     QAction *addCommand(const QString &caption, std::function<void()> run);
     void setDetail(TDDSet *set);
     void setBranchEditorVisible(bool on);
+    // What the list and the record page show of a value instead of the value itself.
+    void setDisplayText(StdGrid::DisplayText display);
     TFSDM &sdm() { return m_sdm; }
     // Runs when the screen has closed, before closed() is emitted.
     virtual void afterClose() { }
@@ -239,6 +241,7 @@ private:
     FormRecord m_formRecord;
     QString m_lastExport;
     QHash<QString, QString> m_columnCaptions; // as designed, by component name
+    StdGrid::DisplayText m_displayText;
 
     QStringList m_columns;
     struct RecordField

@@ -283,9 +283,11 @@ void TFStdDev::updateRecordPage()
 {
     const bool browse = m_set.state() == TDDSet::dsBrowse || !m_set.Active();
     for (const RecordField &f : m_recordFields) {
-        f.setText(m_set.Active() && m_set.RecordCount() > 0
-                ? m_set.FieldByName(f.field).toString()
-                : QString());
+        const bool shown = m_set.Active() && m_set.RecordCount() > 0;
+        const std::optional<QString> masked = shown && m_displayText
+            ? m_displayText(m_set.RecNo(), f.field)
+            : std::nullopt;
+        f.setText(masked ? *masked : shown ? m_set.FieldByName(f.field).toString() : QString());
         f.setReadOnly(f.readOnly || browse);
     }
 }
