@@ -114,11 +114,19 @@ Result<ReportDefinition> ReportDefinition::load(
         if (!QFileInfo::exists(home.filePath(QStringLiteral("FR3/") + base + ".FR3")))
             d.outputKind = 2;
     }
+    if (Status s = saveLayout(home, name, d.layout); !s)
+        return Result<ReportDefinition>::failure(s.error());
+    return d;
+}
+
+Status ReportDefinition::saveLayout(
+    const HomeFolder &home, const QString &name, const QStringList &layout)
+{
     const QString layoutPath = home.ensureFolder(QStringLiteral("Tsr")) + QLatin1Char('/') + name;
     const QString existing = home.filePath(QStringLiteral("Tsr/") + name);
-    if (!writeUtf8(QFileInfo::exists(existing) ? existing : layoutPath, d.layout))
-        return Result<ReportDefinition>::failure(layoutPath + QStringLiteral(" yazılamadı"));
-    return d;
+    if (!writeUtf8(QFileInfo::exists(existing) ? existing : layoutPath, layout))
+        return Status::failure(layoutPath + QStringLiteral(" yazılamadı"));
+    return {};
 }
 
 QString ReportDefinition::prepareSql(const QString &sql, const QString &programDateLiteral)

@@ -23,6 +23,9 @@ public:
     // The parts of a definition's text, without touching any file.
     static ReportDefinition parse(const QString &name, const QString &text);
 
+    // Writes the layout template the text engine reads: "Tsr/" + name.
+    static Status saveLayout(const HomeFolder &home, const QString &name, const QStringList &layout);
+
     // Files a site brings in: UTF-8 when valid, else Windows-1254; CR LF, LF or CR.
     static QStringList splitLines(const QString &text);
     static Result<QStringList> readLines(const QString &path);

@@ -5,6 +5,7 @@
 #include "reports/LineListOutput.h"
 #include "reports/ReportContext.h"
 #include "reports/ReportDefinition.h"
+#include "reports/ReportRunContext.h"
 #include "reports/SqlReportRows.h"
 #include "reports/TemplateEngine.h"
 #include "reports/TextFileOutput.h"
@@ -97,28 +98,9 @@ Status ScheduledReport::run(TFSDM &sdm, const QString &definition, const QString
             + QStringLiteral(": SQL satırı bir sorgu değil; zamanlanmış rapor yalnız SELECT "
                              "çalıştırır."));
 
-    const Dialect &dialect = sdm.DB().dialect();
-    ReportContext context;
-    context.home = &sdm.home();
-    context.ui = sdm.ui();
-    context.outputKind = outputKindOf(format);
-    context.programDate = sdm.ProgramDate();
-    context.userCode = sdm.userCode;
-    context.settings = ReportSettings::read(sdm.params(), sdm.DB().databaseLabel());
-    context.translate = [&sdm](const QString &text) { return sdm.messages().Translate(text); };
-    context.programDateLiteral = dialect.dateLiteral(context.programDate);
-    const QSqlDatabase db = sdm.DB().database();
-    context.openQuery = [db, &dialect](const QString &sql) -> Result<std::unique_ptr<ReportRows>> {
-        Result<std::unique_ptr<SqlReportRows>> rows
-            = SqlReportRows::open(db, dialect.translate(sql));
-        if (!rows)
-            return Result<std::unique_ptr<ReportRows>>::failure(rows.error());
-        return std::unique_ptr<ReportRows>(std::move(rows.value()));
-    };
-
-    const QString sql
-        = dialect.translate(ReportDefinition::prepareSql(d->sql, context.programDateLiteral));
-    Result<std::unique_ptr<SqlReportRows>> rows = SqlReportRows::open(db, sql);
+    ReportContext context = reportContextFor(sdm, outputKindOf(format));
+    const QString sql = ReportDefinition::prepareSql(d->sql, context.programDateLiteral);
+    Result<std::unique_ptr<SqlReportRows>> rows = openReportRows(sdm, sql);
     if (!rows)
         return Status::failure(d->name + QStringLiteral(": ") + rows.error());
 

@@ -6,6 +6,7 @@
 #include "main/ui/DisplayMirror.h"
 #include "pipeline/CallSources.h"
 #include "pipeline/TFDM.h"
+#include "reports/ui/ReportServices.h"
 #include "security/PasswordHasher.h"
 #include "security/ui/FormOpener.h"
 #include "security/ui/FormTabWidget.h"

@@ -23,7 +23,9 @@ class WidgetUserInterface;
 
 // The main window: the live display of the exchange's lines, the port state, the menus and
 // tool bar that open every other screen, and the program's start and close.
+class CallReports;
 class CallSources;
+struct ReportServices;
 
 class TFMain : public QMainWindow
 {
@@ -105,6 +107,9 @@ private:
     WidgetUserInterface &m_ui;
     // The companion log, Telesis or TCP source when one of them is chosen instead of the port.
     std::unique_ptr<CallSources> m_otherSource;
+    // The call reports: the predefined commands, "Raporla" and the site report menu.
+    std::unique_ptr<ReportServices> m_reportServices;
+    CallReports *m_callReports = nullptr;
     QPlainTextEdit *m_gorusmeler = nullptr;
     DisplayMirror *m_mirror = nullptr;
     QWidget *m_panel1 = nullptr;

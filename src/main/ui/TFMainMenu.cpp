@@ -14,6 +14,8 @@
 #include "main/ui/DesktopServices.h"
 #include "main/ui/PortSettingsDialog.h"
 #include "pipeline/TFDM.h"
+#include "reports/ui/CallReports.h"
+#include "reports/ui/ReportServices.h"
 #include "security/ui/FormOpener.h"
 #include "security/ui/TFLogin.h"
 #include "security/ui/TFMesajListesi.h"
@@ -50,6 +52,9 @@ void TFMain::buildMenu()
 {
     QMenuBar *mm = menuBar();
     mm->setObjectName(QStringLiteral("MM"));
+    m_reportServices.reset(
+        new ReportServices{m_sdm, m_services.passwords, m_services.permissions});
+    m_callReports = new CallReports(*m_reportServices, this);
 
     QMenu *system = mm->addMenu(QStringLiteral("&Sistem"));
     addCommand(system, QStringLiteral("Sisteme &Giris"), [this] { loginCommand(); },
@@ -69,7 +74,7 @@ void TFMain::buildMenu()
         QKeySequence(Qt::CTRL | Qt::Key_L));
     addCommand(setup, QStringLiteral("Menu Language Design"), [this] { menuLanguageDesign(); });
     addPending(system, QStringLiteral("Rapor Tasarim"), QKeySequence(Qt::CTRL | Qt::Key_F12));
-    addPending(system, QStringLiteral("Raporla"));
+    addCommand(system, QStringLiteral("Raporla"), [this] { m_callReports->pickAndRun(); });
     addCommand(system, QStringLiteral("Mesa&j"), [this] { openMessages(); });
     addCommand(system, QStringLiteral("Tanitim && Destek"), [this] { about(); });
     system->addSeparator();
@@ -85,6 +90,9 @@ void TFMain::buildMenu()
     QMenu *reports = exchange->addMenu(QStringLiteral("&Raporlar"));
     reports->setObjectName(QStringLiteral("SantralRaporlar"));
     reports->setEnabled(false); // filled with the call reports
+    m_pm = new QMenu(this);
+    m_pm->setObjectName(QStringLiteral("PM"));
+    m_callReports->addCommands(reports, m_pm);
     QMenu *service = exchange->addMenu(QStringLiteral("&Servis"));
     addCommand(service, QStringLiteral("Es&ki liste aç"), [this] { oldListCommand(); });
     addPending(service, QStringLiteral("A&rsivleme"));
@@ -94,8 +102,7 @@ void TFMain::buildMenu()
 
     m_reportsMenu = mm->addMenu(QStringLiteral("Rap&orlar"));
     m_reportsMenu->setObjectName(QStringLiteral("Raporlar"));
-    m_pm = new QMenu(this);
-    m_pm->setObjectName(QStringLiteral("PM"));
+    m_callReports->RaporMenu(m_reportsMenu);
 
     addButton(QStringLiteral("SpeedButton2"), QStringLiteral("Iç &Hatlar"), extensions);
     addButton(QStringLiteral("SpeedButton3"), QStringLiteral("F4 Görüşmeler"), calls);

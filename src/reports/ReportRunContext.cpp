@@ -1,0 +1,28 @@
+#include "reports/ReportRunContext.h"
+
+#include "data/TFSDM.h"
+
+ReportContext reportContextFor(TFSDM &sdm, int outputKind)
+{
+    ReportContext context;
+    context.home = &sdm.home();
+    context.ui = sdm.ui();
+    context.outputKind = outputKind;
+    context.programDate = sdm.ProgramDate();
+    context.userCode = sdm.userCode;
+    context.settings = ReportSettings::read(sdm.params(), sdm.DB().databaseLabel());
+    context.translate = [&sdm](const QString &text) { return sdm.messages().Translate(text); };
+    context.programDateLiteral = sdm.DB().dialect().dateLiteral(context.programDate);
+    context.openQuery = [&sdm](const QString &sql) -> Result<std::unique_ptr<ReportRows>> {
+        Result<std::unique_ptr<SqlReportRows>> rows = openReportRows(sdm, sql);
+        if (!rows)
+            return Result<std::unique_ptr<ReportRows>>::failure(rows.error());
+        return std::unique_ptr<ReportRows>(std::move(rows.value()));
+    };
+    return context;
+}
+
+Result<std::unique_ptr<SqlReportRows>> openReportRows(TFSDM &sdm, const QString &sql)
+{
+    return SqlReportRows::open(sdm.DB().database(), sdm.DB().dialect().translate(sql));
+}

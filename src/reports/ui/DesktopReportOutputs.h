@@ -1,0 +1,36 @@
+#pragma once
+
+#include "reports/ReportOutput.h"
+
+#include <functional>
+
+class HomeFolder;
+class Messages;
+class ParamStore;
+class QWidget;
+
+// The outputs of the desktop program: the text window, a text file, an Excel workbook, XML
+// and the raw printer, each with its own file or printer choice. The automatic layouts have
+// no output here; asking for one ends the run with the engine's refusal.
+class DesktopReportOutputs : public ReportOutputs
+{
+public:
+    DesktopReportOutputs(ParamStore &params, const HomeFolder &home, Messages &messages,
+        bool textOutputLocked, bool excelBackgroundColours, QWidget *parent);
+
+    std::unique_ptr<ReportOutput> create(ReportDestination destination) override;
+
+    // How the text window is shown; the default shows TFCikti modally. Tests replace it.
+    using WindowShower = std::function<void(
+        const ReportJob &job, const QStringList &lines, const QString &h1, const QString &h2)>;
+    void setWindowShower(WindowShower shower) { m_showWindow = std::move(shower); }
+
+private:
+    ParamStore &m_params;
+    const HomeFolder &m_home;
+    Messages &m_messages;
+    bool m_locked;
+    bool m_excelColours;
+    QWidget *m_parent;
+    WindowShower m_showWindow;
+};
