@@ -29,7 +29,9 @@ private:
         if (!modal || !modal->isVisible() || modal->property("modalDriverSeen").toBool())
             return;
         modal->setProperty("modalDriverSeen", true);
-        m_handler(modal);
+        // Queued, so the handler runs outside this timer: a timer does not fire again while
+        // its own slot runs, and the handler may open the next dialog.
+        QMetaObject::invokeMethod(modal, [this, modal] { m_handler(modal); }, Qt::QueuedConnection);
     }
 
     Handler m_handler;

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -86,6 +87,7 @@ protected:
         today = sdm->ProgramDate();
         addCalls();
         window = std::make_unique<TFMain>(*services, ui);
+        ui.shown.clear(); // the first read of the program date on a new database
     }
 
     void exec(const QString &sql, const QVariantList &values = {})
@@ -126,7 +128,7 @@ protected:
     QAction *command(QMenu *menu, const QString &caption)
     {
         for (QAction *a : menu->actions())
-            if (a->text() == caption)
+            if (!a->isSeparator() && a->text() == caption)
                 return a;
         return nullptr;
     }
@@ -275,7 +277,7 @@ TEST_F(CallReportsTest, RefusalsAndTheMissingFileEndBeforeTheDialog)
     EXPECT_EQ(ui.prompts.size(), 1);
     ui.answers = {QString("gizli")};
     EXPECT_EQ(runFrom(all).dialogs, 1);
-    ASSERT_TRUE(services->passwords.setPassword("Sistem", "Raporlama Şifresi", ""));
+    sdm->params().WriteParam("Sistem", "Raporlama Şifresi", "");
     ui.shown.clear();
 
     // Rights by report name, only when the parameter asks for them.
@@ -287,13 +289,15 @@ TEST_F(CallReportsTest, RefusalsAndTheMissingFileEndBeforeTheDialog)
     ui.shown.clear();
 
     // "Raporla" picks a file anywhere but runs the one of that name in Rpr/.
-    QFile::remove(dir.filePath("Rpr/ECATN.RPR"));
+    // The folder is spelt as the program first made it ("RPR" or "Rpr").
+    const QString ecatn = sdm->home().filePath("Rpr/ECATN.RPR");
+    ASSERT_TRUE(QFile::remove(ecatn));
     CallReports *reports = window->findChild<CallReports *>();
     ASSERT_NE(reports, nullptr);
     EXPECT_FALSE(reports->RunReportFile("/elsewhere/ECATN.RPR").ok());
     ui.shown.clear();
     reports->run("/elsewhere/ECATN.RPR");
-    EXPECT_EQ(ui.shown, QStringList{dir.filePath("Rpr/ECATN.RPR") + " Dosyası Bulunamadı"});
+    EXPECT_EQ(ui.shown, QStringList{ecatn + " Dosyası Bulunamadı"});
 }
 
 TEST_F(CallReportsTest, SiteAndPersonalMenusRunTheirReports)
@@ -320,7 +324,7 @@ TEST_F(CallReportsTest, SiteAndPersonalMenusRunTheirReports)
     EXPECT_EQ(runFrom(command(window->reportsMenu(), "Benim Raporum")).caption, "ECATN.RPR");
     ui.shown.clear();
     EXPECT_EQ(runFrom(command(window->reportsMenu(), "")).dialogs, 0);
-    EXPECT_EQ(ui.shown, QStringList{dir.filePath("Rpr/ESKI.RPR") + " Dosyası Bulunamadı"});
+    EXPECT_EQ(ui.shown, QStringList{sdm->home().filePath("Rpr/ESKI.RPR") + " Dosyası Bulunamadı"});
 }
 
 TEST_F(CallReportsTest, TheDefinitionPageSavesAndTheReportJoinsThePersonalMenu)
@@ -341,7 +345,7 @@ TEST_F(CallReportsTest, TheDefinitionPageSavesAndTheReportJoinsThePersonalMenu)
         d->BitBtn1->click();
         d->PC->setCurrentIndex(1);
         EXPECT_EQ(d->Raporla->text(), "Kayde&t");
-        EXPECT_EQ(d->NRaporAdi->text(), dir.filePath("Rpr/IHGTL.RPR"));
+        EXPECT_EQ(d->NRaporAdi->text(), sdm->home().filePath("Rpr/IHGTL.RPR"));
         QString text = d->MMTasarim->toPlainText();
         text.replace("GÖRÜŞME TOPLAMLARI", "KONUŞMA TOPLAMLARI");
         d->MMTasarim->setPlainText(text);
@@ -352,15 +356,16 @@ TEST_F(CallReportsTest, TheDefinitionPageSavesAndTheReportJoinsThePersonalMenu)
     });
     totals->trigger();
     EXPECT_EQ(shownTitle, QString::fromUtf8("DAHİLİ HAT GÖRÜŞME TOPLAMLARI LİSTESİ"));
+    // Type suffixes and modifiers go, but "$" can be part of a field's name and stays.
     EXPECT_EQ(fields, (QStringList{"", "ICHAT", "KULLANICI", "TARIH", "ADET", "TOPKONTUR",
-                                   "TUTAR"}));
+                                   "$TUTAR"}));
     QFile own(sdm->userMenuFile);
     ASSERT_TRUE(own.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(own.readAll()),
               QString::fromUtf8("DAHİLİ HAT GÖRÜŞME TOPLAMLARI LİSTESİ=IHGTL.RPR\n"));
     EXPECT_EQ(ui.shown, (QStringList{"Seçtiğiniz Rapor Raporlar Menüsüne Eklendi.",
                                      "Yaptığınız Değişiklikler Kaydedildi."}));
-    QFile saved(dir.filePath("Rpr/IHGTL.RPR"));
+    QFile saved(sdm->home().filePath("Rpr/IHGTL.RPR"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(saved.readAll()).contains("KONUŞMA TOPLAMLARI"));
 }
