@@ -9,6 +9,7 @@
 #include "reports/ui/CallReports.h"
 #include "reports/ui/TFCikti.h"
 #include "reports/ui/TFFilitre.h"
+#include "reports/ui/TFGrafik.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QChartView>
+#include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -120,7 +125,8 @@ protected:
         for (int i = 0; i < 60; ++i)
             exec("INSERT INTO SANTRAL (TARIH, SAAT, ICHAT, ARANANNO, SURE, KONTUR, FIYAT) "
                  "VALUES (?,?,?,?,?,?,?)",
-                 {today.addDays(-(i % 4)), QTime(9 + i % 10, i % 60), extensions.at(i % 5),
+                 {today.addDays(-(i % 4)), QTime(9 + i % 10, i % 60),
+                  extensions.at(i % 7 < 3 ? 0 : i % 5), // room 101 calls most
                   numbers.at((i * 7) % 4), QStringLiteral("00:02:%1").arg(i % 60, 2, 10, QChar('0')),
                   1 + i % 9, (1 + i % 9) * 0.45});
     }
@@ -368,6 +374,61 @@ TEST_F(CallReportsTest, TheDefinitionPageSavesAndTheReportJoinsThePersonalMenu)
     QFile saved(sdm->home().filePath("Rpr/IHGTL.RPR"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(saved.readAll()).contains("KONUŞMA TOPLAMLARI"));
+}
+
+TEST_F(CallReportsTest, TheChartOfCallsPerExtensionDraws)
+{
+    QAction *totals = command(window->reportPopup(),
+                              QString::fromUtf8("Iç hat görüsmle toplamlari listesi"));
+    ASSERT_NE(totals, nullptr);
+    int charts = 0;
+    ModalDriver driver([&](QWidget *modal) {
+        if (auto *d = qobject_cast<TFFilitre *>(modal)) {
+            d->setOutputKind(4); // "&5 Grafik Çiz"
+            d->Raporla->click();
+            d->Vazgec->click();
+            return;
+        }
+        auto *chart = qobject_cast<TFGrafik *>(modal);
+        if (!chart)
+            return;
+        ++charts;
+        QStringList x, y;
+        for (int i = 0; i < chart->cbXFields->count(); ++i)
+            x << chart->cbXFields->itemText(i);
+        for (int i = 0; i < chart->cbYFields->count(); ++i)
+            y << chart->cbYFields->itemText(i);
+        EXPECT_EQ(x, (QStringList{"ICHAT", "KULLANICI", "TARIH"}));
+        EXPECT_EQ(y, (QStringList{"ADET", "TOPKONTUR", "TUTAR"}));
+        // Extensions are no dates: a pie of the five extensions' calls.
+        EXPECT_TRUE(chart->isPie());
+        EXPECT_EQ(chart->pointCount(), 5);
+        chart->resize(900, 600);
+        QApplication::processEvents(); // the chart lays itself out on the next pass
+        const QImage shot = chart->GChart->grab().toImage();
+        QSet<QRgb> colours;
+        for (int py = 0; py < shot.height(); py += 4)
+            for (int px = 0; px < shot.width(); px += 4)
+                colours.insert(shot.pixel(px, py));
+        EXPECT_GT(colours.size(), 10) << "the slices are drawn";
+        const QString folder = qEnvironmentVariable("SANTRAL_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            chart->saveImage(folder + "/calls_per_extension.png");
+
+        chart->tcDetayOzet->setCurrentIndex(1); // "ÖZET": summed per extension
+        EXPECT_EQ(chart->pointCount(), 5);
+        chart->tcDetayOzet->setCurrentIndex(0);
+        chart->cbXFields->setCurrentText("TARIH"); // the last call's day: bars over time
+        EXPECT_TRUE(chart->isBar());
+        EXPECT_EQ(chart->pointCount(), 5) << "a bar per row, days repeated or not";
+        QApplication::processEvents();
+        if (!folder.isEmpty())
+            chart->saveImage(folder + "/last_call_per_day.png");
+        chart->accept();
+    });
+    totals->trigger();
+    EXPECT_EQ(charts, 1);
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
 }
 
 } // namespace

@@ -145,12 +145,19 @@ void TFGrafik::draw()
         for (const ChartData::Point &p : points) {
             *set << p.value;
             top = qMax(top, p.value);
-            labels << QLocale().toString(p.category.toDate(), QStringLiteral("dd MMM"));
+            QString label = QLocale().toString(p.category.toDate(), QStringLiteral("dd MMM"));
+            // Every row is its own bar; the axis merges equal labels, so repeated days are
+            // told apart by invisible marks.
+            while (labels.contains(label))
+                label += QChar(0x200B);
+            labels << label;
         }
         auto *series = new QBarSeries;
         series->append(set);
-        series->setLabelsVisible(true);
-        series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        series->setLabelsVisible(true); // the value marks
+        series->setLabelsFormat(QStringLiteral("@value"));
+        series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+        set->setLabelColor(Qt::white);
         chart->addSeries(series);
         auto *x = new QBarCategoryAxis;
         x->append(labels);
