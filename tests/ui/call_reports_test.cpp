@@ -6,6 +6,7 @@
 #include "main/ui/DesktopServices.h"
 #include "main/ui/TFMain.h"
 #include "pipeline/TFDM.h"
+#include "reports/ReportFilter.h"
 #include "reports/ui/CallReports.h"
 #include "reports/ui/TFCikti.h"
 #include "reports/ui/TFFilitre.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QKeyEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QChartView>
@@ -429,6 +431,48 @@ TEST_F(CallReportsTest, TheChartOfCallsPerExtensionDraws)
     totals->trigger();
     EXPECT_EQ(charts, 1);
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+}
+
+void press(QWidget *box, int key)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(box, &event);
+}
+
+TEST_F(CallReportsTest, ArrowKeysWalkDatesAndTheReportsOwnValues)
+{
+    QAction *all = command(window->reportPopup(), QString::fromUtf8("&Tüm Görüsmeler"));
+    ASSERT_NE(all, nullptr);
+    QStringList seen;
+    ModalDriver driver([&](QWidget *modal) {
+        auto *d = qobject_cast<TFFilitre *>(modal);
+        if (!d)
+            return;
+        d->TableCB[0]->setCurrentText("TARIH");
+        press(d->EDeger[0], Qt::Key_Up); // empty: today, then a day back
+        seen << d->EDeger[0]->text() << d->EDegerAdi[0]->text();
+        press(d->EDeger[0], Qt::Key_Down);
+        seen << d->EDeger[0]->text();
+        press(d->EDeger[0], Qt::Key_A);
+        seen << d->EDegerAdi[0]->text();
+
+        d->TableCB[1]->setCurrentText("ICHAT");
+        d->EDeger[1]->setText("102");
+        press(d->EDeger[1], Qt::Key_Down);
+        seen << d->EDeger[1]->text();
+        press(d->EDeger[1], Qt::Key_Up);
+        press(d->EDeger[1], Qt::Key_Up);
+        seen << d->EDeger[1]->text();
+        d->BtnCopy[1]->click();
+        seen << d->EDegers[1]->text();
+        d->Vazgec->click();
+    });
+    all->trigger();
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(seen, (QStringList{today.addDays(-1).toString("dd.MM.yyyy"),
+                                 today.addDays(-1).toString("dd.MM.yyyy") + " "
+                                     + ReportFilter::dayName(today.addDays(-1)),
+                                 today.toString("dd.MM.yyyy"), "", "2000", "101", "101"}));
 }
 
 } // namespace
