@@ -28,7 +28,9 @@ function(santral_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE ${SANTRAL_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} santral_testsupport GTest::gtest GTest::gmock)
-    add_test(NAME ${name} COMMAND ${name})
+    # Run where the compiler ran: with ccache's base_dir, __FILE__ is relative to the build
+    # folder, and tests find their fixtures beside their source through it.
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Istanbul;LC_ALL=C.UTF-8;SANTRAL_BUILD_DIR=${PROJECT_BINARY_DIR}"
         TIMEOUT 600)

@@ -6,6 +6,7 @@
 #include "reports/ReportContext.h"
 #include "reports/ReportDefinition.h"
 #include "reports/ReportRunContext.h"
+#include "reports/ShippedReports.h"
 #include "reports/SqlReportRows.h"
 #include "reports/TemplateEngine.h"
 #include "reports/TextFileOutput.h"
@@ -88,6 +89,8 @@ Status ScheduledReport::run(TFSDM &sdm, const QString &definition, const QString
     Format format, const PdfWriter &writePdf)
 {
     const bool server = sdm.DB().dialect().isServer();
+    // A new site can schedule the call reports before the desktop program ever ran.
+    ShippedReports::installMissing(sdm.home());
     const QString name
         = definition.contains(QLatin1Char('/')) ? insideHome(sdm, definition) : definition;
     const Result<ReportDefinition> d = ReportDefinition::load(sdm.home(), name, server);

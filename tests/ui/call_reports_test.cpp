@@ -11,6 +11,7 @@
 #include "reports/ui/TFCikti.h"
 #include "reports/ui/TFFilitre.h"
 #include "reports/ui/TFGrafik.h"
+#include "reports/ui/TFRaporM.h"
 
 #include <gtest/gtest.h>
 
@@ -473,6 +474,24 @@ TEST_F(CallReportsTest, ArrowKeysWalkDatesAndTheReportsOwnValues)
                                  today.addDays(-1).toString("dd.MM.yyyy") + " "
                                      + ReportFilter::dayName(today.addDays(-1)),
                                  today.toString("dd.MM.yyyy"), "", "2000", "101", "101"}));
+}
+
+TEST_F(CallReportsTest, ThePersonalMenuEditorLoadsAndSavesItsFile)
+{
+    QFile::remove(sdm->userMenuFile);
+    {
+        TFRaporM editor(sdm->userMenuFile, sdm->messages());
+        editor.show();
+        EXPECT_EQ(ui.shown, QStringList{"Konfig Dosyası Bulunamıyor : " + sdm->userMenuFile});
+        editor.MM->setPlainText("Aylık Liste=SGGL.RPR");
+        editor.findChild<QPushButton *>("BtnPost")->click();
+        EXPECT_EQ(editor.result(), QDialog::Accepted);
+    }
+    ui.shown.clear();
+    TFRaporM again(sdm->userMenuFile, sdm->messages());
+    again.show();
+    EXPECT_TRUE(ui.shown.isEmpty());
+    EXPECT_EQ(again.MM->toPlainText(), "Aylık Liste=SGGL.RPR\n");
 }
 
 } // namespace

@@ -20,10 +20,9 @@ public:
 
     std::unique_ptr<ReportOutput> create(ReportDestination destination) override;
 
-    // How the text window is shown; the default shows TFCikti modally. Tests replace it.
+    // The text window, TFCikti, shown modally with the report's lines.
     using WindowShower = std::function<void(
         const ReportJob &job, const QStringList &lines, const QString &h1, const QString &h2)>;
-    void setWindowShower(WindowShower shower) { m_showWindow = std::move(shower); }
 
 private:
     ParamStore &m_params;

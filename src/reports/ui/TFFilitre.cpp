@@ -379,11 +379,9 @@ void TFFilitre::runReport()
     OrderByEdit->setCurrentText(built->orderBy);
 
     sdm.params().WriteStationParam(kPrinter, kLinesKey, ESS->text().trimmed());
-    std::unique_ptr<ReportOutputs> outputs = m_services.makeOutputs
-        ? m_services.makeOutputs(this)
-        : std::make_unique<DesktopReportOutputs>(sdm.params(), sdm.home(), sdm.messages(),
-            sdm.textOutputLocked, sdm.excelBackgroundColours, this);
-    ReportQueryRun run(sdm, *outputs);
+    DesktopReportOutputs outputs(sdm.params(), sdm.home(), sdm.messages(),
+        sdm.textOutputLocked, sdm.excelBackgroundColours, this);
+    ReportQueryRun run(sdm, outputs);
     run.setChart([this](const QString &sql) { return TFGrafik::showFor(m_services.sdm, sql, this); });
     const Result<ReportResult> r
         = run.run(m_definition, *built, GruplaE->currentText(), outputKind());

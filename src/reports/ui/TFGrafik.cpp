@@ -13,7 +13,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -227,11 +226,9 @@ void TFGrafik::save()
 
 void TFGrafik::print()
 {
-    const QString question = QString::fromUtf8("Grafik Yazdırılacaktır. Emin misiniz ?");
-    const bool yes = m_sdm ? m_sdm->messages().AskYesNo(question)
-                           : QMessageBox::question(this, windowTitle(), question)
-            == QMessageBox::Yes;
-    if (!yes)
+    if (!m_sdm
+        || !m_sdm->messages().AskYesNo(
+            QString::fromUtf8("Grafik Yazdırılacaktır. Emin misiniz ?")))
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
