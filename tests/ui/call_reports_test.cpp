@@ -12,6 +12,7 @@
 #include "reports/ui/TFFilitre.h"
 #include "reports/ui/TFGrafik.h"
 #include "reports/ui/TFRaporM.h"
+#include "security/ui/TFYetkiTDev.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include <QSqlQuery>
 #include <QKeyEvent>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QChartView>
 #include <QImage>
@@ -492,6 +494,29 @@ TEST_F(CallReportsTest, ThePersonalMenuEditorLoadsAndSavesItsFile)
     again.show();
     EXPECT_TRUE(ui.shown.isEmpty());
     EXPECT_EQ(again.MM->toPlainText(), "Aylık Liste=SGGL.RPR\n");
+}
+
+TEST_F(CallReportsTest, TheRightsOfAReportNeedTheSystemPassword)
+{
+    QAction *all = command(window->reportPopup(), QString::fromUtf8("&Tüm Görüsmeler"));
+    ASSERT_NE(all, nullptr);
+    ASSERT_TRUE(services->passwords.setPassword("Sistem", "Sistem Şifresi", "kok"));
+    QStringList screens;
+    ModalDriver driver([&](QWidget *modal) {
+        if (auto *d = qobject_cast<TFFilitre *>(modal)) {
+            ui.answers = {QString("yanlis")};
+            d->SpeedButton1->click(); // refused: no screen
+            ui.answers = {QString("kok")};
+            d->SpeedButton1->click();
+            d->Vazgec->click();
+        } else if (auto *rights = qobject_cast<TFYetkiTDev *>(modal)) {
+            screens << rights->windowTitle() + "|" + rights->ListTitle;
+            rights->reject();
+        }
+    });
+    all->trigger();
+    EXPECT_EQ(screens, QStringList{"Yetki Tanımlama|SGGL.RPR Yetkileri"});
+    EXPECT_TRUE(ui.shown.contains("Bu İşlemi Yapmak İçin Yetkiniz Yok !"));
 }
 
 } // namespace

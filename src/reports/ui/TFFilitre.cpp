@@ -7,6 +7,8 @@
 #include "reports/ui/ReportServices.h"
 #include "reports/ui/TFGrafik.h"
 #include "security/FormPermissions.h"
+#include "security/SystemPasswords.h"
+#include "security/ui/TFYetkiTDev.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -55,9 +57,7 @@ TFFilitre::TFFilitre(ReportServices &services, QWidget *parent)
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("Yetkiler"));
-    // The permission screen that edits a report's rights is not part of this program yet:
-    // shown, but never a dead click.
-    SpeedButton1->setEnabled(false);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TFFilitre::editRights);
     top->addWidget(SpeedButton1);
     layout->addLayout(top);
 
@@ -438,6 +438,16 @@ void TFFilitre::addToMenu()
     }
     file.close();
     sdm.messages().ShowInfo(QString::fromUtf8("Seçtiğiniz Rapor Raporlar Menüsüne Eklendi."));
+}
+
+void TFFilitre::editRights()
+{
+    // A report's rights are the form rights named after its file, which RunReportFile
+    // checks when the site limits the menu's reports to them.
+    if (!m_services.passwords.AskSystemPassword())
+        return;
+    TFYetkiTDev rights(m_services.sdm, m_definition.name, this);
+    rights.exec();
 }
 
 bool TFFilitre::eventFilter(QObject *watched, QEvent *event)

@@ -47,6 +47,8 @@ public:
     // "Kayde&t" on the definition page.
     void saveDefinition();
     void addToMenu();
+    // "Yetkiler": the system password, then the report's rights.
+    void editRights();
     int outputKind() const;
     void setOutputKind(int kind);
 
