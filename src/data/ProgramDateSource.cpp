@@ -57,9 +57,14 @@ QDate ProgramDateSource::ProgramDate()
         r = read(&date);
     }
     switch (r) {
-    case Read::Date: m_last = date; return date;
-    // A failed read is reported by the executor; the hotel's date stays as it is.
-    case Read::Failed: return today;
+    case Read::Date: m_last = m_lastRead = date; return date;
+    // A failed read is reported by the executor; the hotel's date stays as it is, and the
+    // answer is the day last read, so that a database gone for a moment does not move the
+    // calls and the line log to the calendar's day.
+    case Read::Failed:
+        if (m_lastRead.isValid())
+            m_last = m_lastRead;
+        return m_last;
     case Read::Empty: return repair(today);
     }
     return today;

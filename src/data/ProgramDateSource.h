@@ -39,4 +39,5 @@ private:
     const Clock &m_clock;
     std::function<bool()> m_followsNightAudit;
     QDate m_last;
+    QDate m_lastRead; // the latest date read from PTARIH
 };

@@ -27,6 +27,9 @@ QList<TableDef> pipelineTables()
     return {
         callTable("SANTRAL"),
         callTable("SANTARV"),
+        // Per workstation, the highest call-line number whose work is in the database,
+        // written in the same transaction as that work (see LineStore).
+        {"SATIRSIRA", {Col::text("ISTASYON", 50), Col::bigint("SIRANO")}, "ISTASYON", {}},
         {"ICHAT",
          {Col::text("KODU", 10), Col::text("YERI", 30), Col::text("KULLANICI", 30),
           Col::text("NOTE", 50), Col::text("GRUBU", 20), Col::real("CARPAN")},

@@ -87,7 +87,9 @@ Status TFSDM::start()
             return s;
     }
 
-    stationName = QSysInfo::machineHostName().left(50);
+    // Two capture services on one machine (tests, a spare line) tell themselves apart by
+    // SANTRAL_STATION; otherwise the workstation is the computer.
+    stationName = qEnvironmentVariable("SANTRAL_STATION", QSysInfo::machineHostName()).left(50);
     m_params.setStationName(stationName);
     osUserName = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
     hostName = QSysInfo::machineHostName();

@@ -68,6 +68,8 @@ Status TVarneloDB::open()
 {
     if (isOpen())
         return {};
+    if (m_transactionLost)
+        return Status::failure(QStringLiteral("Veritabanı bağlantısı işlem sırasında koptu."));
     if (m_beforeConnect && !m_beforeConnect())
         return Status::failure(QStringLiteral("Veritabanı seçilmedi."));
     if (!m_hasSettings)
@@ -104,8 +106,18 @@ bool TVarneloDB::isOpen() const
            && QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
+void TVarneloDB::transactionEnded()
+{
+    m_transactionDepth = 0;
+    m_transactionLost = false;
+}
+
 void TVarneloDB::close()
 {
+    // A transaction does not outlive its connection.
+    if (m_transactionDepth > 0)
+        m_transactionLost = true;
+    m_transactionDepth = 0;
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::database(m_connectionName, false).close();
 }
@@ -139,4 +151,37 @@ QString TVarneloDB::databaseLabel() const
     if (m_settings.engine == Dialect::Engine::Sqlite)
         return QFileInfo(m_settings.filePath).fileName();
     return m_settings.databaseName;
+}
+
+bool TVarneloDB::isOutage(const QString &driverText)
+{
+    const QString text = driverText.toLower();
+    for (const char *sign : {"database is locked", "database table is locked", "sqlite_busy",
+                             "server closed the connection", "no connection to the server",
+                             "terminating connection", "connection to server",
+                             "could not connect", "connection refused", "ssl syscall",
+                             "veritabanı sunucusuna bağlanılamadı",
+                             "veritabanı dosyası açılamadı", "veritabanı dosyası bulunamadı",
+                             "işlem sırasında koptu",
+                             "the database system is"})
+        if (text.contains(QLatin1String(sign)))
+            return true;
+    return false;
+}
+
+bool TVarneloDB::answers()
+{
+    if (!isOpen())
+        return false;
+    QSqlQuery probe(database());
+    if (probe.exec(QStringLiteral("SELECT 1")))
+        return true;
+    const QSqlError error = probe.lastError();
+    probe = QSqlQuery();
+    // A statement failing inside an aborted transaction is no sign of a lost server.
+    if (error.type() == QSqlError::ConnectionError || isOutage(error.text())) {
+        close();
+        return false;
+    }
+    return true;
 }

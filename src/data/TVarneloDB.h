@@ -61,6 +61,20 @@ public:
     void setTrace(std::function<void(const QString &)> trace) { m_trace = std::move(trace); }
     void willExecute(const QString &sql) const;
 
+    // How deep the Transaction objects on this connection are nested; 0 outside any.
+    int transactionDepth() const { return m_transactionDepth; }
+    void setTransactionDepth(int depth) { m_transactionDepth = depth; }
+    // The outermost transaction ended: statements may connect again.
+    void transactionEnded();
+
+    // The database cannot be reached or stays locked: the server is down or the connection
+    // was lost, or SQLite stayed busy past its timeout. Such a failure says nothing about
+    // the statement, so the work is kept and tried again later.
+    static bool isOutage(const QString &driverText);
+    // Whether the open connection still answers; a connection that does not is closed, so
+    // the next statement connects afresh.
+    bool answers();
+
     // The file name for a SQLite database; "No Database Selected" when none is set.
     QString AccessDatabaseName() const;
     // The database as the status line names it: the file name or the server database.
@@ -73,4 +87,8 @@ private:
     std::unique_ptr<Dialect> m_dialect;
     std::function<bool()> m_beforeConnect;
     std::function<void(const QString &)> m_trace;
+    int m_transactionDepth = 0;
+    // The connection closed inside a transaction: until that transaction has ended, no
+    // statement may connect again, or it would write outside the transaction.
+    bool m_transactionLost = false;
 };

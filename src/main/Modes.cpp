@@ -12,6 +12,7 @@
 #include "pipeline/TFDM.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,6 +78,38 @@ int runHeadless(const CommandLine &cl)
     return capture(sdm, dm, ui);
 }
 
+// A rejected-lines file fed again: its lines are stored as calls once more, and the file is
+// set aside first, so that lines refused again start a new one.
+static int refeedRejected(TFDM &dm, const QString &path, const QByteArray &text)
+{
+    if (QFile::exists(path)) {
+        const QString aside = path + QStringLiteral(".")
+                              + QDateTime::currentDateTime().toString(QStringLiteral(
+                                  "yyyyMMdd-HHmmss"));
+        if (!QFile::rename(path, aside)) {
+            printError(QStringLiteral("Dosya kenara alınamadı: %1").arg(path));
+            return 1;
+        }
+    }
+    dm.lineStore().refeed(LineSpool::rejectedLines(text));
+    return 0;
+}
+
+// Lines whose database was out of reach are stored as soon as it answers again; the feed
+// ends when none waits, or at a stop, which leaves them for the next start.
+static void waitForWaitingLines(LineStore &store)
+{
+    if (store.waiting() == 0)
+        return;
+    QTextStream(stderr) << "santral: " << store.waitingText()
+                        << "; hepsi yazılınca çıkılacak." << Qt::endl;
+    QObject::connect(&store, &LineStore::waitingChanged, qApp, [](int count) {
+        if (count == 0)
+            QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+}
+
 static int feed(TFDM &dm, const QString &path)
 {
     QFile input;
@@ -89,12 +122,19 @@ static int feed(TFDM &dm, const QString &path)
     }
     // Chunks of the size a serial port delivers at once.
     constexpr qint64 kChunk = 2048;
-    while (true) {
-        const QByteArray chunk = input.read(kChunk);
-        if (chunk.isEmpty())
-            break;
-        dm.linePass().ComPortRxFlag(chunk);
+    const QByteArray header = LineSpool::rejectedHeader();
+    QByteArray first = input.read(std::max<qint64>(kChunk, header.size()));
+    if (first.startsWith(header)) {
+        first += input.readAll();
+        input.close();
+        if (int code = refeedRejected(dm, path, first); code != 0)
+            return code;
+        waitForWaitingLines(dm.lineStore());
+        return 0;
     }
+    for (QByteArray chunk = first; !chunk.isEmpty(); chunk = input.read(kChunk))
+        dm.linePass().ComPortRxFlag(chunk);
+    waitForWaitingLines(dm.lineStore());
     return 0;
 }
 

@@ -13,6 +13,7 @@
 CallSources::CallSources(TFSDM &sdm, TFDM &dm, UserInterface &ui, QObject *parent)
     : QObject(parent), m_sdm(sdm), m_dm(dm), m_ui(ui)
 {
+    connect(&dm.lineStore(), &LineStore::waitingChanged, this, &CallSources::stateChanged);
 }
 
 CallSources::~CallSources() = default;
@@ -107,6 +108,13 @@ void CallSources::stop()
 }
 
 QString CallSources::stateText() const
+{
+    const QString waiting = m_dm.lineStore().waitingText();
+    const QString source = sourceText();
+    return waiting.isEmpty() ? source : source + QStringLiteral(" - ") + waiting;
+}
+
+QString CallSources::sourceText() const
 {
     switch (m_kind) {
     case Kind::SerialPort:

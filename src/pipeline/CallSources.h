@@ -38,7 +38,8 @@ public:
     void stop();
 
     Kind kind() const { return m_kind; }
-    // The main window's lower label: the chosen source's state, green while it delivers.
+    // The main window's lower label: the chosen source's state, green while it delivers,
+    // and how many calls wait for the database.
     QString stateText() const;
     bool stateGreen() const;
 
@@ -50,6 +51,7 @@ signals:
     void stateChanged();
 
 private:
+    QString sourceText() const;
     void startSerial();
     void startTcp();
 

@@ -16,6 +16,7 @@ CallStore::CallStore(TFSDM &sdm, FieldExtractor &fields, CallPricer &pricer)
 
 Status CallStore::StoreCall()
 {
+    m_rowWritten = false;
     const CallLayout layout = m_fields.chooseLayout();
     const QString pulseText = m_pricer.PulseText(layout);
     if (Status s = m_pricer.pulseTrace(layout); !s)
@@ -72,6 +73,7 @@ Status CallStore::StoreCall()
         santral.Cancel();
         return s;
     }
+    m_rowWritten = true;
     if (!m_afterNewRow)
         return {};
     StoredCall call;

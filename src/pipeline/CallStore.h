@@ -24,10 +24,14 @@ public:
 
     // Stores `CurrentLine`. A call that pricing does not accept is not an error.
     Status StoreCall();
+    // Whether the last StoreCall wrote its row: a failure after it (the folio posting) leaves
+    // the call stored, a failure before it stores nothing.
+    bool rowWritten() const { return m_rowWritten; }
 
 private:
     TFSDM &m_sdm;
     FieldExtractor &m_fields;
     CallPricer &m_pricer;
     AfterNewRow m_afterNewRow;
+    bool m_rowWritten = false;
 };

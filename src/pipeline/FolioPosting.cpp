@@ -9,6 +9,7 @@
 #include "data/SqlExecutor.h"
 #include "data/TDDSet.h"
 #include "data/TVarneloDB.h"
+#include "data/Transaction.h"
 #include "data/UserInterface.h"
 
 #include <QSqlDatabase>
@@ -135,14 +136,16 @@ FolioPosting::Write FolioPosting::writePosting(
     TDDSet &folio, qint64 callNo, const QVariant &callNote, const FolioRow &row)
 {
     Write w;
-    QSqlDatabase db = m_db.database();
-    if (!db.transaction()) {
-        w.error = db.lastError().text();
+    // Inside a call's store this is a savepoint: a failed posting leaves the call stored.
+    Transaction tx(m_db);
+    if (!tx.begun()) {
+        w.error = tx.error();
         return w;
     }
+    QSqlDatabase db = m_db.database();
     const auto fail = [&](const QString &error) {
         folio.Cancel();
-        db.rollback();
+        tx.rollback();
         w.outcome = Written::Failed;
         w.error = error.isEmpty() ? QStringLiteral("Folyo kaydı yazılamadı") : error;
         return w;
@@ -165,7 +168,7 @@ FolioPosting::Write FolioPosting::writePosting(
     if (!claim.exec())
         return fail(claim.lastError().text());
     if (claim.numRowsAffected() != 1) {
-        db.rollback();
+        tx.rollback();
         w.outcome = Written::AlreadyPosted;
         return w;
     }
@@ -195,8 +198,8 @@ FolioPosting::Write FolioPosting::writePosting(
     if (Status s = folio.Post(); !s)
         return fail(s.error());
     w.counter = folio.FieldByName(QStringLiteral("COUNTER"));
-    if (!db.commit())
-        return fail(db.lastError().text());
+    if (Status s = tx.commit(); !s)
+        return fail(s.error());
     w.outcome = Written::Yes;
     return w;
 }

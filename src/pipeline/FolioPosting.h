@@ -55,8 +55,8 @@ public:
     // The after-post handler of the call table: acts only after a new row that is not yet
     // posted. A call from a room without a chargeable stay is not an error; it stays
     // unposted. A database failure is returned and leaves the call unposted, with no folio
-    // row. The caller's own copy of the row is not updated. Call it after the call row is
-    // committed, outside any transaction of the connection: the posting opens its own.
+    // row. The caller's own copy of the row is not updated. Inside a transaction of the
+    // connection (the store of one call line) the posting is a savepoint of it.
     Status PostCallToFolio(const StoredCall &call, bool newRow);
 
     // "&Aktar" of the calls list on the call numbered callNo; userName signs the folio row.

@@ -138,6 +138,9 @@ void LinePass::run(const QByteArray *chunk)
     } running{this};
     m_running = true;
 
+    // Lines that wait for the database are tried again at every pass.
+    if (m_keeper)
+        m_keeper->process();
     for (;;) {
         if (broke || m_display->endsWithLineBreak())
             examineLines(options);
@@ -216,27 +219,46 @@ void LinePass::examineLine(int index, const PassOptions &options)
     m_fields->setCurrentLine(currentLine);
     m_display->replaceLine(index, currentLine);
     const QString displayLine = currentLine;
-    if (m_writeIncoming)
-        log(currentLine);
 
-    if (options.klassisG && currentLine.contains(QLatin1Char('G'))) {
+    const bool klassisG = options.klassisG && currentLine.contains(QLatin1Char('G'));
+    if (klassisG) {
         // The display keeps the columns; only the call loses them.
         currentLine.remove(9, 10);
         m_fields->setCurrentLine(currentLine);
+    }
+    const bool store = m_databaseTransfer && shouldStore(currentLine, displayLine);
+
+    // The work is kept before the line reaches the line log: a line found in the log after
+    // a crash is then either done or still kept, never lost in between.
+    bool kept = false;
+    if (m_keeper && (store || m_phoneCommands)) {
+        const Status s = m_keeper->keep(currentLine, store, m_phoneCommands);
+        kept = s.ok();
+        if (!kept)
+            status(s.error());
+    }
+
+    if (m_writeIncoming)
+        log(displayLine);
+    if (klassisG) {
         status(currentLine);
         log(currentLine + QStringLiteral(" (G Düzenlemesi Sonrası)"));
     }
 
-    const bool store = shouldStore(currentLine, displayLine);
-    if (m_phoneCommands && m_phoneCommand)
-        m_phoneCommand(currentLine);
-    if (store && m_databaseTransfer && m_storeCall) {
-        const Status stored = m_storeCall(currentLine);
-        if (!stored)
-            status(stored.error());
+    if (kept) {
+        m_keeper->process();
+    } else {
+        if (m_phoneCommands && m_phoneCommand)
+            m_phoneCommand(currentLine);
+        if (store && m_storeCall) {
+            const Status stored = m_storeCall(currentLine);
+            if (!stored)
+                status(stored.error());
+        }
     }
 
-    // Marked even when the store failed, so the line is never examined again.
+    // Marked even when the store failed, so the line is never examined again; a line the
+    // database could not take waits in the keeper's spool.
     const int at = m_display->indexOfId(id, index);
     if (at >= 0)
         m_display->markLine(at);

@@ -14,6 +14,17 @@ class LiveDisplay;
 class ParamStore;
 class UserInterface;
 
+// Does a line's database work (telephone command, call store) so that no line is lost or
+// done twice: keep() writes the work durably before the line is logged and marked,
+// process() then does it, now or, while the database cannot be reached, later.
+class LineKeeper
+{
+public:
+    virtual ~LineKeeper() = default;
+    virtual Status keep(const QString &line, bool store, bool phoneCommand) = 0;
+    virtual void process() = 0;
+};
+
 // The line pass `ComPortRxFlag`: turns the exchange's chunks into lines of `Gorusmeler` and
 // examines every new line once: logs it, adjusts it for the exchange, filters it, offers it
 // to the telephone commands and stores it as a call.
@@ -34,6 +45,9 @@ public:
     void setPhoneCommandHandler(LineSink handler) { m_phoneCommand = std::move(handler); }
     // A failure's text goes to the status line and the pass goes on.
     void setStoreCall(CallStore store) { m_storeCall = std::move(store); }
+    // With a keeper the line's work goes through it, and the two hooks above are used only
+    // when it cannot keep a line.
+    void setKeeper(LineKeeper *keeper) { m_keeper = keeper; }
     // Bytes from the exchange are Windows-1254 unless a site says otherwise; the decoder
     // gets one chunk at a time, so it must be a one-byte code page.
     void setDecoder(Decoder decoder) { m_decode = std::move(decoder); }
@@ -87,6 +101,7 @@ private:
     LineSink m_lineLog;
     LineSink m_phoneCommand;
     CallStore m_storeCall;
+    LineKeeper *m_keeper = nullptr;
     Decoder m_decode;
 
     LineEndChoice m_lineEnd;

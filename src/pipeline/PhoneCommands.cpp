@@ -60,13 +60,13 @@ void PhoneCommands::loadStartupValues()
               .toUpper();
 }
 
-void PhoneCommands::HandlePhoneCommand()
+bool PhoneCommands::HandlePhoneCommand()
 {
     if (m_prefix.isEmpty())
-        return;
+        return true;
     const QString digits = m_fields.ExtractField(QStringLiteral("ARANAN"));
     if (digits.isEmpty() || !digits.startsWith(m_prefix))
-        return;
+        return true;
     const QString command = digits.mid(m_prefix.size());
 
     QString extension = m_fields.ExtractField(QStringLiteral("ICHAT"));
@@ -75,9 +75,11 @@ void PhoneCommands::HandlePhoneCommand()
     const std::optional<QVariant> room
         = m_sql.QueryValue(QStringLiteral("SELECT YERI FROM ICHAT WHERE KODU = ?"), { extension },
             SqlExecutor::OnError::Report);
+    if (!room)
+        return false;
     // No such extension, or one without a room: the command does nothing, silently.
-    if (!room || !room->isValid() || room->toString().isEmpty())
-        return;
+    if (!room->isValid() || room->toString().isEmpty())
+        return true;
     const QString roomNo = room->toString();
 
     const std::pair<const QString &, const char *> statuses[] = {
@@ -89,31 +91,31 @@ void PhoneCommands::HandlePhoneCommand()
     for (const auto &[code, status] : statuses) {
         if (command != code)
             continue;
-        SetRoomStatus(
+        return SetRoomStatus(
             roomNo, status ? std::optional<QString>(QString::fromLatin1(status)) : std::nullopt);
-        return;
     }
     if (command.startsWith(m_minibar))
-        PostMinibar(roomNo, command.mid(m_minibar.size()));
+        return PostMinibar(roomNo, command.mid(m_minibar.size()));
+    return true;
 }
 
-void PhoneCommands::SetRoomStatus(const QString &room, const std::optional<QString> &status)
+bool PhoneCommands::SetRoomStatus(const QString &room, const std::optional<QString> &status)
 {
     if (status)
-        m_sql.RunSQL(QStringLiteral("UPDATE ODALAR SET DURUM=? WHERE ODANO=?"), { *status, room });
-    else
-        m_sql.RunSQL(QStringLiteral("UPDATE ODALAR SET DURUM=NULL WHERE ODANO=?"), { room });
+        return m_sql.RunSQL(QStringLiteral("UPDATE ODALAR SET DURUM=? WHERE ODANO=?"),
+            { *status, room });
+    return m_sql.RunSQL(QStringLiteral("UPDATE ODALAR SET DURUM=NULL WHERE ODANO=?"), { room });
 }
 
-void PhoneCommands::PostMinibar(const QString &room, const QString &amountDigits)
+bool PhoneCommands::PostMinibar(const QString &room, const QString &amountDigits)
 {
     // An empty room, or one with several stays, is not charged.
     std::unique_ptr<QSqlQuery> stays;
     if (!m_sql.OpenNewQuery(stays, QStringLiteral("SELECT KNO FROM CIN WHERE ODANO = ?"), { room }))
-        return;
+        return stays != nullptr; // no query at all: the statement failed
     const double folio = stays->value(0).toDouble();
     if (stays->next())
-        return;
+        return true;
     stays.reset();
 
     // A lone opening, or digits with "*" or "#", carry no amount: nothing is guessed or
@@ -121,7 +123,7 @@ void PhoneCommands::PostMinibar(const QString &room, const QString &amountDigits
     const std::optional<double> dialled = m_numbers.decimal(amountDigits);
     if (!dialled) {
         m_messages.StatusMessage(QStringLiteral("Minibar tutarı okunamadı: ") + amountDigits, 1);
-        return;
+        return true;
     }
     const double amount = *dialled * m_minibarMultiplier;
     const QDate date = m_programDate.ProgramDate();
@@ -148,7 +150,7 @@ void PhoneCommands::PostMinibar(const QString &room, const QString &amountDigits
             + SqlText::QuoteText(authoriser) + QLatin1Char(')');
         m_messages.ui()->showInfo(shown);
     }
-    m_sql.RunSQL(QStringLiteral(" INSERT INTO FOLYOISL (FOLYONO,TARIH,SAAT,KISINO,[NOTE],DEPT,"
+    return m_sql.RunSQL(QStringLiteral(" INSERT INTO FOLYOISL (FOLYONO,TARIH,SAAT,KISINO,[NOTE],DEPT,"
                                 "BORC,DOVIZKODU,DOVIZTUTAR,YETKILI) "
                                 "VALUES (?,?,?,?,?,?,?,?,?,?)"),
         { folio, date, time, person, note, department, amount, currency, amount, authoriser });

@@ -16,7 +16,8 @@ TFDM::TFDM(TFSDM &sdm, QObject *parent)
       m_commands(sdm.params(), sdm.messages(), sdm.sql(), sdm.sqlText(), sdm.programDates(),
                  sdm.clock(), m_fields),
       m_folio(sdm.DB(), sdm.params(), sdm.messages(), sdm.errors(), sdm.sql(),
-              sdm.programDates(), sdm.clock())
+              sdm.programDates(), sdm.clock()),
+      m_lineStore(sdm, m_fields, m_store, m_commands)
 {
     m_pricer.setErrorSink([&sdm](const QString &text) { sdm.ReportError(text); });
     m_linePass.setLineLog([this](const QString &line) { LogLine(line); });
@@ -30,7 +31,12 @@ TFDM::~TFDM() = default;
 
 QString TFDM::lineLogName()
 {
-    return m_sdm.ProgramDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(".SNT");
+    // While the database is out of reach the day stays the one last read, without a failed
+    // read (and its report) for every line.
+    const QDate day = m_lineStore.outage() && m_sdm.programDates().lastDate().isValid()
+                          ? m_sdm.programDates().lastDate()
+                          : m_sdm.ProgramDate();
+    return day.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(".SNT");
 }
 
 void TFDM::LogLine(const QString &line)
@@ -74,5 +80,13 @@ Status TFDM::start()
     LogLine(QStringLiteral(
         "         1         2         3         4         5         6         7         8         9"));
     LogLine(QStringLiteral("1234567890").repeated(10));
+    if (Status s = m_lineStore.start(); s) {
+        m_linePass.setKeeper(&m_lineStore);
+    } else {
+        // Lines are still examined and stored, without the spool's guarantees.
+        m_sdm.ReportError(s.error());
+        if (status)
+            status = s;
+    }
     return status;
 }

@@ -6,6 +6,7 @@
 #include "pipeline/FieldExtractor.h"
 #include "pipeline/FolioPosting.h"
 #include "pipeline/LinePass.h"
+#include "pipeline/LineStore.h"
 #include "pipeline/LiveDisplay.h"
 #include "pipeline/PhoneCommands.h"
 
@@ -25,7 +26,8 @@ public:
     ~TFDM() override;
 
     // The values the main window reads when it is shown, then the definitions echoed into
-    // the display and the rulers into the day's line log.
+    // the display and the rulers into the day's line log; then the lines an earlier run
+    // left waiting are stored.
     Status start();
 
     LiveDisplay &display() { return m_display; }
@@ -35,6 +37,7 @@ public:
     CallStore &store() { return m_store; }
     PhoneCommands &commands() { return m_commands; }
     FolioPosting &folio() { return m_folio; }
+    LineStore &lineStore() { return m_lineStore; }
 
     // `LogLine`: the line into the day's line log, Actions/<program date>.SNT.
     void LogLine(const QString &line);
@@ -51,4 +54,5 @@ private:
     CallStore m_store;
     PhoneCommands m_commands;
     FolioPosting m_folio;
+    LineStore m_lineStore;
 };

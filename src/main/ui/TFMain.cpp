@@ -48,6 +48,7 @@ TFMain::TFMain(DesktopServices &services, WidgetUserInterface &ui, QWidget *pare
     connect(altZero, &QShortcut::activated, this,
             [this] { setWindowTitle(QStringLiteral("VARNELO 2000 SANTRAL")); });
     connect(&m_services.intake, &SerialIntake::stateChanged, this, &TFMain::showPortState);
+    connect(&m_dm.lineStore(), &LineStore::waitingChanged, this, &TFMain::showPortState);
     showPortState();
 }
 
@@ -162,7 +163,10 @@ void TFMain::showPortState()
 {
     const bool other = m_otherSource != nullptr;
     const bool green = other ? m_otherSource->stateGreen() : m_services.intake.stateGreen();
-    m_portLabel->setText(other ? m_otherSource->stateText() : m_services.intake.stateText());
+    const QString waiting = m_dm.lineStore().waitingText();
+    m_portLabel->setText(other ? m_otherSource->stateText()
+                               : m_services.intake.stateText()
+                                     + (waiting.isEmpty() ? QString() : " - " + waiting));
     m_portLabel->setStyleSheet(green ? QStringLiteral("color: green")
                                      : QStringLiteral("color: red"));
 }

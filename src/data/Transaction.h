@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/Result.h"
+
+#include <QString>
+
+class TVarneloDB;
+
+// One transaction on the program's connection, rolled back unless committed. Nested inside
+// another it is a savepoint, so a part of the work (a folio posting inside a call's store)
+// can fail and be undone without losing the rest. On SQLite the outermost one takes the
+// write lock at once (BEGIN IMMEDIATE): the busy timeout then applies to the wait, and two
+// workstations never both read and then block each other's write.
+class Transaction
+{
+public:
+    explicit Transaction(TVarneloDB &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    // False when it could not begin; error() says why.
+    bool begun() const { return m_begun; }
+    const QString &error() const { return m_error; }
+    bool outermost() const { return m_level == 0; }
+
+    Status commit();
+    // Undoes the work; false when even that failed (the connection is gone).
+    bool rollback();
+
+private:
+    bool run(const QString &sql);
+    void leave();
+
+    TVarneloDB &m_db;
+    int m_level = 0;
+    bool m_begun = false;
+    bool m_open = false;
+    QString m_error;
+};

@@ -1,0 +1,221 @@
+#include "pipeline/LineSpool.h"
+
+#include <QDir>
+
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kRejectedHeader = QByteArrayLiteral(
+    "#SANTRAL reddedilen satirlar: tanimlar duzeltilince santral --headless --feed DOSYA "
+    "ile yeniden verilir");
+
+QString fileNameOf(const QString &station)
+{
+    QString name;
+    for (const QChar c : station)
+        name += c.isLetterOrNumber() || c == u'-' || c == u'.' ? c : QChar(u'_');
+    return name.isEmpty() ? QStringLiteral("istasyon") : name;
+}
+
+} // namespace
+
+LineSpool::LineSpool(QString folder, const QString &station)
+{
+    const QString base = QDir(folder).filePath(fileNameOf(station));
+    m_file.setFileName(base + QStringLiteral(".spool"));
+    m_rejectedPath = base + QStringLiteral(".rejected");
+}
+
+LineSpool::~LineSpool() = default;
+
+QString LineSpool::escape(const QString &line)
+{
+    QString out;
+    out.reserve(line.size());
+    for (const QChar c : line) {
+        switch (c.unicode()) {
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString LineSpool::unescape(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\\' || i + 1 == text.size()) {
+            out += c;
+            continue;
+        }
+        const QChar n = text.at(++i);
+        out += n == u't' ? QChar(u'\t') : n == u'n' ? QChar(u'\n') : n == u'r' ? QChar(u'\r') : n;
+    }
+    return out;
+}
+
+Status LineSpool::open()
+{
+    if (isOpen())
+        return {};
+    QDir().mkpath(QFileInfo(m_file.fileName()).absolutePath());
+    m_lock = std::make_unique<QLockFile>(m_file.fileName() + QStringLiteral(".lock"));
+    // A lock left by a killed run is taken over at once; a live one means two programs
+    // with the same workstation name on this home, which would store each other's lines.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0))
+        return Status::failure(
+            QStringLiteral("Bekleyen satırlar dosyası başka bir santral tarafından kullanılıyor: ")
+            + m_file.fileName());
+    if (Status s = readExisting(); !s)
+        return s;
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return Status::failure(QStringLiteral("Bekleyen satırlar dosyası açılamadı: %1 (%2)")
+                                   .arg(m_file.fileName(), m_file.errorString()));
+    return {};
+}
+
+Status LineSpool::readExisting()
+{
+    QFile in(m_file.fileName());
+    if (!in.exists())
+        return {};
+    if (!in.open(QIODevice::ReadOnly))
+        return Status::failure(QStringLiteral("Bekleyen satırlar dosyası okunamadı: %1 (%2)")
+                                   .arg(in.fileName(), in.errorString()));
+    const QByteArray all = in.readAll();
+    qsizetype start = 0;
+    while (start < all.size()) {
+        const qsizetype end = all.indexOf('\n', start);
+        if (end < 0)
+            break; // an unfinished write: never acknowledged, so never marked
+        const QString text = QString::fromUtf8(all.mid(start, end - start));
+        start = end + 1;
+        if (text.startsWith(QLatin1Char('#'))) {
+            m_lastNumber = std::max(m_lastNumber, text.mid(1).trimmed().toLongLong());
+            continue;
+        }
+        const QStringList parts = text.split(QLatin1Char('\t'));
+        bool ok = false;
+        Entry e;
+        e.number = parts.value(0).toLongLong(&ok);
+        if (!ok || parts.size() != 3)
+            continue;
+        e.store = parts.at(1).contains(QLatin1Char('S'));
+        e.phoneCommand = parts.at(1).contains(QLatin1Char('P'));
+        e.line = unescape(parts.at(2));
+        m_lastNumber = std::max(m_lastNumber, e.number);
+        m_pending.append(e);
+    }
+    in.close();
+    // New entries must not be glued to the torn end of an unfinished one.
+    if (start < all.size() && !QFile::resize(m_file.fileName(), start))
+        return Status::failure(QStringLiteral("Bekleyen satırlar dosyası onarılamadı: ")
+                               + m_file.fileName());
+    return {};
+}
+
+void LineSpool::forgetStoredUpTo(qint64 storedUpTo)
+{
+    while (!m_pending.isEmpty() && m_pending.first().number <= storedUpTo)
+        m_pending.removeFirst();
+    m_lastNumber = std::max(m_lastNumber, storedUpTo);
+    if (m_pending.isEmpty() && m_file.isOpen() && m_file.size() > 0) {
+        m_file.resize(0);
+        writeAll('#' + QByteArray::number(m_lastNumber) + '\n');
+    }
+}
+
+bool LineSpool::writeAll(const QByteArray &bytes)
+{
+    return m_file.write(bytes) == bytes.size();
+}
+
+Result<qint64> LineSpool::append(bool store, bool phoneCommand, const QString &line)
+{
+    if (!m_file.isOpen())
+        return Result<qint64>::failure(QStringLiteral("Bekleyen satırlar dosyası açık değil"));
+    Entry e;
+    e.number = m_lastNumber + 1;
+    e.store = store;
+    e.phoneCommand = phoneCommand;
+    e.line = line;
+    QByteArray record = QByteArray::number(e.number) + '\t';
+    if (store)
+        record += 'S';
+    if (phoneCommand)
+        record += 'P';
+    record += '\t' + escape(line).toUtf8() + '\n';
+    // One write of the whole record: a killed process leaves it whole or not at all.
+    if (!writeAll(record))
+        return Result<qint64>::failure(QStringLiteral("Bekleyen satırlar dosyasına yazılamadı: %1")
+                                           .arg(m_file.errorString()));
+    m_lastNumber = e.number;
+    m_pending.append(e);
+    return e.number;
+}
+
+bool LineSpool::sync()
+{
+    return m_file.isOpen() && ::fdatasync(m_file.handle()) == 0;
+}
+
+void LineSpool::firstDone()
+{
+    if (m_pending.isEmpty())
+        return;
+    m_pending.removeFirst();
+    // The numbers of done entries are in the database; only the last one handed out must
+    // survive the emptied file.
+    if (m_pending.isEmpty()) {
+        m_file.resize(0);
+        writeAll('#' + QByteArray::number(m_lastNumber) + '\n');
+    }
+}
+
+Status LineSpool::reject(const Entry &entry, const QString &reason, const QDateTime &when)
+{
+    QFile out(m_rejectedPath);
+    const bool fresh = !out.exists() || out.size() == 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Append))
+        return Status::failure(QStringLiteral("Reddedilen satırlar dosyasına yazılamadı: %1 (%2)")
+                                   .arg(m_rejectedPath, out.errorString()));
+    QByteArray record;
+    if (fresh)
+        record += kRejectedHeader + '\n';
+    QString why = reason;
+    why.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    record += (when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\t')
+               + escape(why.simplified()) + QLatin1Char('\t') + escape(entry.line))
+                  .toUtf8()
+              + '\n';
+    if (out.write(record) != record.size() || !out.flush() || ::fdatasync(out.handle()) != 0)
+        return Status::failure(QStringLiteral("Reddedilen satırlar dosyasına yazılamadı: %1 (%2)")
+                                   .arg(m_rejectedPath, out.errorString()));
+    return {};
+}
+
+QByteArray LineSpool::rejectedHeader()
+{
+    return kRejectedHeader;
+}
+
+QStringList LineSpool::rejectedLines(const QByteArray &text)
+{
+    QStringList lines;
+    for (const QByteArray &raw : text.split('\n')) {
+        if (raw.isEmpty() || raw.startsWith('#'))
+            continue;
+        const QStringList parts = QString::fromUtf8(raw).split(QLatin1Char('\t'));
+        if (parts.size() == 3)
+            lines << unescape(parts.at(2));
+    }
+    return lines;
+}

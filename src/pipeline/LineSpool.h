@@ -1,0 +1,86 @@
+#pragma once
+
+#include "data/Result.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QList>
+#include <QLockFile>
+#include <QString>
+
+#include <memory>
+
+// The spool of one workstation: the call lines whose work (the call store, the telephone
+// command) is not yet known to be in the database, in a file of the home folder, in the
+// order they arrived. Each line gets the workstation's next sequence number; the database
+// records the highest number stored in the same transaction as the line's work, so after a
+// crash the lines above it are the ones still to store (see LineStore).
+//
+// The file holds one line per entry, "<number> TAB <S|P|SP> TAB <line>", tabs, line breaks
+// and backslashes of the line written as \t, \n, \r and \\, and a header "#<number>" that
+// keeps the last number handed out while the file is empty. A last entry without its line
+// break (the machine stopped during the write) was never acknowledged and is ignored.
+// The rejected-lines file beside it keeps the lines the database refused for a reason of
+// their own (a wrong column definition), one per line: "<time> TAB <reason> TAB <line>".
+class LineSpool
+{
+public:
+    struct Entry
+    {
+        qint64 number = 0;
+        bool store = false;        // the line is to be stored as a call
+        bool phoneCommand = false; // the line is to be offered to the telephone commands
+        QString line;
+    };
+
+    // folder: the spool folder of the home; station: the workstation's name.
+    LineSpool(QString folder, const QString &station);
+    ~LineSpool();
+
+    // Takes the workstation's spool for this process and reads what an earlier run left.
+    // Fails when another process of the same workstation holds it, or it cannot be read.
+    Status open();
+    bool isOpen() const { return m_file.isOpen(); }
+
+    // Forgets the entries read at open that the database already holds, and makes sure
+    // new numbers start above storedUpTo.
+    void forgetStoredUpTo(qint64 storedUpTo);
+
+    // Writes a new entry at the end, with the next number; the write has reached the
+    // operating system (a killed process keeps it) but not necessarily the disk.
+    Result<qint64> append(bool store, bool phoneCommand, const QString &line);
+    // Forces every entry to the disk, so that a lost machine keeps them too.
+    bool sync();
+
+    // The oldest entry not yet done; null when none waits.
+    const Entry *first() const { return m_pending.isEmpty() ? nullptr : &m_pending.first(); }
+    // The oldest entry is done (stored or rejected); the file is emptied once none waits.
+    void firstDone();
+    int waiting() const { return int(m_pending.size()); }
+    qint64 lastNumber() const { return m_lastNumber; }
+
+    // Keeps a line the database refused, with the reason, for an administrator to feed
+    // again once the definitions are mended.
+    Status reject(const Entry &entry, const QString &reason, const QDateTime &when);
+
+    QString path() const { return m_file.fileName(); }
+    QString rejectedPath() const { return m_rejectedPath; }
+
+    // The first line of a rejected-lines file, by which a feed knows one.
+    static QByteArray rejectedHeader();
+    // The call lines of a rejected-lines file's text.
+    static QStringList rejectedLines(const QByteArray &text);
+
+    static QString escape(const QString &line);
+    static QString unescape(const QString &text);
+
+private:
+    bool writeAll(const QByteArray &bytes);
+    Status readExisting();
+
+    QFile m_file;
+    QString m_rejectedPath;
+    std::unique_ptr<QLockFile> m_lock;
+    QList<Entry> m_pending;
+    qint64 m_lastNumber = 0;
+};

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "data/Result.h"
+#include "pipeline/LinePass.h"
+#include "pipeline/LineSpool.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+class CallStore;
+class FieldExtractor;
+class PhoneCommands;
+class TFSDM;
+class TVarneloDB;
+
+// The database work of every examined call line, done once and never lost.
+//
+// Why: the exchange prints each call once. A call line must not vanish because the database
+// was unreachable when it arrived, nor because the program was killed between writing the
+// line log and storing the call, nor be stored twice after a restart.
+//
+// How:
+// 1. Before a line reaches the day's line log, its work (store it as a call, offer it to the
+//    telephone commands) is appended to the workstation's spool file in the home folder
+//    (LineSpool) under the workstation's next sequence number.
+// 2. The work of one line is one database transaction: the telephone command's room state
+//    or minibar charge, the SANTRAL row and its folio posting, and the claim of the line's
+//    number in SATIRSIRA, the table that keeps per workstation (ISTASYON) the highest line
+//    number done (SIRANO). The claim only succeeds while the stored number is below the
+//    line's, so a line whose number is already there was done and is not done again.
+// 3. Committed, the entry leaves the spool. When the database cannot be reached or stays
+//    locked, the transaction is rolled back, the entry stays in the spool, forced to disk,
+//    and this line and every later one wait there in arrival order; they are tried again
+//    at every pass and on a timer, and the status bar and the port label count them.
+// 4. A line the database refuses for a reason of its own (a conversion error from a wrong
+//    column definition) goes to the rejected-lines file with the reason; its number is
+//    claimed all the same, so it does not block the lines behind it.
+// 5. At start the spool of the last run is read; entries at or below the stored number
+//    were done before the crash and are dropped, the rest are done now, in order.
+// So after a kill at any moment every line in the line log is either done exactly once, or
+// in the spool and done at the restart, or was one the filters keep from the database.
+class LineStore : public QObject, public LineKeeper
+{
+    Q_OBJECT
+public:
+    LineStore(TFSDM &sdm, FieldExtractor &fields, CallStore &store, PhoneCommands &commands,
+              QObject *parent = nullptr);
+    ~LineStore() override;
+
+    // Takes the workstation's spool and does the work an earlier run left in it. Fails when
+    // the spool cannot be used; the line pass then does its work directly.
+    Status start();
+    bool started() const { return m_spool != nullptr; }
+
+    Status keep(const QString &line, bool store, bool phoneCommand) override;
+    void process() override;
+
+    // Lines of a rejected-lines file, stored again as calls (their telephone commands were
+    // done when they first came).
+    void refeed(const QStringList &lines);
+
+    int waiting() const { return m_spool ? m_spool->waiting() : 0; }
+    // The database was out of reach at the latest try.
+    bool outage() const { return m_outage; }
+    // For the port label: how many calls wait for the database; empty when none does.
+    QString waitingText() const;
+    const LineSpool *spool() const { return m_spool.get(); }
+
+    // The table of stored line numbers and its columns.
+    static const QString kSequenceTable;
+
+signals:
+    void waitingChanged(int count);
+
+private:
+    enum class Outcome { Done, Rejected, Waiting };
+    Outcome doWork(const LineSpool::Entry &entry, QString *why);
+    Result<qint64> storedUpTo();
+    bool claim(const LineSpool::Entry &entry, bool *alreadyDone, QString *why);
+    bool lost(const QString &error);
+    void announce();
+    void status(const QString &text);
+
+    TFSDM &m_sdm;
+    TVarneloDB &m_db;
+    FieldExtractor &m_fields;
+    CallStore &m_store;
+    PhoneCommands &m_commands;
+    std::unique_ptr<LineSpool> m_spool;
+    QString m_station;
+    QTimer m_retry;
+    QElapsedTimer m_lastAnnounce;
+    QString m_problem;
+    bool m_draining = false;
+    bool m_outage = false;
+    int m_announced = 0;
+};

@@ -1,0 +1,119 @@
+#include "support/CaptureFixture.h"
+#include "support/FeedProcess.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+// The checkout the tests were built from, for its scripts.
+QString sourceDir()
+{
+    QFile cache(qEnvironmentVariable("SANTRAL_BUILD_DIR") + "/CMakeCache.txt");
+    if (!cache.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &line : cache.readAll().split('\n'))
+        if (line.startsWith("CMAKE_HOME_DIRECTORY:INTERNAL="))
+            return QString::fromUtf8(line.mid(line.indexOf('=') + 1)).trimmed();
+    return {};
+}
+
+// A PostgreSQL server of this test alone, which it can stop and start again.
+class PrivateServer
+{
+public:
+    PrivateServer() : m_script(sourceDir() + "/scripts/pg-cluster")
+    {
+        m_dir.setAutoRemove(false); // the script removes it
+        const QString out = run("start");
+        m_port = out.trimmed().toInt();
+    }
+    ~PrivateServer() { run("stop"); }
+    int port() const { return m_port; }
+    bool halt() { return !run("halt").isNull(); }
+    bool resume() { return !run("resume").isNull(); }
+
+private:
+    QString run(const QString &command)
+    {
+        QProcess p;
+        p.start(m_script, {command, m_dir.path() + "/pg"});
+        if (!p.waitForFinished(120000) || p.exitCode() != 0)
+            return {};
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    QString m_script;
+    QTemporaryDir m_dir;
+    int m_port = 0;
+};
+
+std::unique_ptr<PrivateServer> server;
+
+// Runs on the test's own server, which it stops and starts; SQLite has no server to stop.
+class OutageTest : public CaptureFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (!server)
+            GTEST_SKIP() << "no PostgreSQL server configured";
+        CaptureFixture::SetUp();
+    }
+};
+
+TEST_P(OutageTest, CallsArrivingWhileTheServerIsDownAreStoredWhenItAnswersAgain)
+{
+    constexpr int kLines = 10000;
+    param("IPPhone", "Koc Net Aktif", "1");
+    FeedProcess p(t->homePath(), databaseArgs());
+    const auto feed = [&](int from, int to) {
+        for (int i = from; i < to; i += 100) {
+            QByteArray bytes;
+            for (int n = i; n < std::min(i + 100, to); ++n)
+                bytes += numberedCallLine(n).toLatin1() + '\r';
+            p.write(bytes);
+        }
+    };
+    feed(0, 3000);
+    ASSERT_TRUE(server->halt());
+    feed(3000, 7000);
+    QThread::msleep(1500); // the program meets the outage and keeps the lines
+    ASSERT_TRUE(server->resume());
+    feed(7000, kLines);
+    const int code = p.finish();
+    const QString errors = p.errors();
+    ASSERT_EQ(code, 0) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("veritabanını bekliyor")) << "the wait is told";
+
+    t->db().close();
+    ASSERT_TRUE(t->db().open());
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), kLines);
+    EXPECT_EQ(t->scalar("SELECT COUNT(DISTINCT ARANANNO) FROM SANTRAL").toInt(), kLines);
+    EXPECT_EQ(spoolEntries(t->homePath()), 0) << "the spool is empty";
+}
+
+// The fixture's database is created on the private server: the settings of the shared one
+// are pointed at it before any test runs.
+class OutageEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (!TestDatabase::postgresConfigured())
+            return;
+        server = std::make_unique<PrivateServer>();
+        qputenv("SANTRAL_TEST_PG_HOST", "127.0.0.1");
+        qputenv("SANTRAL_TEST_PG_PORT", QByteArray::number(server->port()));
+        qputenv("SANTRAL_TEST_PG_USER", "postgres");
+    }
+    void TearDown() override { server.reset(); }
+};
+
+testing::Environment *const outageEnvironment =
+    testing::AddGlobalTestEnvironment(new OutageEnvironment);
+
+INSTANTIATE_TEST_SUITE_P(Engines, OutageTest,
+                         testing::Values(Dialect::Engine::Postgres), engineName);
+
+} // namespace

@@ -1,0 +1,178 @@
+#include "support/CaptureFixture.h"
+#include "support/FeedProcess.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
+
+namespace {
+
+class ReliabilityTest : public CaptureFixture
+{
+protected:
+    void SetUp() override
+    {
+        CaptureFixture::SetUp();
+        param("IPPhone", "Koc Net Aktif", "1"); // every line that passes the filters is a call
+        t->exec("INSERT INTO ICHAT (KODU, YERI) VALUES ('105', '')");
+    }
+
+    QByteArray lines(int from, int to, int extension = 105) const
+    {
+        QByteArray out;
+        for (int i = from; i < to; ++i)
+            out += numberedCallLine(i, extension).toLatin1() + '\r';
+        return out;
+    }
+
+    // Dialled numbers stored more than once.
+    int duplicates()
+    {
+        return t->scalar("SELECT COUNT(*) FROM (SELECT ARANANNO FROM SANTRAL GROUP BY ARANANNO "
+                         "HAVING COUNT(*) > 1) D")
+            .toInt();
+    }
+    QSet<QString> stored()
+    {
+        QSet<QString> out;
+        QSqlQuery q = t->exec("SELECT ARANANNO FROM SANTRAL");
+        while (q.next())
+            out.insert(q.value(0).toString());
+        return out;
+    }
+};
+
+TEST_P(ReliabilityTest, KilledAtAnyMomentEveryLoggedCallIsStoredExactlyOnce)
+{
+    constexpr int kKills = 20;
+    constexpr int kLines = 4000;
+    QRandomGenerator random(20261201);
+    int next = 0;
+    int kills = 0;
+    while (kills < kKills && next < kLines) {
+        FeedProcess p(t->homePath(), databaseArgs());
+        const qint64 killAfter = 150 + random.bounded(450);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < killAfter && next < kLines && p.running()) {
+            const int batch = 1 + int(random.bounded(12));
+            p.write(lines(next, std::min(next + batch, kLines)));
+            next = std::min(next + batch, kLines);
+            QThread::msleep(random.bounded(8));
+        }
+        ASSERT_TRUE(p.running()) << p.errors().toStdString();
+        p.kill();
+        ++kills;
+    }
+    ASSERT_EQ(kills, kKills) << "the feed ended before the last kill";
+
+    // The last run gets the rest and ends normally, storing what the kills left waiting.
+    FeedProcess last(t->homePath(), databaseArgs());
+    last.write(lines(next, kLines));
+    ASSERT_EQ(last.finish(), 0) << last.errors().toStdString();
+
+    EXPECT_EQ(duplicates(), 0) << "no call stored twice";
+    const QSet<QString> inDatabase = stored();
+    const QStringList logged = loggedNumbers(t->homePath());
+    ASSERT_GT(logged.size(), kLines / 4);
+    int missing = 0;
+    for (const QString &number : logged)
+        if (!inDatabase.contains(number))
+            ++missing;
+    EXPECT_EQ(missing, 0) << "every call line that reached the line log is stored";
+    for (const QString &number : inDatabase)
+        EXPECT_TRUE(logged.contains(number)) << number.toStdString();
+    EXPECT_EQ(spoolEntries(t->homePath()), 0);
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SATIRSIRA").toInt(), 1);
+}
+
+TEST_P(ReliabilityTest, TwoWorkstationsOnOneDatabaseStoreEveryCallOnce)
+{
+    constexpr int kEach = 1500;
+    FeedProcess a(t->homePath() + "/a", databaseArgs(), {"SANTRAL_STATION=ISTASYON-A"});
+    FeedProcess b(t->homePath() + "/b", databaseArgs(), {"SANTRAL_STATION=ISTASYON-B"});
+    for (int i = 0; i < kEach; i += 50) {
+        a.write(lines(i, i + 50, 105));
+        b.write(lines(kEach + i, kEach + i + 50, 105));
+    }
+    ASSERT_EQ(a.finish(), 0) << a.errors().toStdString();
+    ASSERT_EQ(b.finish(), 0) << b.errors().toStdString();
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), 2 * kEach);
+    EXPECT_EQ(duplicates(), 0);
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SATIRSIRA").toInt(), 2);
+    EXPECT_EQ(spoolEntries(t->homePath() + "/a") + spoolEntries(t->homePath() + "/b"), 0);
+}
+
+TEST_P(ReliabilityTest, TwoProgramsOfOneWorkstationOnOneHomeAreRefused)
+{
+    FeedProcess first(t->homePath(), databaseArgs());
+    first.write(lines(0, 5));
+    QThread::msleep(300);
+    QProcess second;
+    second.start(qEnvironmentVariable("SANTRAL_BUILD_DIR") + "/src/santral",
+                 QStringList{"--home", t->homePath(), "--headless", "--feed", "/dev/null"}
+                     + databaseArgs());
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_NE(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardError().contains("başka bir santral"));
+    ASSERT_EQ(first.finish(), 0) << first.errors().toStdString();
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), 5);
+}
+
+TEST_P(ReliabilityTest, ARefusedLineIsKeptWithItsReasonAndStoredWhenFedAgain)
+{
+    // A definition that does not fit the table: the note column is gone.
+    t->exec("CREATE TABLE SANTRAL_ESKI AS SELECT * FROM SANTRAL");
+    t->exec("DROP TABLE SANTRAL");
+    t->exec("CREATE TABLE SANTRAL AS SELECT NO, TARIH, SAAT, ICHAT, ARANANNO, SURE, KONTUR, "
+            "FIYAT, AKTARILDI, KCN FROM SANTRAL_ESKI");
+    {
+        FeedProcess p(t->homePath(), databaseArgs());
+        p.write(lines(0, 3));
+        ASSERT_EQ(p.finish(), 0) << p.errors().toStdString();
+    }
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), 0);
+    EXPECT_EQ(spoolEntries(t->homePath()), 0) << "refused lines do not block the spool";
+    const QStringList rejected = QDir(t->homePath() + "/Spool").entryList({"*.rejected"});
+    ASSERT_EQ(rejected.size(), 1);
+    const QString path = t->homePath() + "/Spool/" + rejected[0];
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    f.close();
+    EXPECT_TRUE(text.contains(numberedCallLine(0))) << text.toStdString();
+    EXPECT_TRUE(text.contains("NOTE")) << "the reason names what went wrong";
+
+    // The administrator mends the table and feeds the file again.
+    t->exec("DROP TABLE SANTRAL");
+    t->exec("CREATE TABLE SANTRAL AS SELECT * FROM SANTRAL_ESKI");
+    t->exec("DELETE FROM SANTRAL");
+    QProcess again;
+    again.start(qEnvironmentVariable("SANTRAL_BUILD_DIR") + "/src/santral",
+                QStringList{"--home", t->homePath(), "--headless", "--feed", path}
+                    + databaseArgs());
+    ASSERT_TRUE(again.waitForFinished(60000));
+    EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), 3);
+    EXPECT_FALSE(QFile::exists(path)) << "the fed file is set aside";
+}
+
+TEST_P(ReliabilityTest, GarbageAtAWrongSpeedIsShownAndNeverStallsThePass)
+{
+    QRandomGenerator random(99);
+    QByteArray garbage;
+    for (int i = 0; i < 200000; ++i)
+        garbage += char(random.bounded(256));
+    FeedProcess p(t->homePath(), databaseArgs());
+    p.write(garbage);
+    p.write("\r" + lines(0, 10));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(p.finish(120000), 0) << p.errors().toStdString();
+    EXPECT_LT(clock.elapsed(), 120000);
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL WHERE ARANANNO LIKE '0212%'").toInt(), 10);
+}
+
+INSTANTIATE_ENGINES(ReliabilityTest);
+
+} // namespace
