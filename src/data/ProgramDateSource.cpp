@@ -28,6 +28,9 @@ ProgramDateSource::Read ProgramDateSource::read(QDate *date)
     case SqlExecutor::Fetch::Row: break;
     }
     const QVariant v = m_sql.qRaporTarih().value(0);
+    // A statement left open keeps SQLite's shared lock, and another workstation's writes
+    // would wait for it.
+    m_sql.qRaporTarih().finish();
     // A row without a date is as good as no row: the night audit has not written one.
     if (v.isNull())
         return Read::Empty;

@@ -164,7 +164,7 @@ bool TVarneloDB::isOutage(const QString &driverText)
                              "veritabanı dosyası açılamadı", "veritabanı dosyası bulunamadı",
                              "işlem sırasında koptu",
                              "the database system is"})
-        if (text.contains(QLatin1String(sign)))
+        if (text.contains(QString::fromUtf8(sign)))
             return true;
     return false;
 }

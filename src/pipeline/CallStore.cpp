@@ -2,6 +2,7 @@
 
 #include "data/TDDSet.h"
 #include "data/TFSDM.h"
+#include "data/Transaction.h"
 #include "pipeline/CallPricer.h"
 #include "pipeline/FieldExtractor.h"
 
@@ -83,5 +84,15 @@ Status CallStore::StoreCall()
     call.time = santral.FieldByName(QStringLiteral("SAAT")).toTime();
     call.price = santral.FieldByName(QStringLiteral("FIYAT")).toDouble();
     call.posted = false;
-    return m_afterNewRow(call);
+    // Whatever the posting does, and however it fails, is undone alone: the call stays. On
+    // the server a failed statement would otherwise spoil the whole transaction.
+    Transaction posting(m_sdm.DB());
+    if (!posting.begun())
+        return Status::failure(posting.error());
+    const Status posted = m_afterNewRow(call);
+    if (!posted) {
+        posting.rollback();
+        return posted;
+    }
+    return posting.commit();
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
 
 namespace {
 
@@ -53,7 +54,7 @@ protected:
         } else {
             // New connections are refused and the program's own is ended, as a server
             // going down does.
-            t->exec("ALTER DATABASE " + t->settings().databaseName + " ALLOW_CONNECTIONS false");
+            admin("ALTER DATABASE " + t->settings().databaseName + " ALLOW_CONNECTIONS false");
             t->exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
                     "datname = current_database() AND pid <> pg_backend_pid()");
         }
@@ -63,7 +64,23 @@ protected:
         if (GetParam() == Dialect::Engine::Sqlite)
             ASSERT_TRUE(QFile::rename(t->settings().filePath + ".x", t->settings().filePath));
         else
-            t->exec("ALTER DATABASE " + t->settings().databaseName + " ALLOW_CONNECTIONS true");
+            admin("ALTER DATABASE " + t->settings().databaseName + " ALLOW_CONNECTIONS true");
+    }
+    // A statement about the test's database, run from the server's own database.
+    void admin(const QString &sql)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "line_store_admin");
+            const ConnectionSettings s = TestDatabase::postgresServer("postgres");
+            db.setHostName(s.host);
+            db.setPort(s.port);
+            db.setUserName(s.login);
+            db.setDatabaseName(s.databaseName);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase("line_store_admin");
     }
     static QString commandLine()
     {
@@ -124,9 +141,10 @@ TEST_P(LineStoreTest, ALineWhoseDatabaseIsOutOfReachWaitsAndIsStoredOnceItAnswer
     feed(numberedCallLine(3));
     EXPECT_EQ(dm->lineStore().waiting(), 3);
     EXPECT_EQ(spoolEntries(t->homePath()), 3) << "kept in the spool, in arrival order";
-    EXPECT_TRUE(ui.texts("status").join("\n").contains("3 çağrı veritabanını bekliyor"))
+    // The first wait is told at once; later counts at most once a second.
+    EXPECT_TRUE(ui.texts("status").join("\n").contains("1 çağrı veritabanını bekliyor"))
         << ui.texts("status").join("\n").toStdString();
-    EXPECT_TRUE(dm->lineStore().waitingText().contains('3'));
+    EXPECT_EQ(dm->lineStore().waitingText(), "3 çağrı veritabanını bekliyor");
 
     reconnect();
     dm->lineStore().process(); // as the retry timer does
@@ -148,8 +166,8 @@ TEST_P(LineStoreTest, AFailedFolioPostingLeavesTheCallStoredAndUnposted)
 {
     t->exec("INSERT INTO CIN (KNO, ODANO, FOLYOIND, KONAKLAMA, EK3) "
             "VALUES (7001, '105', 0, 'SATIS', '')");
-    t->exec("DROP TABLE FOLYOISL");
     startProgram();
+    t->exec("DROP TABLE FOLYOISL");
     feed(numberedCallLine(1));
     EXPECT_EQ(calls(), 1);
     EXPECT_EQ(calls("AKTARILDI = 1"), 0);
