@@ -45,3 +45,16 @@ function(santral_add_tests_in dir)
         santral_add_test(${base} SOURCES ${test} LIBS ${ARG_LIBS})
     endforeach()
 endfunction()
+
+# A build that checks memory and undefined behaviour as it runs (scripts/test runs the core's
+# tests in one), and the libFuzzer programs, which need clang (scripts/fuzz).
+option(SANTRAL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(SANTRAL_FUZZ "Build the libFuzzer program (clang; implies SANTRAL_SANITIZE)" OFF)
+if(SANTRAL_SANITIZE OR SANTRAL_FUZZ)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+if(SANTRAL_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -1,6 +1,7 @@
 #include "support/CaptureFixture.h"
 #include "support/FeedProcess.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -23,25 +24,32 @@ QString sourceDir()
 class PrivateServer
 {
 public:
-    PrivateServer() : m_script(sourceDir() + "/scripts/pg-cluster")
+    PrivateServer()
+        : m_script(sourceDir() + "/scripts/pg-cluster"),
+          m_dir(QDir::tempPath() + "/santral-outage-XXXXXX")
     {
-        m_dir.setAutoRemove(false); // the script removes it
-        const QString out = run("start");
-        m_port = out.trimmed().toInt();
+        // The folder itself is handed to the server's user, and the script removes it.
+        m_dir.setAutoRemove(false);
+        QString out;
+        if (run("start", &out))
+            m_port = out.trimmed().toInt();
     }
     ~PrivateServer() { run("stop"); }
     int port() const { return m_port; }
-    bool halt() { return !run("halt").isNull(); }
-    bool resume() { return !run("resume").isNull(); }
+    bool halt() { return run("halt"); }
+    bool resume() { return run("resume"); }
 
 private:
-    QString run(const QString &command)
+    bool run(const QString &command, QString *out = nullptr)
     {
         QProcess p;
-        p.start(m_script, {command, m_dir.path() + "/pg"});
-        if (!p.waitForFinished(120000) || p.exitCode() != 0)
-            return {};
-        return QString::fromUtf8(p.readAllStandardOutput());
+        p.start(m_script, {command, m_dir.path()});
+        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit
+            || p.exitCode() != 0)
+            return false;
+        if (out)
+            *out = QString::fromUtf8(p.readAllStandardOutput());
+        return true;
     }
     QString m_script;
     QTemporaryDir m_dir;
@@ -58,6 +66,7 @@ protected:
     {
         if (!server)
             GTEST_SKIP() << "no PostgreSQL server configured";
+        ASSERT_GT(server->port(), 0) << "the test's own server did not start";
         CaptureFixture::SetUp();
     }
 };

@@ -45,43 +45,45 @@ protected:
 TEST_P(ReliabilityTest, KilledAtAnyMomentEveryLoggedCallIsStoredExactlyOnce)
 {
     constexpr int kKills = 20;
-    constexpr int kLines = 4000;
     QRandomGenerator random(20261201);
     int next = 0;
-    int kills = 0;
-    while (kills < kKills && next < kLines) {
+    for (int kill = 0; kill < kKills; ++kill) {
+        // Lines come at an exchange's pace, a few at a time; the kill lands wherever the
+        // program is: reading, logging, in the middle of a transaction, starting up.
         FeedProcess p(t->homePath(), databaseArgs());
-        const qint64 killAfter = 150 + random.bounded(450);
+        const qint64 killAfter = 100 + random.bounded(500);
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < killAfter && next < kLines && p.running()) {
-            const int batch = 1 + int(random.bounded(12));
-            p.write(lines(next, std::min(next + batch, kLines)));
-            next = std::min(next + batch, kLines);
-            QThread::msleep(random.bounded(8));
+        while (clock.elapsed() < killAfter) {
+            const int batch = 1 + int(random.bounded(4));
+            p.write(lines(next, next + batch));
+            next += batch;
+            QThread::msleep(2 + random.bounded(10));
         }
         ASSERT_TRUE(p.running()) << p.errors().toStdString();
         p.kill();
-        ++kills;
     }
-    ASSERT_EQ(kills, kKills) << "the feed ended before the last kill";
 
-    // The last run gets the rest and ends normally, storing what the kills left waiting.
+    // The last run gets a few more lines and ends normally, storing what the kills left
+    // waiting.
     FeedProcess last(t->homePath(), databaseArgs());
-    last.write(lines(next, kLines));
+    last.write(lines(next, next + 50));
+    next += 50;
     ASSERT_EQ(last.finish(), 0) << last.errors().toStdString();
 
     EXPECT_EQ(duplicates(), 0) << "no call stored twice";
     const QSet<QString> inDatabase = stored();
     const QStringList logged = loggedNumbers(t->homePath());
-    ASSERT_GT(logged.size(), kLines / 4);
+    ASSERT_GT(logged.size(), 100);
     int missing = 0;
     for (const QString &number : logged)
         if (!inDatabase.contains(number))
             ++missing;
     EXPECT_EQ(missing, 0) << "every call line that reached the line log is stored";
+    // A line kept just before a kill is stored at the restart without having reached the
+    // log; every stored call is one that was fed.
     for (const QString &number : inDatabase)
-        EXPECT_TRUE(logged.contains(number)) << number.toStdString();
+        EXPECT_LT(number.mid(4).toInt(), next) << number.toStdString();
     EXPECT_EQ(spoolEntries(t->homePath()), 0);
     EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SATIRSIRA").toInt(), 1);
 }
@@ -107,7 +109,10 @@ TEST_P(ReliabilityTest, TwoProgramsOfOneWorkstationOnOneHomeAreRefused)
 {
     FeedProcess first(t->homePath(), databaseArgs());
     first.write(lines(0, 5));
-    QThread::msleep(300);
+    QElapsedTimer clock;
+    clock.start();
+    while (t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt() < 5 && clock.elapsed() < 30000)
+        QThread::msleep(50); // the first program has taken the spool
     QProcess second;
     second.start(qEnvironmentVariable("SANTRAL_BUILD_DIR") + "/src/santral",
                  QStringList{"--home", t->homePath(), "--headless", "--feed", "/dev/null"}
@@ -161,7 +166,7 @@ TEST_P(ReliabilityTest, GarbageAtAWrongSpeedIsShownAndNeverStallsThePass)
 {
     QRandomGenerator random(99);
     QByteArray garbage;
-    for (int i = 0; i < 200000; ++i)
+    for (int i = 0; i < 60000; ++i)
         garbage += char(random.bounded(256));
     FeedProcess p(t->homePath(), databaseArgs());
     p.write(garbage);

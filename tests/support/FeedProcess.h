@@ -23,7 +23,12 @@ public:
         for (const QString &pair : environment)
             env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
         m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        // Into files: a pipe nobody reads would stop the program in the middle of its work
+        // (holding SQLite's write lock, say) once it is full.
+        m_errorsPath = home + "/feed-process.err";
+        m_process.setStandardOutputFile(home + "/feed-process.out", QIODevice::Append);
+        m_process.setStandardErrorFile(m_errorsPath, QIODevice::Append);
+        QDir().mkpath(home);
         m_process.start(qEnvironmentVariable("SANTRAL_BUILD_DIR") + "/src/santral",
                         QStringList{"--home", home, "--headless", "--feed", "-"} + databaseArgs);
         m_process.waitForStarted();
@@ -56,11 +61,16 @@ public:
         m_process.waitForFinished();
     }
     bool running() const { return m_process.state() == QProcess::Running; }
-    QString errors() { return QString::fromUtf8(m_process.readAllStandardError()); }
-    QProcess &process() { return m_process; }
+    // What every run on this home wrote to its standard error.
+    QString errors() const
+    {
+        QFile f(m_errorsPath);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
 
 private:
     QProcess m_process;
+    QString m_errorsPath;
 };
 
 // A call line in the columns CaptureFixture defines, whose dialled number tells it apart.
