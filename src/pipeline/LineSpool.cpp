@@ -127,10 +127,16 @@ void LineSpool::forgetStoredUpTo(qint64 storedUpTo)
     while (!m_pending.isEmpty() && m_pending.first().number <= storedUpTo)
         m_pending.removeFirst();
     m_lastNumber = std::max(m_lastNumber, storedUpTo);
-    if (m_pending.isEmpty() && m_file.isOpen() && m_file.size() > 0) {
-        m_file.resize(0);
-        writeAll('#' + QByteArray::number(m_lastNumber) + '\n');
-    }
+    if (m_pending.isEmpty() && m_file.isOpen() && m_file.size() > 0)
+        empty();
+}
+
+void LineSpool::empty()
+{
+    // The numbers of done entries are in the database; only the last one handed out must
+    // survive the emptied file.
+    m_file.resize(0);
+    writeAll('#' + QByteArray::number(m_lastNumber) + '\n');
 }
 
 bool LineSpool::writeAll(const QByteArray &bytes)
@@ -172,12 +178,8 @@ void LineSpool::firstDone()
     if (m_pending.isEmpty())
         return;
     m_pending.removeFirst();
-    // The numbers of done entries are in the database; only the last one handed out must
-    // survive the emptied file.
-    if (m_pending.isEmpty()) {
-        m_file.resize(0);
-        writeAll('#' + QByteArray::number(m_lastNumber) + '\n');
-    }
+    if (m_pending.isEmpty())
+        empty();
 }
 
 Status LineSpool::reject(const Entry &entry, const QString &reason, const QDateTime &when)

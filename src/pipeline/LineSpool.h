@@ -76,6 +76,7 @@ public:
 
 private:
     bool writeAll(const QByteArray &bytes);
+    void empty();
     Status readExisting();
 
     QFile m_file;

@@ -146,16 +146,21 @@ bool LineStore::claim(const LineSpool::Entry &entry, bool *alreadyDone, QString 
         return false;
     };
     QSqlQuery advance(m_db.database());
-    if (!run(QStringLiteral("UPDATE [%1] SET [SIRANO] = ? WHERE [ISTASYON] = ? AND [SIRANO] < ?"),
+    if (!run(QStringLiteral("UPDATE [%1] SET [SIRANO] = ? WHERE [ISTASYON] = ? "
+                            "AND ([SIRANO] < ? OR [SIRANO] IS NULL)"),
              {entry.number, m_station, entry.number}, advance))
         return false;
     if (advance.numRowsAffected() == 1)
         return true;
-    QSqlQuery read(m_db.database());
-    if (!run(QStringLiteral("SELECT [SIRANO] FROM [%1] WHERE [ISTASYON] = ?"), {m_station}, read))
+    // No row moved: either this workstation has none yet, or its stored number is at or
+    // above this line's (numbers start at 1, so a stored 0 would have moved).
+    const Result<qint64> upTo = storedUpTo();
+    if (!upTo) {
+        *why = upTo.error();
         return false;
-    if (read.next()) {
-        *alreadyDone = true; // the stored number is at or above this line's
+    }
+    if (*upTo > 0) {
+        *alreadyDone = true;
         return true;
     }
     QSqlQuery create(m_db.database());
