@@ -46,8 +46,8 @@ function(santral_add_tests_in dir)
     endforeach()
 endfunction()
 
-# A build that checks memory and undefined behaviour as it runs (scripts/test runs the core's
-# tests in one), and the libFuzzer programs, which need clang (scripts/fuzz).
+# A build that checks memory and undefined behaviour as it runs (scripts/sanitize runs the
+# core's tests in one), and the libFuzzer program, which needs clang (scripts/fuzz).
 option(SANTRAL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(SANTRAL_FUZZ "Build the libFuzzer program (clang; implies SANTRAL_SANITIZE)" OFF)
 if(SANTRAL_SANITIZE OR SANTRAL_FUZZ)
