@@ -178,12 +178,12 @@ TEST_F(MainWindowTest, MenusKeysAndToolBarFollowTheWindow)
         {"Rapor Tasarim", QKeySequence(Qt::CTRL | Qt::Key_F12), false},
         {"Tanitim && Destek", {}, true},
         {"&Çikis", {}, true},
-        {"Görüsmel&er", QKeySequence(Qt::Key_F4), false},
+        {"Görüsmel&er", QKeySequence(Qt::Key_F4), true},
         {"Reh&ber", QKeySequence(Qt::Key_F5), false},
-        {"Oda Listesi", QKeySequence(Qt::Key_F6), false},
-        {"InfoRack", QKeySequence(Qt::Key_F7), false},
+        {"Oda Listesi", QKeySequence(Qt::Key_F6), true},
+        {"InfoRack", QKeySequence(Qt::Key_F7), true},
         {"Es&ki liste aç", {}, true},
-        {"Fiyat Tarifesi", {}, false},
+        {"Fiyat Tarifesi", {}, true},
     };
     for (const auto &c : commands) {
         QAction *a = window->action(QString::fromUtf8(c.caption));

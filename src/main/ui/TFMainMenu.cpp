@@ -9,6 +9,7 @@
 #include "forms/MenuTranslation.h"
 #include "forms/ui/TFConfig.h"
 #include "hotel/ui/TFAyar.h"
+#include "hotel/ui/HotelScreens.h"
 #include "hotel/ui/TFStdKonfig.h"
 #include "main/ProgramInfo.h"
 #include "main/ui/DesktopServices.h"
@@ -81,10 +82,13 @@ void TFMain::buildMenu()
     addCommand(system, QStringLiteral("&Çikis"), [this] { close(); });
 
     QMenu *exchange = mm->addMenu(QStringLiteral("San&tral"));
-    QAction *calls = addPending(exchange, QStringLiteral("Görüsmel&er"), Qt::Key_F4);
+    QAction *calls = addCommand(exchange, QStringLiteral("Görüsmel&er"),
+        [this] { HotelScreens::openCallsList(formOpener(), m_sdm, m_dm.folio()); }, Qt::Key_F4);
     QAction *book = addPending(exchange, QStringLiteral("Reh&ber"), Qt::Key_F5);
-    QAction *rooms = addPending(exchange, QStringLiteral("Oda Listesi"), Qt::Key_F6);
-    QAction *guests = addPending(exchange, QStringLiteral("InfoRack"), Qt::Key_F7);
+    QAction *rooms = addCommand(exchange, QStringLiteral("Oda Listesi"),
+        [this] { HotelScreens::openRoomList(formOpener(), m_sdm); }, Qt::Key_F6);
+    QAction *guests = addCommand(exchange, QStringLiteral("InfoRack"),
+        [this] { HotelScreens::openGuestList(formOpener(), m_sdm); }, Qt::Key_F7);
     QAction *extensions = addPending(exchange, QStringLiteral("Iç &Hatlar"));
     addPending(exchange, QStringLiteral("Extra Ücretlenecek Telefonlar"));
     QMenu *reports = exchange->addMenu(QStringLiteral("&Raporlar"));
@@ -95,10 +99,12 @@ void TFMain::buildMenu()
     m_callReports->addCommands(reports, m_pm);
     QMenu *service = exchange->addMenu(QStringLiteral("&Servis"));
     addCommand(service, QStringLiteral("Es&ki liste aç"), [this] { oldListCommand(); });
-    addPending(service, QStringLiteral("A&rsivleme"));
+    addCommand(service, QStringLiteral("A&rsivleme"),
+        [this] { HotelScreens::openArchiving(m_sdm, this); });
 
     QMenu *operators = mm->addMenu(QStringLiteral("Operatör Tanımları"));
-    addPending(operators, QStringLiteral("Fiyat Tarifesi"));
+    addCommand(operators, QStringLiteral("Fiyat Tarifesi"),
+        [this] { HotelScreens::openTariffList(formOpener(), m_sdm); });
 
     m_reportsMenu = mm->addMenu(QStringLiteral("Rap&orlar"));
     m_reportsMenu->setObjectName(QStringLiteral("Raporlar"));

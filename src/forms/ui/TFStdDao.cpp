@@ -1,0 +1,563 @@
+#include "forms/ui/TFStdDao.h"
+
+#include "data/DateHelpers.h"
+#include "data/TDDSet.h"
+#include "data/TFSDM.h"
+#include "data/TableColumns.h"
+#include "forms/ui/FilterHeader.h"
+#include "forms/ui/StdGrid.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTabSection = QStringLiteral("Ilk Formdaki Tab Ayarlari");
+const QString kGeneral = QStringLiteral("Genel");
+
+} // namespace
+
+TFStdDao::TFStdDao(TFSDM &sdm, QWidget *parent) : QDialog(parent), m_sdm(sdm)
+{
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setSizeGripEnabled(true);
+    resize(900, 600);
+    buildLayout();
+}
+
+TFStdDao::~TFStdDao() = default;
+
+void TFStdDao::buildLayout()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+
+    auto *top = new QHBoxLayout;
+    m_title = new QLabel(QStringLiteral("Formun Adi"), this);
+    m_title->setObjectName(QStringLiteral("Panel1"));
+    QFont big(QStringLiteral("Arial"));
+    big.setPixelSize(21);
+    m_title->setFont(big);
+    top->addWidget(m_title, 1);
+    m_dateFilterPanel = new QWidget(this);
+    m_dateFilterPanel->setObjectName(QStringLiteral("pnlTarihFilter"));
+    auto *datePanel = new QHBoxLayout(m_dateFilterPanel);
+    datePanel->setContentsMargins(0, 0, 0, 0);
+    m_dateFilterBox = new QCheckBox(QStringLiteral("&Tarih Filitresi"), m_dateFilterPanel);
+    m_dateFilterBox->setObjectName(QStringLiteral("cbTarihFilter"));
+    m_datePicker = new QDateEdit(m_dateFilterPanel);
+    m_datePicker->setObjectName(QStringLiteral("dtpTarihFilter"));
+    m_datePicker->setCalendarPopup(true);
+    m_datePicker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    datePanel->addWidget(m_dateFilterBox);
+    datePanel->addWidget(m_datePicker);
+    m_dateFilterPanel->hide();
+    top->addWidget(m_dateFilterPanel);
+    root->addLayout(top);
+
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("TabG"));
+    m_tabs->hide();
+    root->addWidget(m_tabs);
+
+    m_grid = new StdGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBG"));
+    m_grid->filterHeader()->setPlaceholder(QStringLiteral("Ara..."));
+    root->addWidget(m_grid, 1);
+
+    // GBALt: the search box, its button, the hidden search field and the count.
+    auto *search = new QHBoxLayout;
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("EAra"));
+    m_search->installEventFilter(this);
+    m_find = new QPushButton(QStringLiteral("&Bul"), this);
+    m_find->setObjectName(QStringLiteral("BBul"));
+    m_searchField = new QLabel(this);
+    m_searchField->setObjectName(QStringLiteral("LBul"));
+    m_searchField->hide();
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("LCount"));
+    search->addWidget(m_search, 1);
+    search->addWidget(m_find);
+    search->addWidget(m_searchField);
+    m_searchBar = new QHBoxLayout;
+    search->addLayout(m_searchBar);
+    search->addStretch();
+    search->addWidget(m_count);
+    root->addLayout(search);
+
+    // Panel4, in the order of its slots.
+    auto *bar = new QHBoxLayout;
+    addButton(bar, "NewRec", QStringLiteral("&Ekle"), QStringLiteral("Yeni bir kayit ekler"));
+    addButton(bar, "EditRec", QStringLiteral("&Yenile"), QStringLiteral("Seçili kaydi yeniler"));
+    addButton(bar, "DeleteRec", QStringLiteral(" &Sil"), QStringLiteral("Seçili kaydi siler"));
+    addButton(bar, "SelectRec", QStringLiteral(" Se&ç"), QStringLiteral("Seçili kaydi gösterir"));
+    addButton(bar, "CloneRec", QStringLiteral("Ç&oğalt"),
+              QStringLiteral("Seçili kaydin kopyasini çikarir"));
+    addButton(bar, "PrintRec", QStringLiteral("Kayıt Ya&z"),
+              QStringLiteral("Seçili kaydi yazdirir"));
+    addButton(bar, "BtnDetay", QStringLiteral("&Detay"));
+    addButton(bar, "Report", QStringLiteral("&Liste Yaz"));
+    addButton(bar, "btnFilitrele", QStringLiteral("&Filitrele"));
+    addButton(bar, "BtnPost", QStringLiteral("&Kapat"));
+    root->addLayout(bar);
+    // Adding, editing on a record page, cloning, detail and printing come with the record
+    // page of these screens; until a screen has them the buttons stay off.
+    for (const char *name : {"NewRec", "EditRec", "DeleteRec", "CloneRec", "PrintRec",
+                             "BtnDetay", "Report"})
+        m_buttons.value(QLatin1String(name))->setEnabled(false);
+
+    connect(m_buttons.value(QStringLiteral("BtnPost")), &QPushButton::clicked, this,
+            &TFStdDao::closeWithPost);
+    connect(m_buttons.value(QStringLiteral("SelectRec")), &QPushButton::clicked, this,
+            [this] { SelectRecClick(); });
+    connect(m_buttons.value(QStringLiteral("btnFilitrele")), &QPushButton::clicked, this, [this] {
+        m_grid->filterHeader()->applyNow();
+        showFailure(RefreshList());
+    });
+    connect(m_find, &QPushButton::clicked, this, &TFStdDao::Bul);
+    connect(m_search, &QLineEdit::returnPressed, this, &TFStdDao::Bul);
+    connect(m_search, &QLineEdit::textEdited, this, &TFStdDao::searchTyped);
+    connect(m_grid->filterHeader(), &FilterHeader::filterChanged, this, &TFStdDao::filterChanged);
+    connect(m_grid->filterHeader(), &QHeaderView::sectionClicked, this, &TFStdDao::headerClicked);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (m_shown)
+            TabGChange(index);
+    });
+    const auto dateFilterChanged = [this] {
+        m_datePicker->setEnabled(m_dateFilterBox->isChecked());
+        if (m_shown && m_set && m_set->Fields().size() > 1)
+            showFailure(RefreshList());
+    };
+    connect(m_dateFilterBox, &QCheckBox::toggled, this, dateFilterChanged);
+    connect(m_datePicker, &QDateEdit::dateChanged, this, dateFilterChanged);
+}
+
+QPushButton *TFStdDao::addButton(QHBoxLayout *bar, const char *name, const QString &caption,
+                                 const QString &hint)
+{
+    auto *b = new QPushButton(caption, this);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    bar->addWidget(b);
+    m_buttons.insert(QLatin1String(name), b);
+    return b;
+}
+
+void TFStdDao::setDataSet(TDDSet *set)
+{
+    m_set = set;
+    m_grid->setDataSet(set);
+    // A corrected cell is written when the edit ends, as the grid of a data module did.
+    connect(set, &QAbstractItemModel::dataChanged, this, [this] {
+        QMetaObject::invokeMethod(this, &TFStdDao::postPendingEdit, Qt::QueuedConnection);
+    });
+}
+
+void TFStdDao::addColumn(const QString &field, const QString &caption, int width)
+{
+    m_designed << Designed{field, caption, width};
+}
+
+FormDefinition TFStdDao::definition() const
+{
+    return FormDefinition(m_sdm.home(), m_sdm.params(),
+                          FormDefinition::baseNameFor(objectName(), windowTitle()));
+}
+
+void TFStdDao::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    FormShow();
+    m_shown = true;
+}
+
+void TFStdDao::FormShow()
+{
+    Messages::BusyScope busy(m_sdm.messages());
+    FormDefinition def = definition();
+    if (def.read(QStringLiteral("Gorunum"), QStringLiteral("Ilk Form Buyuklugu (1:Normal,2:Max)"),
+                 QStringLiteral("1"))
+        == QLatin1String("2"))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    // The row limit read becomes the one every list uses from now on.
+    bool ok = false;
+    const int limit = def.read(QStringLiteral("Max"), QStringLiteral("Açılırken Max Kayıt"),
+                               QString::number(m_sdm.standardListSize))
+                          .toInt(&ok);
+    if (ok && limit > 0)
+        m_sdm.standardListSize = limit;
+    m_datePicker->setDate(m_sdm.clock()().date());
+    if (def.flag(kGeneral, QStringLiteral("Tarih Filitresi Aktif"))) {
+        DateField = def.read(kGeneral, QStringLiteral("Tablodaki Tarih Alaninin Adi"),
+                             QStringLiteral("TARIH"));
+        m_dateFilterPanel->show();
+        const QSignalBlocker block(m_dateFilterBox);
+        m_dateFilterBox->setChecked(true);
+    }
+    if (m_set) {
+        m_setWasOpen = m_set->Active();
+        showFailure(openList());
+    }
+    AlanlariOku();
+    RecordNoShow();
+    m_title->setText(ListTitle);
+    m_search->setFocus();
+    if (m_set && !m_set->Fields().isEmpty()) {
+        const int first = m_grid->horizontalHeader()->logicalIndex(0);
+        const QString field = m_grid->fieldAt(first);
+        m_find->setText(QStringLiteral("&Bul  ") + m_grid->caption(field));
+        m_searchField->setText(field);
+    }
+}
+
+Status TFStdDao::openList()
+{
+    Status s = RefreshList();
+    if (s || s.error().isEmpty())
+        return s;
+    // A lost connection is opened again once before the list gives up.
+    if (s.error().contains(QStringLiteral("Bağlantı "))) {
+        m_sdm.DB().close();
+        s = RefreshList();
+        if (s)
+            return s;
+    }
+    if (m_sdm.messages().AskYesNo(
+            s.error() + QStringLiteral(" :  Table Açılamadı, Yapısı Kontrol Edilip Versiyon "
+                                       "Düzeltilsin mi ?")))
+        EnsureTableColumns(*m_set);
+    return Status::failure(QString()); // already told
+}
+
+Status TFStdDao::RefreshList()
+{
+    if (!m_set)
+        return {};
+    Messages::BusyScope busy(m_sdm.messages());
+    m_query.setMaxRecords(MaxRecords < 0 ? m_sdm.standardListSize : MaxRecords);
+    if (!DateField.isEmpty() && m_dateFilterBox->isChecked())
+        m_query.setDateRange(DateField, m_datePicker->date(), m_datePicker->date());
+    else
+        m_query.clearDateRange();
+    // Without a highlighted column the dataset's own order applies again.
+    if (!m_set->property("designedOrder").isValid())
+        m_set->setProperty("designedOrder", m_set->eOrder);
+    if (m_sortField.isEmpty())
+        m_set->eOrder = m_set->property("designedOrder").toString();
+    m_query.setSort(m_sortField.isEmpty() ? QList<ListQuery::SortKey>{}
+                                          : QList<ListQuery::SortKey>{{m_sortField, false}});
+    const bool changed = m_query.apply(*m_set);
+    m_sdm.messages().StatusMessage(m_set->composeStatement(), 0);
+    if (changed && m_set->Active())
+        m_set->Close();
+    if (!m_set->Active()) {
+        if (Status s = m_set->Open(); !s)
+            return s;
+    }
+    RecordNoShow();
+    return {};
+}
+
+QString TFStdDao::countText(qint64 rows) const
+{
+    const QString n = QLocale(QLocale::Turkish).toString(rows);
+    if (rows != 0 && m_set && QString::number(rows) == m_set->eTop)
+        return QStringLiteral("İlk ") + n
+               + QStringLiteral(" Kayıt ... Hepsi İçin % İle Filitreleyiniz... ");
+    return QStringLiteral("Toplam : ") + n + QStringLiteral(" Kayıt");
+}
+
+void TFStdDao::RecordNoShow()
+{
+    if (!m_set || !m_set->Active()) {
+        m_count->clear();
+        return;
+    }
+    // The list reads a page at a time, so the rows are counted by the server.
+    TDDSet count(m_set->connection(), m_set->userInterface());
+    count.eTableName = m_set->eTableName;
+    count.eFilter = m_set->eFilter;
+    count.eFilterUser = m_set->eFilterUser;
+    count.eFilterSube = m_set->eFilterSube;
+    count.eFilterOptions = m_set->eFilterOptions;
+    count.eColumns = QStringLiteral("COUNT(*)");
+    count.eNotSetNumFZero = true;
+    for (auto it = m_set->params().cbegin(); it != m_set->params().cend(); ++it)
+        count.setParam(it.key(), it.value());
+    qint64 rows = m_set->RecordCount();
+    if (count.Open() && count.RecordCount() > 0) {
+        rows = count.value(0, 0).toLongLong();
+        bool limited = false;
+        const qint64 top = m_set->eTop.toLongLong(&limited);
+        if (limited && top > 0)
+            rows = qMin(rows, top);
+    }
+    m_count->setText(countText(rows));
+}
+
+void TFStdDao::AlanlariOku()
+{
+    FormDefinition def = definition();
+    if (!def.exists()) {
+        // The first showing writes the grid as designed.
+        QList<FormDefinition::Column> columns;
+        for (const Designed &d : m_designed)
+            columns << FormDefinition::Column{d.field, d.caption, d.width};
+        if (columns.isEmpty() && m_set) {
+            for (const TDDField &f : m_set->Fields())
+                columns << FormDefinition::Column{f.name, f.name,
+                                                  m_grid->columnWidth(m_set->FieldIndex(f.name))};
+        }
+        def.writeColumns(columns);
+        QList<FormDefinition::Column> mandatory;
+        def.writeMandatoryFields(mandatory);
+    }
+    const QList<FormDefinition::Column> columns = def.columns();
+    QStringList fields;
+    for (const FormDefinition::Column &c : columns) {
+        m_grid->setCaption(c.field, c.caption);
+        fields << c.field;
+    }
+    m_grid->showColumns(fields);
+    for (const FormDefinition::Column &c : columns) {
+        const int column = m_grid->columnOf(c.field);
+        if (column >= 0)
+            m_grid->setColumnWidth(column, c.width);
+    }
+    MandatoryFields = def.mandatoryFields();
+    const QString caption = windowTitle();
+    ListTitle = def.read(QStringLiteral("Başlık"), QStringLiteral("Liste Başlığı"), caption);
+    RecordTitle = def.read(QStringLiteral("Başlık"), QStringLiteral("Kart Başlığı"), caption);
+    DetailTitle = def.read(QStringLiteral("Başlık"), QStringLiteral("Detay Başlığı"), caption);
+    const bool readOnly = def.flag(kGeneral, QStringLiteral("Listeden Bilgi Girilemesin"));
+    m_grid->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                                     : QAbstractItemView::EditKeyPressed
+                                           | QAbstractItemView::AnyKeyPressed
+                                           | QAbstractItemView::SelectedClicked);
+    readTabs();
+}
+
+void TFStdDao::readTabs()
+{
+    FormDefinition def = definition();
+    TabField = def.read(kTabSection, QStringLiteral("Tab de kullanilacak Alan"), QString());
+    const QSignalBlocker block(m_tabs);
+    while (m_tabs->count() > 0)
+        m_tabs->removeTab(0);
+    if (TabField.isEmpty()) {
+        m_tabs->hide();
+        return;
+    }
+    const QString all = m_sdm.userLanguage == QLatin1String("TURKISH")
+                            ? QStringLiteral("&0 HEPSI")
+                            : QStringLiteral("&0 ALL");
+    QStringList captions;
+    const QString sql = def.read(kTabSection, QStringLiteral("SQL"), QString());
+    if (!sql.isEmpty()) {
+        // A statement the site wrote for this purpose runs as written.
+        QSqlQuery q(m_sdm.DB().database());
+        if (q.exec(m_sdm.DB().dialect().translate(sql))) {
+            while (q.next())
+                captions << QStringLiteral("&%1 %2").arg(captions.size() + 1).arg(
+                    q.value(0).toString());
+        }
+    } else {
+        for (int n = 1; n <= 100; ++n) {
+            const QString value = def.value(kTabSection, QString::number(n));
+            if (!value.isEmpty())
+                captions << QStringLiteral("&%1 %2").arg(n).arg(value);
+        }
+    }
+    m_tabs->addTab(all);
+    for (const QString &c : captions)
+        m_tabs->addTab(c);
+    m_tabs->setVisible(true);
+}
+
+void TFStdDao::TabGChange(int index)
+{
+    if (Status s = m_query.chooseTab(TabField, m_tabs->tabText(index)); !s)
+        return;
+    showFailure(RefreshList());
+}
+
+void TFStdDao::SelectRecClick()
+{
+    m_grid->setFocus();
+}
+
+void TFStdDao::filterChanged(int column, const QString &text)
+{
+    if (!m_set || column < 0 || column >= m_set->Fields().size())
+        return;
+    const TDDField &field = m_set->Fields().at(column);
+    // A text that cannot be read for the column adds no condition.
+    if (!m_query.setColumnFilter(field.name, field.type, text))
+        m_query.setColumnFilter(field.name, field.type, QString());
+    showFailure(RefreshList());
+}
+
+void TFStdDao::headerClicked(int column)
+{
+    const QString field = m_grid->fieldAt(column);
+    if (field.isEmpty() || !m_set->Fields().at(column).inTable)
+        return;
+    m_sortField = m_sortField == field ? QString() : field;
+    showFailure(RefreshList());
+}
+
+void TFStdDao::searchTyped()
+{
+    bool ok = false;
+    int limit = m_sdm.params()
+                    .ReadParam(QStringLiteral("Genel Tanimlar"),
+                               QStringLiteral("NORMAL MOD da otomatik arama yapilacak maximum "
+                                              "kayit sayisi"),
+                               QStringLiteral("100"))
+                    .toInt(&ok);
+    if (!ok)
+        limit = 100;
+    if (m_set && m_set->Active() && !m_set->MoreRows() && m_set->RecordCount() <= limit)
+        Bul();
+}
+
+void TFStdDao::Bul()
+{
+    if (!m_set || !m_set->Active())
+        return;
+    const QString field = m_searchField->text();
+    const int column = m_set->FieldIndex(field);
+    if (column < 0)
+        return;
+    const QString text = m_search->text();
+    const ColumnType type = m_set->Fields().at(column).type;
+    QDate date;
+    if (type == ColumnType::Date || type == ColumnType::DateTime) {
+        if (text.size() != 5 && text.size() != 10)
+            return;
+        date = text.size() == 10
+                   ? QDate::fromString(text, QStringLiteral("dd.MM.yyyy"))
+                   : QDate::fromString(text + QLatin1Char('.')
+                                           + QString::number(m_sdm.clock()().date().year()),
+                                       QStringLiteral("dd.MM.yyyy"));
+        if (!date.isValid()) {
+            m_sdm.messages().ShowError(
+                m_sdm.messages().Translate(QStringLiteral("Tarihi Lütfen Tam Giriniz !")));
+            return;
+        }
+    }
+    m_set->FetchAll();
+    m_grid->clearSelection();
+    for (int row = 0; row < m_set->RecordCount(); ++row) {
+        const QVariant v = m_set->value(row, column);
+        const bool found = date.isValid()
+                               ? v.toDate() == date
+                               : v.toString().startsWith(text, Qt::CaseInsensitive);
+        if (found) {
+            m_set->MoveTo(row);
+            m_grid->selectRow(row);
+            m_grid->scrollTo(m_grid->model()->index(row, column));
+            return;
+        }
+    }
+}
+
+bool TFStdDao::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyPress && m_set && m_set->Active()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        Status (TDDSet::*move)() = nullptr;
+        switch (key->key()) {
+        case Qt::Key_Up: move = &TDDSet::Prior; break;
+        case Qt::Key_Down: move = &TDDSet::Next; break;
+        case Qt::Key_Home: move = &TDDSet::First; break;
+        case Qt::Key_End: move = &TDDSet::Last; break;
+        default: break;
+        }
+        if (move) {
+            (m_set->*move)();
+            if (m_set->RecNo() >= 0)
+                m_grid->selectRow(m_set->RecNo());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFStdDao::postPendingEdit()
+{
+    if (m_set && (m_set->state() == TDDSet::dsEdit || m_set->state() == TDDSet::dsInsert))
+        showFailure(m_set->Post());
+}
+
+void TFStdDao::closeWithPost()
+{
+    if (m_set && (m_set->state() == TDDSet::dsEdit || m_set->state() == TDDSet::dsInsert)) {
+        if (Status s = m_set->Post(); !s)
+            m_sdm.messages().ShowError(s.error() + QStringLiteral(" : Form Kapanacaktır !"));
+    }
+    accept();
+}
+
+void TFStdDao::done(int result)
+{
+    if (!m_closing) {
+        m_closing = true;
+        FormClose();
+    }
+    QDialog::done(result);
+}
+
+void TFStdDao::FormClose()
+{
+    if (!m_set)
+        return;
+    if (m_set->state() == TDDSet::dsEdit || m_set->state() == TDDSet::dsInsert) {
+        if (Status s = m_set->Post(); !s) {
+            m_sdm.messages().ShowError(s.error() + QStringLiteral(" : Table Kapatılamıyor"));
+            m_set->Cancel();
+        }
+    }
+    // A data module's dataset that other screens use stays open.
+    if (!m_setWasOpen)
+        m_set->Close();
+    m_sdm.messages().StatusMessage(QString(), 0);
+}
+
+void TFStdDao::applyRights(const FormRights &rights)
+{
+    const struct
+    {
+        const char *button;
+        bool allowed;
+    } gates[] = {{"NewRec", rights.add},       {"EditRec", rights.change},
+                 {"DeleteRec", rights.remove}, {"SelectRec", rights.pick},
+                 {"CloneRec", rights.clone},   {"PrintRec", rights.print},
+                 {"Report", rights.report},    {"BtnDetay", rights.detail}};
+    for (const auto &g : gates) {
+        if (!g.allowed)
+            m_buttons.value(QLatin1String(g.button))->setEnabled(false);
+    }
+    if (!rights.change)
+        m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void TFStdDao::showFailure(const Status &s)
+{
+    if (!s && !s.error().isEmpty())
+        m_sdm.messages().ShowError(s.error());
+}

@@ -1,0 +1,223 @@
+#include "data/TFSDM.h"
+#include "forms/FormDefinition.h"
+#include "forms/ui/StdGrid.h"
+#include "hotel/ui/TFArsivleme.h"
+#include "hotel/ui/TFGorusme.h"
+#include "hotel/ui/TFInfoRack.h"
+#include "pipeline/FolioPosting.h"
+#include "support/TestDatabase.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+
+void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+class HotelListsTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The hotel's business day, which the screens take as the program date.
+        day = QDate(2024, 2, 28);
+        t->exec("INSERT INTO PTARIH (TARIH) VALUES (?)", {t->db().dialect().toDatabase(day)});
+        const ConnectionSettings &s = t->settings();
+        const QStringList args = s.engine == Dialect::Engine::Sqlite
+            ? QStringList{s.filePath}
+            : QStringList{s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port),
+                          s.login, "-"};
+        sdm = std::make_unique<TFSDM>(t->home(), &ui, args);
+        const Status started = sdm->start();
+        ASSERT_TRUE(started) << started.error().toStdString();
+        sdm->userCode = "ALI";
+        folio = std::make_unique<FolioPosting>(sdm->DB(), sdm->params(), sdm->messages(),
+                                               sdm->errors(), sdm->sql(), sdm->programDates(),
+                                               sdm->clock());
+    }
+
+    void call(const QDate &date, const QTime &time, const QString &extension, double price)
+    {
+        t->exec("INSERT INTO SANTRAL (TARIH,SAAT,ICHAT,ARANANNO,FIYAT,[NOTE],AKTARILDI) "
+                "VALUES (?,?,?,'02125551234',?,'',0)",
+                {t->db().dialect().toDatabase(date), t->db().dialect().toDatabase(time),
+                 extension, price});
+    }
+
+    static QStringList column(TDDSet &set, const QString &field)
+    {
+        set.FetchAll();
+        QStringList out;
+        for (int i = 0; i < set.RecordCount(); ++i)
+            out << set.value(i, set.FieldIndex(field)).toString();
+        return out;
+    }
+
+    static void enter(QLineEdit *edit, const QString &text)
+    {
+        edit->setText(text);
+        emit edit->editingFinished();
+    }
+
+    ScriptedUserInterface ui;
+    std::unique_ptr<TFSDM> sdm;
+    std::unique_ptr<FolioPosting> folio;
+    QDate day;
+};
+
+TEST_P(HotelListsTest, CallsListShowsTheDaysCallsOfTheDateAndExtensionBoxes)
+{
+    call(day.addDays(-1), QTime(9, 0), "101", 1);
+    call(day, QTime(11, 0), "105", 2);
+    call(day, QTime(8, 30), "101", 3);
+    call(day, QTime(10, 0), "102", 4);
+    call(day.addDays(1), QTime(9, 0), "101", 5);
+
+    TFGorusme f(*sdm, *folio);
+    f.show();
+    EXPECT_EQ(f.ETarih()->text(), day.toString("dd.MM.yyyy"));
+    EXPECT_EQ(column(f.tSantral2(), "ICHAT"), QStringList({"101", "102", "105"}))
+        << "the program date's calls in time order";
+    EXPECT_EQ(f.LCount()->text(), "Toplam : 3 Kayıt");
+    EXPECT_EQ(f.tSantral2().RecNo(), 2) << "the list opens on its last call";
+    EXPECT_TRUE(FormDefinition(sdm->home(), sdm->params(), "FGorusme").exists())
+        << "the first showing writes the screen's definition file";
+
+    struct Case
+    {
+        const char *date;
+        const char *extension;
+        QStringList expected;
+    };
+    const QString today = day.toString("dd.MM.yyyy");
+    const QString yesterday = day.addDays(-1).toString("dd.MM.yyyy");
+    const Case cases[] = {
+        {"", "105", {"105"}},
+        {"", "1' OR '1'='1", {}}, // typed text stays a value
+        {"", "", {"101", "102", "105"}},
+        {"yesterday", "", {"101"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.date) + "/" + c.extension);
+        f.ETarih()->setText(QString(c.date) == "yesterday" ? yesterday : today);
+        enter(f.EIcHat(), c.extension);
+        EXPECT_EQ(column(f.tSantral2(), "ICHAT"), c.expected);
+    }
+    const int errorsBefore = int(ui.texts("error").size());
+    enter(f.ETarih(), "31.02.2024");
+    EXPECT_EQ(ui.texts("error").size(), errorsBefore + 1) << "an impossible date is told";
+    EXPECT_EQ(column(f.tSantral2(), "ICHAT"), QStringList({"101"})) << "and the rows stay";
+    f.close();
+}
+
+TEST_P(HotelListsTest, ACorrectedPriceIsKeptAndPostedByHandOnlyOnce)
+{
+    t->exec("INSERT INTO ICHAT (KODU,YERI) VALUES ('105','105')");
+    t->exec("INSERT INTO CIN (KNO,ODANO,KONAKLAMA) VALUES (7001,'105','SATIS')");
+    call(day, QTime(9, 0), "105", 2);
+
+    TFGorusme f(*sdm, *folio);
+    f.show();
+    TDDSet &calls = f.tSantral2();
+    ASSERT_EQ(calls.RecordCount(), 1);
+    const int price = calls.FieldIndex("FIYAT");
+    const QModelIndex priceCell = f.DBG()->model()->index(0, price);
+    EXPECT_EQ(f.DBG()->itemDelegateForColumn(price), nullptr) << "the price can be corrected";
+    for (const char *field : {"ICHAT", "ARANANNO", "TARIH", "AKTARILDI"}) {
+        QAbstractItemDelegate *d = f.DBG()->itemDelegateForColumn(calls.FieldIndex(field));
+        ASSERT_NE(d, nullptr) << field;
+        EXPECT_EQ(d->createEditor(f.DBG()->viewport(), {}, priceCell), nullptr) << field;
+    }
+
+    ASSERT_TRUE(f.DBG()->model()->setData(priceCell, 5.5));
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(t->scalar("SELECT FIYAT FROM SANTRAL").toDouble(), 5.5)
+        << "the corrected price is stored when the edit ends";
+
+    f.Aktar();
+    EXPECT_TRUE(ui.texts("error").isEmpty()) << ui.texts("error").join("|").toStdString();
+    EXPECT_EQ(t->scalar("SELECT AKTARILDI FROM SANTRAL").toInt(), 1);
+    EXPECT_DOUBLE_EQ(t->scalar("SELECT BORC FROM FOLYOISL").toDouble(), 5.5)
+        << "posting by hand charges the corrected price";
+    EXPECT_EQ(calls.FieldByName("AKTARILDI").toInt(), 1) << "the list shows the posting";
+
+    f.Aktar();
+    ASSERT_FALSE(ui.texts("error").isEmpty());
+    EXPECT_EQ(ui.texts("error").last(), "Bu Görüşme Zaten Aktarılmış Bir Daha Aktarılamaz.");
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM FOLYOISL").toInt(), 1);
+    f.close();
+}
+
+TEST_P(HotelListsTest, GuestSearchFindsTheTextInAnyOfTheFiveNames)
+{
+    const char *names[][5] = {
+        {"AYLA", "", "", "", ""},     {"", "KAYA", "", "", ""}, {"", "", "TAY", "", ""},
+        {"", "", "", "Ayhan", ""},    {"", "", "", "", "SARAY"}, {"ALI", "VELI", "", "", ""},
+        {"O'NEIL", "", "", "", ""},
+    };
+    int folioNo = 1;
+    for (const auto &n : names) {
+        t->exec("INSERT INTO CIN (KNO,ODANO,MADI1,MADI2,MADI3,MADI4,MADI5) VALUES "
+                "(?,?,?,?,?,?,?)",
+                {folioNo, QString::number(100 + folioNo), n[0], n[1], n[2], n[3], n[4]});
+        ++folioNo;
+    }
+
+    TFInfoRack f(*sdm);
+    f.show();
+    EXPECT_EQ(f.tCIn2().RecordCount(), 7);
+    const struct
+    {
+        const char *typed;
+        int rows;
+    } cases[] = {{"AY", 5}, {"ay", 5}, {"O'N", 1}, {"x' OR '1'='1", 0}, {"", 7}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        f.EAra()->setText(c.typed);
+        QKeyEvent enterKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(f.EAra(), &enterKey);
+        f.tCIn2().FetchAll();
+        EXPECT_EQ(f.tCIn2().RecordCount(), c.rows);
+    }
+    EXPECT_TRUE(ui.texts("error").isEmpty()) << ui.texts("error").join("|").toStdString();
+    f.close();
+}
+
+TEST_P(HotelListsTest, ArchivingDialogMovesTheCallsBeforeTheProgramDate)
+{
+    call(day.addDays(-2), QTime(9, 0), "101", 1);
+    call(day.addDays(-1), QTime(9, 0), "102", 2);
+    call(day, QTime(9, 0), "103", 3);
+
+    TFArsivleme f(*sdm);
+    EXPECT_EQ(f.windowTitle(), "Arşivleme Programı");
+    EXPECT_EQ(f.datePicker()->date(), day.addDays(-1));
+    ASSERT_TRUE(f.Baslat());
+    EXPECT_EQ(ui.texts("info").last(), "Arşivleme İşlemi Tamamlandı");
+    EXPECT_EQ(f.progressBar()->value(), f.progressBar()->maximum());
+    EXPECT_EQ(t->scalar("SELECT ICHAT FROM SANTRAL").toString(), "103")
+        << "today's calls stay";
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTARV").toInt(), 2);
+}
+
+} // namespace
+
+INSTANTIATE_ENGINES(HotelListsTest);
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
