@@ -32,7 +32,9 @@ QList<FormDefinition::Column> FormDefinition::columns(const QString &section) co
     ini.load();
     QList<Column> out;
     for (const QString &key : ini.keys(section)) {
-        const QString value = ini.value(section, key, QStringLiteral("Alan"));
+        QString value = ini.value(section, key);
+        if (value.isEmpty())
+            value = QStringLiteral("Alan");
         Column c;
         c.field = key;
         const qsizetype comma = value.lastIndexOf(QLatin1Char(','));

@@ -1,6 +1,7 @@
 #include "data/TFSDM.h"
 #include "forms/FormDefinition.h"
 #include "forms/ui/StdGrid.h"
+#include "forms/ui/TFStdAdo.h"
 #include "hotel/ui/TFArsivleme.h"
 #include "hotel/ui/TFGorusme.h"
 #include "hotel/ui/TFInfoRack.h"
@@ -91,8 +92,13 @@ TEST_P(HotelListsTest, CallsListShowsTheDaysCallsOfTheDateAndExtensionBoxes)
         << "the program date's calls in time order";
     EXPECT_EQ(f.LCount()->text(), "Toplam : 3 Kayıt");
     EXPECT_EQ(f.tSantral2().RecNo(), 2) << "the list opens on its last call";
-    EXPECT_TRUE(FormDefinition(sdm->home(), sdm->params(), "FGorusme").exists())
-        << "the first showing writes the screen's definition file";
+    QStringList written;
+    for (const FormDefinition::Column &c : f.definition().columns())
+        written << c.field + "=" + c.caption;
+    EXPECT_EQ(written, QStringList({"TARIH=Tarih", "SAAT=Saat", "ICHAT=İç Hat",
+                                    "ARANANNO=Aranan No", "SURE=Süre", "KONTUR=Kontür",
+                                    "FIYAT=Fiyat", "NOTE=Not", "AKTARILDI=Aktarıldı", "NO=No"}))
+        << "the first showing writes the designed grid into the definition file";
 
     struct Case
     {
@@ -209,6 +215,63 @@ TEST_P(HotelListsTest, ArchivingDialogMovesTheCallsBeforeTheProgramDate)
     EXPECT_EQ(t->scalar("SELECT ICHAT FROM SANTRAL").toString(), "103")
         << "today's calls stay";
     EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTARV").toInt(), 2);
+}
+
+// A screen of the later generation on the tariff table, as the users screen is written.
+class TFTariffs : public TFStdAdo
+{
+public:
+    explicit TFTariffs(TFSDM &sdm) : TFStdAdo(sdm)
+    {
+        setObjectName("FTariffs");
+        setWindowTitle("Tarifeler");
+        tDBG().eTableName = "TELTARIFE";
+        tDBG().eOrder = "ULKE";
+        tDBG().eFilter = "FIYAT > 0";
+    }
+};
+
+TEST_P(HotelListsTest, TheExtraFilterNarrowsTheListAndLiftsTheRowLimit)
+{
+    for (const char *country : {"ALMANYA", "FRANSA", "ITALYA"})
+        t->exec("INSERT INTO TELTARIFE (ULKE,ULKEKODU,FIYAT) VALUES (?,'49',1)", {country});
+    t->exec("INSERT INTO TELTARIFE (ULKE,ULKEKODU,FIYAT) VALUES ('BEDAVA','1',0)");
+
+    TFTariffs f(*sdm);
+    f.show();
+    EXPECT_EQ(f.tDBG().RecordCount(), 3) << "the screen's own filter holds";
+    EXPECT_EQ(f.tDBG().eTop, "1000");
+    EXPECT_EQ(f.LCount()->text(), "Toplam : 3 Kayıt");
+
+    ui.inputs.enqueue(QString("ULKE LIKE '%YA'"));
+    f.SBEkFilitreClick();
+    EXPECT_EQ(ui.texts("input").size(), 1);
+    EXPECT_EQ(column(f.tDBG(), "ULKE"), QStringList({"ALMANYA", "ITALYA"}));
+    EXPECT_EQ(f.tDBG().eTop, "") << "a list narrowed by the extra filter is never cut";
+    EXPECT_TRUE(f.EkFilitre()->isVisibleTo(&f));
+
+    f.setExtraFilter(QString());
+    EXPECT_EQ(f.tDBG().RecordCount(), 3);
+    EXPECT_EQ(f.tDBG().eFilter, "FIYAT > 0") << "the screen's own filter comes back";
+    EXPECT_FALSE(f.EkFilitre()->isVisibleTo(&f));
+    f.close();
+}
+
+TEST_P(HotelListsTest, TheBareScreenOfAPlainTableListsEveryColumn)
+{
+    t->exec("INSERT INTO ICHAT (KODU,YERI) VALUES ('101','101'), ('102','102')");
+    std::unique_ptr<OpenableForm> form = TFStdAdo::forTable(*sdm, "ICHAT");
+    auto *screen = static_cast<TFStdAdo *>(form->widget());
+    screen->setObjectName("FICHAT"); // as the form openers name it
+    screen->setWindowTitle("ICHAT");
+    screen->show();
+    EXPECT_EQ(column(screen->tDBG(), "KODU"), QStringList({"101", "102"}));
+    QStringList written;
+    for (const FormDefinition::Column &c : screen->definition().columns())
+        written << c.field;
+    EXPECT_EQ(written, QStringList({"KODU", "YERI", "KULLANICI", "NOTE", "GRUBU", "CARPAN"}))
+        << "the first showing writes every column of the table";
+    screen->close();
 }
 
 } // namespace

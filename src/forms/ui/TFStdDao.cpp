@@ -312,8 +312,9 @@ void TFStdDao::RecordNoShow()
 void TFStdDao::AlanlariOku()
 {
     FormDefinition def = definition();
-    if (!def.exists()) {
-        // The first showing writes the grid as designed.
+    // The first showing writes the grid as designed. The file itself may already be there:
+    // the window keys read before the list opens are written back with their defaults.
+    if (def.columns().isEmpty()) {
         QList<FormDefinition::Column> columns;
         for (const Designed &d : m_designed)
             columns << FormDefinition::Column{d.field, d.caption, d.width};

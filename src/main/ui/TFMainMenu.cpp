@@ -8,6 +8,7 @@
 #include "forms/FormCaptions.h"
 #include "forms/MenuTranslation.h"
 #include "forms/ui/TFConfig.h"
+#include "forms/ui/TFStdAdo.h"
 #include "hotel/ui/TFAyar.h"
 #include "hotel/ui/HotelScreens.h"
 #include "hotel/ui/TFStdKonfig.h"
@@ -89,8 +90,12 @@ void TFMain::buildMenu()
         [this] { HotelScreens::openRoomList(formOpener(), m_sdm); }, Qt::Key_F6);
     QAction *guests = addCommand(exchange, QStringLiteral("InfoRack"),
         [this] { HotelScreens::openGuestList(formOpener(), m_sdm); }, Qt::Key_F7);
-    QAction *extensions = addPending(exchange, QStringLiteral("Iç &Hatlar"));
-    addPending(exchange, QStringLiteral("Extra Ücretlenecek Telefonlar"));
+    formOpener().setTableFormFactory(
+        [this](const QString &table) { return TFStdAdo::forTable(m_sdm, table); });
+    QAction *extensions = addCommand(exchange, QStringLiteral("Iç &Hatlar"),
+        [this] { formOpener().OpenTableForm(QStringLiteral("ICHAT")); });
+    addCommand(exchange, QStringLiteral("Extra Ücretlenecek Telefonlar"),
+        [this] { formOpener().OpenTableForm(QStringLiteral("EXTRATEL")); });
     QMenu *reports = exchange->addMenu(QStringLiteral("&Raporlar"));
     reports->setObjectName(QStringLiteral("SantralRaporlar"));
     reports->setEnabled(false); // filled with the call reports
