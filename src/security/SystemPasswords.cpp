@@ -53,7 +53,8 @@ bool SystemPasswords::matches(const QString &section, const QString &key, const 
 bool SystemPasswords::setPassword(
     const QString &section, const QString &key, const QString &password)
 {
-    return m_params.WriteParam(section, key, m_hasher.hash(password));
+    // An empty password is no password: the key is emptied, so asking for it passes.
+    return m_params.WriteParam(section, key, password.isEmpty() ? QString() : m_hasher.hash(password));
 }
 
 void SystemPasswords::refuse()

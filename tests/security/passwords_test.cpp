@@ -125,10 +125,15 @@ TEST_P(PasswordsTest, SystemAndNamedPasswords)
 TEST_P(PasswordsTest, SetPasswordStoresAHashAndTheDefaultAskerIsMasked)
 {
     ASSERT_TRUE(passwords->setPassword("Sistem", "Kapatma Şifresi", "KAPAT"));
-    const QString stored = param("Kapatma Şifresi");
+    QString stored = param("Kapatma Şifresi");
     EXPECT_TRUE(PasswordHasher::isHash(stored));
     EXPECT_TRUE(passwords->matches("Sistem", "Kapatma Şifresi", "KAPAT"));
     EXPECT_FALSE(passwords->matches("Sistem", "Kapatma Şifresi", "kapat"));
+    ASSERT_TRUE(passwords->setPassword("Sistem", "Kapatma Şifresi", ""));
+    EXPECT_EQ(param("Kapatma Şifresi"), "") << "an empty password clears the key";
+    EXPECT_TRUE(passwords->AskPassword("Kapatma Şifresi")) << "and asking passes";
+    ASSERT_TRUE(passwords->setPassword("Sistem", "Kapatma Şifresi", "KAPAT"));
+    stored = param("Kapatma Şifresi");
 
     SystemPasswords viaSeam(r->params, r->messages, kFastHasher);
     t->ui().inputs.enqueue(QString("KAPAT"));
