@@ -66,7 +66,10 @@ struct PassWorld
     PassWorld()
     {
         ensureApplication();
-        db.BuildConnectionString({Dialect::Engine::Sqlite, dir.path() + "/fuzz.db"});
+        ConnectionSettings file;
+        file.engine = Dialect::Engine::Sqlite;
+        file.filePath = dir.path() + "/fuzz.db";
+        db.BuildConnectionString(file);
         QFile(dir.path() + "/fuzz.db").open(QIODevice::WriteOnly);
         if (db.open()) {
             QSqlDatabase sql = db.database();
