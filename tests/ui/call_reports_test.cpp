@@ -1,8 +1,8 @@
 #include "ui/ModalDriver.h"
+#include "ui/ScriptedWidgets.h"
 
 #include "data/NewDatabase.h"
 #include "data/TFSDM.h"
-#include "data/ui/WidgetUserInterface.h"
 #include "main/ui/DesktopServices.h"
 #include "main/ui/TFMain.h"
 #include "pipeline/TFDM.h"
@@ -42,35 +42,6 @@
 
 namespace {
 
-class ScriptedWidgets : public WidgetUserInterface
-{
-public:
-    void showInfo(const QString &text) override { shown << text; }
-    void showWarning(const QString &text) override { shown << text; }
-    void showError(const QString &text) override { shown << text; }
-    bool askYesNo(const QString &text) override
-    {
-        questions << text;
-        return yes;
-    }
-    std::optional<QString> inputText(const QString &caption, const QString &prompt,
-                                     const QString &, bool) override
-    {
-        prompts << caption + "|" + prompt;
-        if (answers.empty())
-            return std::nullopt;
-        std::optional<QString> a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-
-    QStringList shown;
-    QStringList questions;
-    QStringList prompts;
-    std::deque<std::optional<QString>> answers;
-    bool yes = true;
-};
-
 // A report's text window, read and closed; the dialog is then closed too.
 struct ReportRun
 {
@@ -84,6 +55,7 @@ class CallReportsTest : public testing::Test
 protected:
     void SetUp() override
     {
+        ui.yes = true;
         ASSERT_TRUE(dir.isValid());
         const QString db = dir.filePath("t.db");
         ConnectionSettings s;

@@ -1,6 +1,5 @@
 #include "data/NewDatabase.h"
 #include "data/TFSDM.h"
-#include "data/ui/WidgetUserInterface.h"
 #include "forms/ui/TFConfig.h"
 #include "forms/ui/TFLog.h"
 #include "main/ui/DesktopServices.h"
@@ -8,6 +7,7 @@
 #include "pipeline/TFDM.h"
 #include "security/ui/FormOpener.h"
 #include "security/ui/FormTabWidget.h"
+#include "ui/ScriptedWidgets.h"
 
 #include <gtest/gtest.h>
 
@@ -27,42 +27,6 @@
 #include <memory>
 
 namespace {
-
-// The real status bar, with boxes and questions answered from a queue and recorded.
-class ScriptedWidgets : public WidgetUserInterface
-{
-public:
-    void showInfo(const QString &text) override { shown << text; }
-    void showWarning(const QString &text) override { shown << text; }
-    void showError(const QString &text) override { shown << text; }
-    bool askYesNo(const QString &text) override
-    {
-        questions << text;
-        if (!replies.empty()) {
-            const bool reply = replies.front();
-            replies.pop_front();
-            return reply;
-        }
-        return yes;
-    }
-    std::optional<QString> inputText(const QString &caption, const QString &prompt,
-                                     const QString &, bool masked) override
-    {
-        prompts << caption + "|" + prompt + (masked ? "|masked" : "|clear");
-        if (answers.empty())
-            return std::nullopt;
-        std::optional<QString> a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-
-    QStringList shown;
-    QStringList questions;
-    QStringList prompts;
-    std::deque<std::optional<QString>> answers;
-    std::deque<bool> replies; // before falling back on yes
-    bool yes = false;
-};
 
 class MainWindowTest : public testing::Test
 {
