@@ -1,5 +1,5 @@
 #include "ui/ModalDriver.h"
-#include "ui/ScriptedWidgets.h"
+#include "ui/DesktopTest.h"
 
 #include "data/NewDatabase.h"
 #include "data/TFSDM.h"
@@ -50,22 +50,15 @@ struct ReportRun
     int dialogs = 0;
 };
 
-class CallReportsTest : public testing::Test
+class CallReportsTest : public DesktopTest
 {
 protected:
     void SetUp() override
     {
         ui.yes = true;
-        ASSERT_TRUE(dir.isValid());
-        const QString db = dir.filePath("t.db");
-        ConnectionSettings s;
-        s.filePath = db;
-        ASSERT_TRUE(createNewDatabase(s).ok());
-        sdm = std::make_unique<TFSDM>(HomeFolder(dir.path()), &ui, QStringList{db});
-        ASSERT_TRUE(sdm->start().ok());
-        sdm->params().WriteParam("İletişim", "Port", dir.filePath("no-such-tty"));
-        dm = std::make_unique<TFDM>(*sdm);
-        services = std::make_unique<DesktopServices>(*sdm, *dm);
+        DesktopTest::SetUp();
+        if (HasFatalFailure())
+            return;
         today = sdm->ProgramDate();
         addCalls();
         window = std::make_unique<TFMain>(*services, ui);
@@ -137,12 +130,6 @@ protected:
         return run;
     }
 
-    QTemporaryDir dir;
-    ScriptedWidgets ui;
-    std::unique_ptr<TFSDM> sdm;
-    std::unique_ptr<TFDM> dm;
-    std::unique_ptr<DesktopServices> services;
-    std::unique_ptr<TFMain> window;
     QDate today;
 };
 

@@ -7,7 +7,7 @@
 #include "pipeline/TFDM.h"
 #include "security/ui/FormOpener.h"
 #include "security/ui/FormTabWidget.h"
-#include "ui/ScriptedWidgets.h"
+#include "ui/DesktopTest.h"
 
 #include <gtest/gtest.h>
 
@@ -28,24 +28,9 @@
 
 namespace {
 
-class MainWindowTest : public testing::Test
+class MainWindowTest : public DesktopTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        const QString db = dir.filePath("t.db");
-        ConnectionSettings s;
-        s.filePath = db;
-        ASSERT_TRUE(createNewDatabase(s).ok());
-        sdm = std::make_unique<TFSDM>(HomeFolder(dir.path()), &ui, QStringList{db});
-        ASSERT_TRUE(sdm->start().ok());
-        // No such device: the port stays closed whatever this machine has.
-        sdm->params().WriteParam("İletişim", "Port", dir.filePath("no-such-tty"));
-        dm = std::make_unique<TFDM>(*sdm);
-        services = std::make_unique<DesktopServices>(*sdm, *dm);
-    }
-
     void open()
     {
         window = std::make_unique<TFMain>(*services, ui);
@@ -67,12 +52,6 @@ protected:
         return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
     }
 
-    QTemporaryDir dir;
-    ScriptedWidgets ui;
-    std::unique_ptr<TFSDM> sdm;
-    std::unique_ptr<TFDM> dm;
-    std::unique_ptr<DesktopServices> services;
-    std::unique_ptr<TFMain> window;
 };
 
 TEST_F(MainWindowTest, ShownOnAFreshDatabaseItEchoesTheDefinitionsAndTellsThePortState)
