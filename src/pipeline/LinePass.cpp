@@ -134,7 +134,10 @@ void LinePass::run(const QByteArray *chunk)
     struct Running
     {
         LinePass *pass;
-        ~Running() { pass->m_running = pass->m_runAgain = pass->m_brokeAgain = false; }
+        ~Running()
+        {
+            pass->m_running = pass->m_runAgain = pass->m_brokeAgain = pass->m_keptInPass = false;
+        }
     } running{this};
     m_running = true;
 
@@ -144,6 +147,12 @@ void LinePass::run(const QByteArray *chunk)
     for (;;) {
         if (broke || m_display->endsWithLineBreak())
             examineLines(options);
+        // Inside the loop: a message box of the work may let a trigger in, whose lines
+        // the next round examines.
+        if (m_keptInPass) {
+            m_keptInPass = false;
+            m_keeper->process();
+        }
         if (!m_runAgain)
             break;
         m_runAgain = false;
@@ -246,7 +255,7 @@ void LinePass::examineLine(int index, const PassOptions &options)
     }
 
     if (kept) {
-        m_keeper->process();
+        m_keptInPass = true; // done together with the pass's other lines, at its end
     } else {
         if (m_phoneCommands && m_phoneCommand)
             m_phoneCommand(currentLine);

@@ -117,5 +117,7 @@ private:
     // add their chunk and ask the running pass to go round once more.
     bool m_running = false;
     bool m_runAgain = false;
+    // A line of this pass was kept; the keeper does the pass's lines when it ends.
+    bool m_keptInPass = false;
     bool m_brokeAgain = false;
 };

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace {
@@ -173,11 +175,11 @@ bool LineSpool::sync()
     return m_file.isOpen() && ::fdatasync(m_file.handle()) == 0;
 }
 
-void LineSpool::firstDone()
+void LineSpool::done(int count)
 {
-    if (m_pending.isEmpty())
+    if (count <= 0 || m_pending.isEmpty())
         return;
-    m_pending.removeFirst();
+    m_pending.remove(0, std::min<qsizetype>(count, m_pending.size()));
     if (m_pending.isEmpty())
         empty();
 }

@@ -53,9 +53,15 @@ public:
     bool sync();
 
     // The oldest entry not yet done; null when none waits.
-    const Entry *first() const { return m_pending.isEmpty() ? nullptr : &m_pending.first(); }
-    // The oldest entry is done (stored or rejected); the file is emptied once none waits.
-    void firstDone();
+    const Entry *first() const { return at(0); }
+    // The entry `index` places after the oldest one not yet done; null past the last.
+    const Entry *at(int index) const
+    {
+        return index < m_pending.size() ? &m_pending.at(index) : nullptr;
+    }
+    // The oldest `count` entries are done (stored or rejected); the file is emptied once
+    // none waits.
+    void done(int count);
     int waiting() const { return int(m_pending.size()); }
     qint64 lastNumber() const { return m_lastNumber; }
 

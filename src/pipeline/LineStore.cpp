@@ -106,24 +106,65 @@ void LineStore::process()
     if (!m_spool || m_draining)
         return;
     m_draining = true;
-    while (const LineSpool::Entry *first = m_spool->first()) {
-        const LineSpool::Entry entry = *first;
+    while (m_spool->waiting() > 0) {
         QString why;
-        const Outcome outcome = doWork(entry, &why);
-        if (outcome == Outcome::Waiting) {
+        const int done = doGroup(&why);
+        if (done < 0) {
             m_outage = true;
             m_problem = why;
             break;
         }
         m_outage = false;
         m_problem.clear();
-        m_spool->firstDone();
+        m_spool->done(done);
+        emit linesDone(done);
     }
     m_draining = false;
     // A line marked as examined while its work waits must survive a lost machine too.
     if (m_spool->waiting() > 0 && !m_spool->sync())
         status(QStringLiteral("Bekleyen satırlar diske yazılamadı: ") + m_spool->path());
     announce();
+}
+
+int LineStore::doGroup(QString *why)
+{
+    // The lines waiting together are done in one transaction, each line in a savepoint of
+    // its own: a burst of lines, or the backlog after an outage, costs one durable commit
+    // rather than one per line. The group is all or nothing, as a single line is; it is
+    // bounded so that the write lock other workstations wait for is held briefly.
+    constexpr int kGroupLines = 200;
+    Transaction group(m_db);
+    if (!group.begun()) {
+        *why = group.error();
+        // The next try connects afresh rather than reuse a handle that failed to begin.
+        if (group.outermost())
+            m_db.close();
+        return -1;
+    }
+    int done = 0;
+    for (; done < kGroupLines; ++done) {
+        const LineSpool::Entry *next = m_spool->at(done);
+        if (!next)
+            break;
+        // A copy: a message box inside the work may let new lines in, which grows the spool.
+        const LineSpool::Entry entry = *next;
+        const Outcome outcome = doWork(entry, why);
+        if (outcome == Outcome::Waiting) {
+            group.rollback();
+            return -1;
+        }
+        // A refused line is in the rejected-lines file already: its group ends with it, so
+        // an outage later in the group cannot have it refused, and written, twice.
+        if (outcome == Outcome::Rejected) {
+            ++done;
+            break;
+        }
+    }
+    if (Status s = group.commit(); !s) {
+        *why = s.error();
+        return -1;
+    }
+    return done;
 }
 
 bool LineStore::lost(const QString &error)
@@ -173,9 +214,6 @@ LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, QString *why
     Transaction line(m_db);
     if (!line.begun()) {
         *why = line.error();
-        // The next try connects afresh rather than reuse a handle that failed to begin.
-        if (line.outermost())
-            m_db.close();
         return Outcome::Waiting;
     }
     bool alreadyDone = false;

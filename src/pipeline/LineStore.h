@@ -26,7 +26,8 @@ class TVarneloDB;
 // 1. Before a line reaches the day's line log, its work (store it as a call, offer it to the
 //    telephone commands) is appended to the workstation's spool file in the home folder
 //    (LineSpool) under the workstation's next sequence number.
-// 2. The work of one line is one database transaction: the telephone command's room state
+// 2. The work of one line is one database transaction (lines waiting together share one,
+//    each in a savepoint of its own): the telephone command's room state
 //    or minibar charge, the SANTRAL row and its folio posting, and the claim of the line's
 //    number in SATIRSIRA, the table that keeps per workstation (ISTASYON) the highest line
 //    number done (SIRANO). The claim only succeeds while the stored number is below the
@@ -74,9 +75,13 @@ public:
 
 signals:
     void waitingChanged(int count);
+    // `count` more lines are done, their work committed.
+    void linesDone(int count);
 
 private:
     enum class Outcome { Done, Rejected, Waiting };
+    // The lines of one transaction; -1 when the database cannot take them now.
+    int doGroup(QString *why);
     Outcome doWork(const LineSpool::Entry &entry, QString *why);
     Result<qint64> storedUpTo();
     bool claim(const LineSpool::Entry &entry, bool *alreadyDone, QString *why);

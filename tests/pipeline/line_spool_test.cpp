@@ -37,10 +37,10 @@ TEST_F(LineSpoolTest, EntriesSurviveTheProgramInOrderWithTheirNumbers)
     EXPECT_TRUE(s.first()->store);
     EXPECT_FALSE(s.first()->phoneCommand);
     EXPECT_EQ(s.first()->line, "first line");
-    s.firstDone();
+    s.done(1);
     EXPECT_EQ(s.first()->line, "second\tline\\");
     EXPECT_TRUE(s.first()->phoneCommand);
-    s.firstDone();
+    s.done(1);
     EXPECT_EQ(s.waiting(), 0);
     EXPECT_EQ(fileText(), "#2\n") << "emptied, keeping the last number handed out";
     EXPECT_EQ(*s.append(true, false, "third"), 3);

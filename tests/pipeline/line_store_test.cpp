@@ -104,6 +104,30 @@ TEST_P(LineStoreTest, EachLineIsStoredInTheTransactionThatRecordsItsNumber)
     EXPECT_EQ(spoolEntries(t->homePath()), 0);
 }
 
+TEST_P(LineStoreTest, LinesArrivingTogetherAreDoneInOneTransactionInOrder)
+{
+    startProgram();
+    QList<int> groups;
+    QObject::connect(&dm->lineStore(), &LineStore::linesDone,
+                     [&groups](int count) { groups.append(count); });
+    QByteArray chunk;
+    for (int n = 1; n <= 4; ++n)
+        chunk += numberedCallLine(n).toLatin1() + "\r";
+    chunk += commandLine().toLatin1() + "\r";
+    dm->linePass().ComPortRxFlag(chunk);
+    EXPECT_EQ(groups, QList<int>{5}) << "one commit for the burst";
+    EXPECT_EQ(calls(), 5);
+    EXPECT_EQ(t->scalar("SELECT DURUM FROM ODALAR WHERE ODANO='105'").toString(), "KIRLI");
+    EXPECT_EQ(t->scalar("SELECT SIRANO FROM SATIRSIRA WHERE ISTASYON='KAT1'").toInt(), 5);
+    QSqlQuery q = t->exec("SELECT ARANANNO FROM SANTRAL ORDER BY NO");
+    QStringList order;
+    while (q.next())
+        order << q.value(0).toString();
+    EXPECT_EQ(order, (QStringList{"02120000001", "02120000002", "02120000003", "02120000004",
+                                  "8811"}));
+    EXPECT_EQ(spoolEntries(t->homePath()), 0);
+}
+
 TEST_P(LineStoreTest, ARestartStoresWhatTheSpoolHoldsAboveTheStoredNumber)
 {
     // A run killed after storing line 2 of 4: lines 3 and 4 wait in its spool, and line 2's
