@@ -3,35 +3,103 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
-// Keeps each benchmark's time per iteration, so that a figure line can set ours beside the
-// same work done by SQLite alone in the same run.
+// One line of the summary: our figure beside the same work done by SQLite alone in the same
+// run. Printed as "figure NAME ours=X baseline=Y ratio=R target=T met|missed", which
+// scripts/bench gathers into its table.
+struct Figure
+{
+    Figure(std::string name, double ours, double baseline, std::string unit)
+        : name(std::move(name)), ours(ours), baseline(baseline), unit(std::move(unit))
+    {
+    }
+
+    std::string name;
+    double ours = 0;
+    double baseline = 0;
+    std::string unit; // of ours and baseline
+    double ratio = 0;
+    std::string target;
+    bool met = false;
+
+    void print() const
+    {
+        std::printf("figure %s ours=%.6g%s baseline=%.6g%s ratio=%.2f target=%s %s\n",
+            name.c_str(), ours, unit.c_str(), baseline, unit.c_str(), ratio, target.c_str(),
+            met ? "met" : "missed");
+        std::fflush(stdout);
+    }
+};
+
+// Keeps each benchmark's time per iteration and its counters, so that figures can be made
+// from runs after they are reported.
 class FigureReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / run.iterations;
+        for (const Run &run : runs) {
+            if (run.error_occurred || run.iterations == 0)
+                continue;
+            const std::string &name = run.run_name.function_name;
+            seconds[name] = run.real_accumulated_time / double(run.iterations);
+            for (const auto &[counter, value] : run.counters)
+                counters[name][counter] = value.value;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // "figure NAME ours=X baseline=Y ratio=R target=T met|missed"; nothing when either run
-    // was filtered out or failed.
-    void printFigure(const char *figure, const std::string &ours, const std::string &baseline,
-        double target) const
+    bool has(const std::string &run) const { return seconds.count(run) > 0; }
+
+    double counter(const std::string &run, const std::string &name) const
     {
-        const auto o = seconds.find(ours);
-        const auto b = seconds.find(baseline);
-        if (o == seconds.end() || b == seconds.end())
-            return;
-        const double ratio = o->second / b->second;
-        std::printf("figure %s ours=%.6fs baseline=%.6fs ratio=%.2f target=%g %s\n", figure,
-            o->second, b->second, ratio, target, ratio <= target ? "met" : "missed");
+        const auto r = counters.find(run);
+        if (r == counters.end())
+            return 0;
+        const auto c = r->second.find(name);
+        return c == r->second.end() ? 0 : c->second;
+    }
+
+    // Time per iteration of `ours` over that of `baseline`, met at or below `target`.
+    std::vector<Figure> timeRatio(
+        const char *figure, const std::string &ours, const std::string &baseline, double target) const
+    {
+        if (!has(ours) || !has(baseline))
+            return {};
+        Figure f { figure, seconds.at(ours), seconds.at(baseline), "s" };
+        f.ratio = f.ours / f.baseline;
+        f.target = number(target);
+        f.met = f.ratio <= target;
+        return { f };
+    }
+
+    static std::string number(double value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", value);
+        return text;
     }
 
     std::map<std::string, double> seconds;
+    std::map<std::string, std::map<std::string, double>> counters;
 };
+
+// The main of every benchmark program: runs what `registerAll` registered, then prints the
+// figures made from the runs (none for a run filtered out or failed).
+inline int runFigures(int argc, char **argv, const std::function<void()> &registerAll,
+    const std::function<std::vector<Figure>(const FigureReporter &)> &figures)
+{
+    benchmark::Initialize(&argc, argv);
+    registerAll();
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (const Figure &f : figures(reporter))
+        f.print();
+    return 0;
+}

@@ -107,19 +107,18 @@ void sqliteFirstPage(benchmark::State &state, CallFiles &files, const Statement 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     CallFiles files;
     Statement ran;
     const int calls = benchCalls();
-    benchmark::RegisterBenchmark("list", modelFirstPage, std::ref(files), std::ref(ran))
-        ->Arg(calls)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("sqlite", sqliteFirstPage, std::ref(files), std::cref(ran))
-        ->Arg(calls)
-        ->Unit(benchmark::kMillisecond);
-    FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.printFigure("list", "list", "sqlite", 2);
-    return 0;
+    return runFigures(
+        argc, argv,
+        [&] {
+            benchmark::RegisterBenchmark("list", modelFirstPage, std::ref(files), std::ref(ran))
+                ->Arg(calls)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("sqlite", sqliteFirstPage, std::ref(files), std::cref(ran))
+                ->Arg(calls)
+                ->Unit(benchmark::kMillisecond);
+        },
+        [](const FigureReporter &r) { return r.timeRatio("list", "list", "sqlite", 2); });
 }

@@ -2,6 +2,7 @@
 // the same SELECT and writing its rows, as its own shell does in list mode.
 #include "CallFiles.h"
 #include "Figure.h"
+#include "Memory.h"
 
 #include "data/ConsoleUserInterface.h"
 #include "data/NewDatabase.h"
@@ -52,6 +53,8 @@ void reportGroupedByExtension(benchmark::State &state, CallFiles &files)
     context.ui = &ui;
     context.locale = QLocale::c();
     NoOutputs outputs;
+    Memory::resetPeak();
+    const double before = Memory::currentMb();
     for (auto _ : state) {
         Result<std::unique_ptr<SqlReportRows>> rows = SqlReportRows::open(db, kSelect);
         if (!rows) {
@@ -73,6 +76,8 @@ void reportGroupedByExtension(benchmark::State &state, CallFiles &files)
         }
     }
     state.SetItemsProcessed(state.iterations() * calls);
+    // Rows stream from the query to the file: the report's own memory stays flat.
+    state.counters["peak_mb"] = Memory::peakMb() - before;
     db.close();
     db = {};
     QSqlDatabase::removeDatabase("bench");
@@ -116,19 +121,26 @@ void sqliteSelectWritten(benchmark::State &state, CallFiles &files)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     CallFiles files;
     const int calls = benchCalls();
-    for (const auto &[name, run] : { std::pair { "report", &reportGroupedByExtension },
-             std::pair { "sqlite", &sqliteSelectWritten } })
-        benchmark::RegisterBenchmark(name, run, std::ref(files))
-            ->Arg(calls)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
-    FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    reporter.printFigure("report", "report", "sqlite", 3);
-    return 0;
+    return runFigures(
+        argc, argv,
+        [&] {
+            for (const auto &[name, run] : { std::pair { "report", &reportGroupedByExtension },
+                     std::pair { "sqlite", &sqliteSelectWritten } })
+                benchmark::RegisterBenchmark(name, run, std::ref(files))
+                    ->Arg(calls)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(3);
+        },
+        [](const FigureReporter &r) {
+            std::vector<Figure> figures = r.timeRatio("report", "report", "sqlite", 3);
+            if (!figures.empty()) {
+                // The time counts only while the report's own memory stays under its bound.
+                const double peak = r.counter("report", "peak_mb");
+                figures.front().met = figures.front().met && peak < 64;
+                figures.front().target += ",peak<64MB(" + FigureReporter::number(peak) + "MB)";
+            }
+            return figures;
+        });
 }

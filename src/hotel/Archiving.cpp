@@ -12,6 +12,25 @@ namespace {
 // Archiving a long history can take far longer than an ordinary statement may.
 constexpr int kArchiveTimeoutMs = 1800 * 1000;
 
+// Turns SQLite's zeroing of freed pages off for the move and on again afterwards.
+class SecureDeletePause
+{
+public:
+    explicit SecureDeletePause(QSqlDatabase db) : m_db(db)
+    {
+        if (m_db.isValid())
+            QSqlQuery(m_db).exec(QStringLiteral("PRAGMA secure_delete=OFF"));
+    }
+    ~SecureDeletePause()
+    {
+        if (m_db.isValid())
+            QSqlQuery(m_db).exec(QStringLiteral("PRAGMA secure_delete=ON"));
+    }
+
+private:
+    QSqlDatabase m_db;
+};
+
 } // namespace
 
 Archiving::Archiving(TVarneloDB &db, ParamStore &params) : m_db(db), m_params(params) {}
@@ -32,6 +51,9 @@ Result<qint64> Archiving::archive(const QDate &upTo, const Progress &progress)
     // SQLite: take the write lock at once, so no other workstation stores a call between
     // the copy and the delete of a batch. The server deletes and copies in one statement.
     QSqlQuery control(db);
+    // The calls moved are kept in the archive, so zeroing their freed pages (done on this
+    // connection for the sake of old passwords) would only double the writes of the move.
+    SecureDeletePause pause(server ? QSqlDatabase() : db);
     const bool begun = server ? db.transaction()
                               : control.exec(QStringLiteral("BEGIN IMMEDIATE"));
     if (!begun)

@@ -146,6 +146,10 @@ TEST_P(ArchivingTest, AFailureInTheMiddleLeavesBothTablesAsTheyWere)
     const Result<qint64> again = archiving.archive(kDay);
     ASSERT_TRUE(again.ok()) << again.error().toStdString();
     EXPECT_EQ(*again, 100000);
+    if (GetParam() == Dialect::Engine::Sqlite) {
+        // Freed pages are zeroed again after the move, whichever way it ended.
+        EXPECT_EQ(t->scalar("PRAGMA secure_delete").toInt(), 1);
+    }
 }
 
 // Another workstation stores a call of the archived day while archiving runs: the call is

@@ -1,0 +1,126 @@
+// Calls a second through the whole line pass (extraction, pricing with KocNet and both
+// multipliers, the call row, the folio posting of a room call) into an SQLite file with
+// durable commits, beside SQLite alone inserting the same rows one transaction per row.
+#include "BenchSite.h"
+#include "Figure.h"
+#include "SqliteRows.h"
+
+#include "data/NewDatabase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The lines of one run: SANTRAL_BENCH_LINES, else 3,000.
+int benchLines()
+{
+    const int wanted = qEnvironmentVariableIntValue("SANTRAL_BENCH_LINES");
+    return wanted > 0 ? wanted : 3000;
+}
+
+// What the exchange delivered, in pieces of the size a serial port hands over at once.
+QList<QByteArray> chunks(const QList<QByteArray> &lines)
+{
+    constexpr qsizetype kChunk = 2048;
+    QByteArray all;
+    for (const QByteArray &line : lines)
+        all += line;
+    QList<QByteArray> out;
+    for (qsizetype at = 0; at < all.size(); at += kChunk)
+        out.append(all.mid(at, kChunk));
+    return out;
+}
+
+struct Stored
+{
+    SqliteRows rows;
+    QString folder;
+};
+
+void linePass(benchmark::State &state, Stored &stored)
+{
+    const QList<QByteArray> pieces = chunks(BenchSite::lines(int(state.range(0))));
+    qint64 calls = 0;
+    for (auto _ : state) {
+        BenchSite site;
+        QElapsedTimer clock;
+        clock.start();
+        for (const QByteArray &piece : pieces)
+            site.dm().linePass().ComPortRxFlag(piece);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        calls = site.storedCalls();
+        if (site.dm().lineStore().waiting() != 0) {
+            state.SkipWithError("lines left waiting");
+            return;
+        }
+        std::string error;
+        if (stored.rows.size() == 0 && !stored.rows.read(site.databasePath(), "SANTRAL", &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    state.counters["calls"] = double(calls);
+    state.counters["calls_per_s"] = benchmark::Counter(double(calls), benchmark::Counter::kIsRate);
+}
+
+void sqliteInserts(benchmark::State &state, Stored &stored)
+{
+    if (stored.rows.size() == 0) {
+        state.SkipWithError("the line pass did not run");
+        return;
+    }
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        const QString file = dir.filePath(QStringLiteral("alone%1.db").arg(state.iterations()));
+        ConnectionSettings settings;
+        settings.filePath = file;
+        if (Status s = createNewDatabase(settings); !s) {
+            state.SkipWithError(qPrintable(s.error()));
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        std::string error;
+        if (!stored.rows.insertEach(file, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+    state.counters["calls"] = double(stored.rows.size());
+    state.counters["calls_per_s"]
+        = benchmark::Counter(double(stored.rows.size()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Stored stored;
+    return runFigures(
+        argc, argv,
+        [&] {
+            for (const auto &[name, run] :
+                { std::pair { "ingest", &linePass }, std::pair { "sqlite", &sqliteInserts } })
+                benchmark::RegisterBenchmark(name, run, std::ref(stored))
+                    ->Arg(benchLines())
+                    ->UseManualTime()
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond);
+        },
+        [](const FigureReporter &r) -> std::vector<Figure> {
+            if (!r.has("ingest") || !r.has("sqlite"))
+                return {};
+            // Calls a second, ours over SQLite's: higher is better here.
+            Figure f { "ingest", r.counter("ingest", "calls") / r.seconds.at("ingest"),
+                r.counter("sqlite", "calls") / r.seconds.at("sqlite"), "calls/s" };
+            f.ratio = f.ours / f.baseline;
+            f.target = ">=0.5,>=2000calls/s";
+            f.met = f.ratio >= 0.5 && f.ours >= 2000;
+            return { f };
+        });
+}

@@ -1,0 +1,191 @@
+// From a call line's last byte written to a pseudo-terminal to its row committed, at the
+// pace of an exchange (40 lines a second), beside SQLite alone committing the same rows
+// one durable transaction each.
+#include "BenchSite.h"
+#include "Figure.h"
+#include "Percentiles.h"
+#include "SimLayout.h"
+#include "SqliteRows.h"
+
+#include "data/NewDatabase.h"
+#include "pipeline/CallSources.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The lines of one run: SANTRAL_BENCH_LATENCY_LINES, else 10,000 (four minutes at 40 a second).
+int benchLines()
+{
+    const int wanted = qEnvironmentVariableIntValue("SANTRAL_BENCH_LATENCY_LINES");
+    return wanted > 0 ? wanted : 10000;
+}
+
+// Whole call and command lines only: each is kept, so the n-th line done is the n-th sent.
+QList<QByteArray> callLines(int count)
+{
+    QList<QByteArray> out;
+    for (quint32 seed = 7; out.size() < count; ++seed)
+        for (const QByteArray &line : BenchSite::lines(count, seed))
+            if (line.size() == SimLayout::lineWidth() + 2 && out.size() < count)
+                out.append(line);
+    return out;
+}
+
+struct Pty
+{
+    Pty()
+    {
+        char name[256] = {};
+        termios raw {};
+        cfmakeraw(&raw);
+        if (openpty(&master, &slave, name, &raw, nullptr) != 0)
+            qFatal("openpty failed");
+        slaveName = QString::fromLocal8Bit(name);
+    }
+    ~Pty()
+    {
+        ::close(master);
+        ::close(slave);
+    }
+    int master = -1;
+    int slave = -1; // held open so the master never sees a hang-up between openings
+    QString slaveName;
+};
+
+struct Stored
+{
+    SqliteRows rows;
+};
+
+void serialToCommit(benchmark::State &state, Stored &stored)
+{
+    const QList<QByteArray> lines = callLines(int(state.range(0)));
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        BenchSite site;
+        Pty pty;
+        site.sdm().params().WriteParam(QStringLiteral("İletişim"), QStringLiteral("Port"),
+            pty.slaveName);
+        site.sdm().params().WriteParam(QStringLiteral("İletişim"), QStringLiteral("Hız"),
+            QStringLiteral("38400"));
+        ConsoleUserInterface ui;
+        CallSources sources(site.sdm(), site.dm(), ui);
+        sources.start();
+
+        std::vector<std::atomic<qint64>> sent(size_t(lines.size()));
+        size_t done = 0;
+        QObject::connect(&site.dm().lineStore(), &LineStore::linesDone, [&](int count) {
+            const qint64 now = Clock::now().time_since_epoch().count();
+            for (int i = 0; i < count && done < sent.size(); ++i, ++done)
+                latencies.push_back(double(now - sent[done].load()) / 1e9);
+            if (done == sent.size())
+                QCoreApplication::quit();
+        });
+        const auto begin = Clock::now();
+        std::thread writer([&] {
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                std::this_thread::sleep_until(begin + std::chrono::milliseconds(25 * i));
+                const QByteArray &line = lines[i];
+                // The clock starts at the last byte: all but it first, then the last alone.
+                if (::write(pty.master, line.constData(), size_t(line.size() - 1)) < 0)
+                    return;
+                sent[size_t(i)] = Clock::now().time_since_epoch().count();
+                if (::write(pty.master, line.constData() + line.size() - 1, 1) < 0)
+                    return;
+            }
+        });
+        // A stall ends the run rather than hanging it.
+        QTimer::singleShot(std::chrono::milliseconds(25 * lines.size() + 60000),
+            [] { QCoreApplication::exit(1); });
+        const int code = QCoreApplication::exec();
+        writer.join();
+        sources.stop();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
+        if (code != 0 || done != sent.size()) {
+            state.SkipWithError("not every line was committed");
+            return;
+        }
+        std::string error;
+        if (!stored.rows.read(site.databasePath(), "SANTRAL", &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    state.counters["p50_ms"] = percentile(latencies, 0.5) * 1000;
+    state.counters["p99_ms"] = percentile(latencies, 0.99) * 1000;
+}
+
+void sqliteCommits(benchmark::State &state, Stored &stored)
+{
+    if (stored.rows.size() == 0) {
+        state.SkipWithError("the serial run did not store its rows");
+        return;
+    }
+    std::vector<double> latencies;
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        ConnectionSettings settings;
+        settings.filePath = dir.filePath(QStringLiteral("alone.db"));
+        if (Status s = createNewDatabase(settings); !s) {
+            state.SkipWithError(qPrintable(s.error()));
+            return;
+        }
+        std::string error;
+        if (!stored.rows.insertEach(settings.filePath, &error, &latencies)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        double total = 0;
+        for (double l : latencies)
+            total += l;
+        state.SetIterationTime(total);
+    }
+    state.counters["p50_ms"] = percentile(latencies, 0.5) * 1000;
+    state.counters["p99_ms"] = percentile(latencies, 0.99) * 1000;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Stored stored;
+    return runFigures(
+        argc, argv,
+        [&] {
+            for (const auto &[name, run] :
+                { std::pair { "latency", &serialToCommit }, std::pair { "sqlite", &sqliteCommits } })
+                benchmark::RegisterBenchmark(name, run, std::ref(stored))
+                    ->Arg(benchLines())
+                    ->UseManualTime()
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond);
+        },
+        [](const FigureReporter &r) -> std::vector<Figure> {
+            if (!r.has("latency") || !r.has("sqlite"))
+                return {};
+            // The 99th percentile, ours against one durable commit of SQLite alone.
+            Figure f { "latency", r.counter("latency", "p99_ms"), r.counter("sqlite", "p99_ms"),
+                "ms" };
+            f.ratio = f.ours / f.baseline;
+            f.target = "p99<20ms(p50=" + FigureReporter::number(r.counter("latency", "p50_ms"))
+                + "ms)";
+            f.met = f.ours < 20;
+            return { f };
+        });
+}
