@@ -48,6 +48,16 @@ ProgramDateSource::Read ProgramDateSource::read(QDate *date)
 
 QDate ProgramDateSource::ProgramDate()
 {
+    if (m_holds > 0 && m_held.isValid())
+        return m_held;
+    const QDate date = readProgramDate();
+    if (m_holds > 0)
+        m_held = date;
+    return date;
+}
+
+QDate ProgramDateSource::readProgramDate()
+{
     const QDate today = m_clock().date();
     m_last = today;
     if (m_followsNightAudit && !m_followsNightAudit())

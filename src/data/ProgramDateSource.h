@@ -27,8 +27,27 @@ public:
     // The answer of the latest call, for texts that must not query (the status line).
     QDate lastDate() const { return m_last; }
 
+    // While one lives, the date first read is the answer: the calls stored together in one
+    // transaction belong to one day, and the table is read once for all of them.
+    class Hold
+    {
+    public:
+        explicit Hold(ProgramDateSource &source) : m_source(source) { ++m_source.m_holds; }
+        ~Hold()
+        {
+            if (--m_source.m_holds == 0)
+                m_source.m_held = QDate();
+        }
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        ProgramDateSource &m_source;
+    };
+
 private:
     enum class Read { Date, Empty, Failed };
+    QDate readProgramDate();
     Read read(QDate *date);
     QDate repair(const QDate &today);
 
@@ -40,4 +59,6 @@ private:
     std::function<bool()> m_followsNightAudit;
     QDate m_last;
     QDate m_lastRead; // the latest date read from PTARIH
+    int m_holds = 0;
+    QDate m_held;
 };

@@ -18,15 +18,19 @@ QString q(TVarneloDB &db, const QString &name)
     return db.dialect().quoteIdentifier(name);
 }
 
-Result<QSqlQuery> run(TVarneloDB &db, const QString &sql, const QVariantList &binds)
+using Query = std::shared_ptr<QSqlQuery>;
+
+Result<Query> run(TVarneloDB &db, const QString &sql, const QVariantList &binds)
 {
     db.willExecute(sql);
-    QSqlQuery query(db.database());
-    query.prepare(sql);
+    bool prepared;
+    Query query = db.prepared(sql, &prepared);
+    if (!prepared)
+        return Result<Query>::failure(query->lastError().text());
     for (const QVariant &v : binds)
-        query.addBindValue(db.dialect().toDatabase(v));
-    if (!query.exec())
-        return Result<QSqlQuery>::failure(query.lastError().text());
+        query->addBindValue(db.dialect().toDatabase(v));
+    if (!query->exec())
+        return Result<Query>::failure(query->lastError().text());
     return query;
 }
 
@@ -85,13 +89,13 @@ Result<QVariant> insert(TVarneloDB &db, const Row &row)
                    .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     if (!identity.isEmpty())
         sql += QStringLiteral(" RETURNING ") + q(db, identity);
-    Result<QSqlQuery> done = run(db, sql, binds);
+    Result<Query> done = run(db, sql, binds);
     if (!done)
         return Result<QVariant>::failure(done.error());
     QVariant given;
-    if (!identity.isEmpty() && done.value().next())
-        given = done.value().value(0);
-    done.value().finish();
+    if (!identity.isEmpty() && done.value()->next())
+        given = done.value()->value(0);
+    done.value()->finish();
     return given;
 }
 
@@ -112,10 +116,10 @@ Status update(TVarneloDB &db, const Row &row)
     const QString where = whereOf(db, row, binds);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                             .arg(q(db, row.table), sets.join(QStringLiteral(", ")), where);
-    Result<QSqlQuery> done = run(db, sql, binds);
+    Result<Query> done = run(db, sql, binds);
     if (!done)
         return Status::failure(done.error());
-    if (done.value().numRowsAffected() == 0)
+    if (done.value()->numRowsAffected() == 0)
         return Status::failure(kRowMissing);
     return {};
 }
@@ -124,11 +128,11 @@ Status remove(TVarneloDB &db, const Row &row)
 {
     QVariantList binds;
     const QString where = whereOf(db, row, binds);
-    Result<QSqlQuery> done =
+    Result<Query> done =
         run(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(q(db, row.table), where), binds);
     if (!done)
         return Status::failure(done.error());
-    if (done.value().numRowsAffected() == 0)
+    if (done.value()->numRowsAffected() == 0)
         return Status::failure(kRowMissing);
     return {};
 }

@@ -156,26 +156,45 @@ Status TDDSet::Open()
     return {};
 }
 
+// The placeholder ":name" as the statement writes it (any letter case), or empty when
+// the statement has none. A scan, not a pattern: it runs for every bound value of every
+// opening.
+static QString placeholderIn(const QString &sql, const QString &name)
+{
+    const auto wordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    for (qsizetype at = sql.indexOf(QLatin1Char(':')); at >= 0;
+         at = sql.indexOf(QLatin1Char(':'), at + 1)) {
+        const qsizetype end = at + 1 + name.size();
+        if (end > sql.size()
+            || QStringView(sql).mid(at + 1, name.size()).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (end < sql.size() && wordChar(sql.at(end)))
+            continue;
+        return sql.mid(at, end - at);
+    }
+    return {};
+}
+
 Status TDDSet::runSelect(const QString &sql, QSqlRecord *record, QList<QVariantList> &rows)
 {
     m_db->willExecute(sql);
-    QSqlQuery q(m_db->database());
-    q.setForwardOnly(true);
     bool ok;
-    if (m_params.isEmpty()) {
-        ok = q.exec(sql);
+    std::shared_ptr<QSqlQuery> held;
+    if (m_params.isEmpty() && m_db->dialect().isServer()) {
+        // The server cannot prepare every text a user writes; unbound text runs as it is.
+        held = std::make_shared<QSqlQuery>(m_db->database());
+        held->setForwardOnly(true);
+        ok = held->exec(sql);
     } else {
-        ok = q.prepare(sql);
+        held = m_db->prepared(sql, &ok);
         for (auto it = m_params.cbegin(); ok && it != m_params.cend(); ++it) {
-            const QRegularExpression mark(QStringLiteral(":(%1)\\b").arg(it.key()),
-                                          QRegularExpression::CaseInsensitiveOption);
-            const QRegularExpressionMatch m = mark.match(sql);
-            if (m.hasMatch())
-                q.bindValue(QLatin1Char(':') + m.captured(1),
-                            m_db->dialect().toDatabase(it.value()));
+            const QString placeholder = placeholderIn(sql, it.key());
+            if (!placeholder.isEmpty())
+                held->bindValue(placeholder, m_db->dialect().toDatabase(it.value()));
         }
-        ok = ok && q.exec();
+        ok = ok && held->exec();
     }
+    QSqlQuery &q = *held;
     if (!ok) {
         const QString why = q.lastError().text();
         return Status::failure(why.isEmpty() ? QStringLiteral("Sorgu açılamadı: ") + sql : why);

@@ -16,6 +16,7 @@ TVarneloDB::TVarneloDB(QString connectionName, QObject *parent)
 
 TVarneloDB::~TVarneloDB()
 {
+    m_prepared.clear();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -118,8 +119,31 @@ void TVarneloDB::close()
     if (m_transactionDepth > 0)
         m_transactionLost = true;
     m_transactionDepth = 0;
+    // Kept statements belong to the connection that prepared them.
+    m_prepared.clear();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::database(m_connectionName, false).close();
+}
+
+std::shared_ptr<QSqlQuery> TVarneloDB::prepared(const QString &sql, bool *ok)
+{
+    // Enough for the pipeline's statements; a screen composing many different ones only
+    // starts the set again.
+    constexpr qsizetype kKept = 64;
+    const auto it = m_prepared.constFind(sql);
+    if (it != m_prepared.constEnd() && it->use_count() == 1) {
+        *ok = true;
+        return *it;
+    }
+    auto query = std::make_shared<QSqlQuery>(database());
+    query->setForwardOnly(true);
+    *ok = query->prepare(sql);
+    if (*ok && it == m_prepared.constEnd()) {
+        if (m_prepared.size() >= kKept)
+            m_prepared.clear();
+        m_prepared.insert(sql, query);
+    }
+    return query;
 }
 
 QSqlDatabase TVarneloDB::database() const

@@ -3,8 +3,10 @@
 #include "data/Dialect.h"
 #include "data/Result.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <functional>
@@ -61,6 +63,12 @@ public:
     void setTrace(std::function<void(const QString &)> trace) { m_trace = std::move(trace); }
     void willExecute(const QString &sql) const;
 
+    // `sql` prepared on this connection and kept while the connection lasts, so that the
+    // statements run for every call are parsed once. One still held by a caller is not
+    // handed out again (the caller gets a fresh one); a reader finish()es a SELECT before
+    // letting go. `ok` is false when the statement cannot be prepared.
+    std::shared_ptr<QSqlQuery> prepared(const QString &sql, bool *ok);
+
     // How deep the Transaction objects on this connection are nested; 0 outside any.
     int transactionDepth() const { return m_transactionDepth; }
     void setTransactionDepth(int depth) { m_transactionDepth = depth; }
@@ -88,6 +96,7 @@ private:
     std::function<bool()> m_beforeConnect;
     std::function<void(const QString &)> m_trace;
     int m_transactionDepth = 0;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared;
     // The connection closed inside a transaction: until that transaction has ended, no
     // statement may connect again, or it would write outside the transaction.
     bool m_transactionLost = false;

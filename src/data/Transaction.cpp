@@ -36,10 +36,19 @@ Transaction::~Transaction()
 bool Transaction::run(const QString &sql)
 {
     m_db.willExecute(sql);
-    QSqlQuery q(m_db.database());
-    if (q.exec(sql))
+    // The server cannot prepare transaction control; SQLite parses it once per connection.
+    std::shared_ptr<QSqlQuery> q;
+    bool ok;
+    if (m_db.dialect().isServer()) {
+        q = std::make_shared<QSqlQuery>(m_db.database());
+        ok = q->exec(sql);
+    } else {
+        q = m_db.prepared(sql, &ok);
+        ok = ok && q->exec();
+    }
+    if (ok)
         return true;
-    m_error = q.lastError().text().trimmed();
+    m_error = q->lastError().text().trimmed();
     if (m_error.isEmpty())
         m_error = QStringLiteral("Bilinmeyen veritabanı hatası");
     return false;

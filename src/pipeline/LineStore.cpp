@@ -1,5 +1,6 @@
 #include "pipeline/LineStore.h"
 
+#include "data/ProgramDateSource.h"
 #include "data/TFSDM.h"
 #include "data/Transaction.h"
 #include "pipeline/CallStore.h"
@@ -106,6 +107,7 @@ void LineStore::process()
     if (!m_spool || m_draining)
         return;
     m_draining = true;
+    const ProgramDateSource::Hold oneDay(m_sdm.programDates());
     while (m_spool->waiting() > 0) {
         QString why;
         const int done = doGroup(&why);
@@ -175,23 +177,25 @@ bool LineStore::lost(const QString &error)
 bool LineStore::claim(const LineSpool::Entry &entry, bool *alreadyDone, QString *why)
 {
     const Dialect &d = m_db.dialect();
-    const auto run = [&](const QString &programSql, const QVariantList &binds, QSqlQuery &q) {
+    const auto run = [&](const QString &programSql, const QVariantList &binds,
+                         std::shared_ptr<QSqlQuery> &q) {
         const QString sql = d.translate(programSql.arg(kSequenceTable));
         m_db.willExecute(sql);
-        q.prepare(sql);
+        bool prepared;
+        q = m_db.prepared(sql, &prepared);
         for (const QVariant &v : binds)
-            q.addBindValue(v);
-        if (q.exec())
+            q->addBindValue(v);
+        if (prepared && q->exec())
             return true;
-        *why = queryError(q);
+        *why = queryError(*q);
         return false;
     };
-    QSqlQuery advance(m_db.database());
+    std::shared_ptr<QSqlQuery> advance;
     if (!run(QStringLiteral("UPDATE [%1] SET [SIRANO] = ? WHERE [ISTASYON] = ? "
                             "AND ([SIRANO] < ? OR [SIRANO] IS NULL)"),
              {entry.number, m_station, entry.number}, advance))
         return false;
-    if (advance.numRowsAffected() == 1)
+    if (advance->numRowsAffected() == 1)
         return true;
     // No row moved: either this workstation has none yet, or its stored number is at or
     // above this line's (numbers start at 1, so a stored 0 would have moved).
@@ -204,7 +208,7 @@ bool LineStore::claim(const LineSpool::Entry &entry, bool *alreadyDone, QString 
         *alreadyDone = true;
         return true;
     }
-    QSqlQuery create(m_db.database());
+    std::shared_ptr<QSqlQuery> create;
     return run(QStringLiteral("INSERT INTO [%1] ([ISTASYON], [SIRANO]) VALUES (?, ?)"),
                {m_station, entry.number}, create);
 }

@@ -45,6 +45,18 @@ TEST_P(ProgramDateTest, TheNightAuditDayIsTheAnswerOnlyWhenTheSwitchIsOn)
     EXPECT_EQ(storedDays(), QList<QDate>{audited});
 }
 
+TEST_P(ProgramDateTest, AHeldDateIsReadOnceAndReadAfreshAfterwards)
+{
+    storeDay(audited);
+    {
+        const ProgramDateSource::Hold oneDay(r->programDate);
+        EXPECT_EQ(r->programDate.ProgramDate(), audited);
+        t->exec("UPDATE PTARIH SET TARIH = ?", {today});
+        EXPECT_EQ(r->programDate.ProgramDate(), audited) << "one day for the whole group";
+    }
+    EXPECT_EQ(r->programDate.ProgramDate(), today);
+}
+
 TEST_P(ProgramDateTest, AnEmptyTableIsFilledWithTodayAfterTwoReadsAndThreeMessages)
 {
     int reads = 0;

@@ -5,6 +5,8 @@
 #include "support/TestDatabase.h"
 
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <thread>
 
@@ -78,6 +80,68 @@ TEST_P(TDDSetTest, OpensWithBoundParametersAndNavigates)
     ds.eTop.clear();
     ASSERT_TRUE(ds.Open());
     EXPECT_EQ(ds.RecordCount(), 2);
+}
+
+TEST_P(TDDSetTest, BoundNamesAreFoundWholeWhateverTheirCase)
+{
+    addRoom("101", "BOS");
+    addRoom("102", "DOLU");
+    const struct
+    {
+        const char *filter;
+        int rows;
+    } cases[] = {
+        {"[DURUM] = :durum", 1},                       // written in small letters
+        {"[DURUM] = :DURUM2 OR [DURUM] = :DURUM", 2}, // a longer name is not this one
+        {"[ODANO] = ':DURUM'", 0},                     // text that only looks like a name
+    };
+    for (const auto &c : cases) {
+        TDDSet ds(&t->db(), &t->ui());
+        ds.eTableName = "ODALAR";
+        ds.eFilter = c.filter;
+        ds.setParam("DURUM", "BOS");
+        ds.setParam("DURUM2", "DOLU");
+        ASSERT_TRUE(ds.Open()) << c.filter;
+        EXPECT_EQ(ds.RecordCount(), c.rows) << c.filter;
+    }
+}
+
+// Statements the pipeline runs for every call are parsed once and kept; a kept statement
+// must hold no lock once read, or every other workstation's writes would wait on it.
+TEST_P(TDDSetTest, AKeptStatementIsReusedAndHoldsNoLockOnceRead)
+{
+    addRoom("101", "BOS");
+    const QString sql = "SELECT ODANO FROM ODALAR WHERE ODANO = ?";
+    bool ok = false;
+    std::shared_ptr<QSqlQuery> first = t->db().prepared(sql, &ok);
+    ASSERT_TRUE(ok);
+    QSqlQuery *kept = first.get();
+    {
+        // Held by a caller: the next asker gets a statement of its own.
+        bool ok2 = false;
+        EXPECT_NE(t->db().prepared(sql, &ok2).get(), kept);
+    }
+    first.reset();
+    EXPECT_EQ(t->db().prepared(sql, &ok).get(), kept) << "let go: handed out again";
+
+    TDDSet ds(&t->db(), &t->ui());
+    ds.eTableName = "ODALAR";
+    ds.eFilter = "[ODANO] = :ODANO";
+    ds.setParam("ODANO", "101");
+    ASSERT_TRUE(ds.Open());
+    ASSERT_EQ(ds.RecordCount(), 1);
+    TVarneloDB other(QStringLiteral("another_workstation"));
+    other.BuildConnectionString(t->settings());
+    ASSERT_TRUE(other.open());
+    QSqlQuery write(other.database());
+    EXPECT_TRUE(write.exec("UPDATE ODALAR SET DURUM = 'DOLU' WHERE ODANO = '101'"))
+        << write.lastError().text().toStdString();
+
+    ds.Close();
+    t->db().close();
+    ASSERT_TRUE(t->db().open());
+    ASSERT_TRUE(ds.Open()) << "the statements of a closed connection are not used again";
+    EXPECT_EQ(ds.FieldByName("DURUM").toString(), "DOLU");
 }
 
 TEST_P(TDDSetTest, OpenFailuresCarryTheReason)
