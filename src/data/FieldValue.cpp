@@ -9,6 +9,38 @@ namespace FieldValue {
 
 namespace {
 
+// The number written by `count` digits from `from`; -1 when one of them is no digit.
+int digitsAt(QStringView s, qsizetype from, int count)
+{
+    int n = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// The spellings the program stores, read directly: every date and time of every row read
+// passes here, and the general parser costs more than the rest of the read. Anything else
+// goes to the general parser.
+QDate storedDate(QStringView s)
+{
+    if (s.size() < 10 || s[4] != u'-' || s[7] != u'-')
+        return {};
+    const int y = digitsAt(s, 0, 4), m = digitsAt(s, 5, 2), d = digitsAt(s, 8, 2);
+    return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
+}
+
+QTime storedTime(QStringView s)
+{
+    if (s.size() < 8 || s[2] != u':' || s[5] != u':')
+        return {};
+    const int h = digitsAt(s, 0, 2), m = digitsAt(s, 3, 2), sec = digitsAt(s, 6, 2);
+    return h < 0 || m < 0 || sec < 0 ? QTime() : QTime(h, m, sec);
+}
+
 QDate dateOf(const QVariant &v)
 {
     if (v.typeId() == QMetaType::QDate)
@@ -16,7 +48,9 @@ QDate dateOf(const QVariant &v)
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date();
     const QString s = v.toString().trimmed();
-    QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+    QDate d = storedDate(s);
+    if (!d.isValid())
+        d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid())
         d = QDate::fromString(s, QStringLiteral("dd.MM.yyyy"));
     return d;
@@ -29,7 +63,9 @@ QTime timeOf(const QVariant &v)
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().time();
     const QString s = v.toString().trimmed();
-    QTime t = QTime::fromString(s.left(8), QStringLiteral("HH:mm:ss"));
+    QTime t = storedTime(s);
+    if (!t.isValid())
+        t = QTime::fromString(s.left(8), QStringLiteral("HH:mm:ss"));
     if (!t.isValid())
         t = QTime::fromString(s, QStringLiteral("HH:mm"));
     return t;
@@ -42,7 +78,15 @@ QDateTime dateTimeOf(const QVariant &v)
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().startOfDay();
     const QString s = v.toString().trimmed();
-    QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QDateTime dt;
+    if (s.size() >= 19 && s[10] == u' ') {
+        const QDate d = storedDate(s);
+        const QTime t = storedTime(QStringView(s).mid(11));
+        if (d.isValid() && t.isValid())
+            dt = QDateTime(d, t);
+    }
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!dt.isValid())
         dt = QDateTime::fromString(s, Qt::ISODate);
     if (!dt.isValid() && dateOf(v).isValid())
@@ -116,6 +160,27 @@ Result<QVariant> convert(const QVariant &value, ColumnType type)
 
 QVariant fromDatabase(const QVariant &value, ColumnType type)
 {
+    // Values the engine already gives in the field's own type pass as they are: every
+    // cell of every row read comes here.
+    const int given = value.isNull() ? QMetaType::UnknownType : value.typeId();
+    switch (type) {
+    case ColumnType::Identity:
+    case ColumnType::Integer:
+    case ColumnType::BigInt:
+        if (given == QMetaType::LongLong)
+            return value;
+        break;
+    case ColumnType::Float:
+        if (given == QMetaType::Double)
+            return value;
+        break;
+    case ColumnType::Text:
+    case ColumnType::Memo:
+        if (given == QMetaType::QString)
+            return value;
+        break;
+    default: break;
+    }
     Result<QVariant> v = convert(value, type);
     // A stored value that does not read as its kind is kept as the engine gave it.
     return v ? v.value() : value;

@@ -54,6 +54,27 @@ QString TDDSet::composeStatement() const
     return SqlComposer::compose(partsOf(*this));
 }
 
+// Whether `name` stands in `text` as a word of its own between spaces, commas or brackets,
+// whatever its letter case. Every page of a list asks, so no pattern is compiled for it.
+static bool namesWord(const QString &text, const QString &name)
+{
+    const auto separator = [](QChar c) {
+        return c.isSpace() || c == QLatin1Char(',') || c == QLatin1Char('[')
+               || c == QLatin1Char(']');
+    };
+    for (qsizetype at = 0; at < text.size();) {
+        while (at < text.size() && separator(text.at(at)))
+            ++at;
+        qsizetype end = at;
+        while (end < text.size() && !separator(text.at(end)))
+            ++end;
+        if (end > at && QStringView(text).mid(at, end - at).compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+        at = end;
+    }
+    return false;
+}
+
 QString TDDSet::pagedStatement() const
 {
     SqlComposer::Parts p = partsOf(*this);
@@ -62,11 +83,7 @@ QString TDDSet::pagedStatement() const
     // breaks the ties that a sort on other columns leaves.
     const TableDef *table = Schema::table(TableNameFind());
     if (table && !table->primaryKey.isEmpty()) {
-        const QRegularExpression keyInOrder(
-            QStringLiteral("(^|[\\s,\\[])%1([\\s,\\]]|$)")
-                .arg(QRegularExpression::escape(table->primaryKey)),
-            QRegularExpression::CaseInsensitiveOption);
-        if (!keyInOrder.match(p.order).hasMatch())
+        if (!namesWord(p.order, table->primaryKey))
             p.order += (p.order.trimmed().isEmpty() ? QString() : QStringLiteral(","))
                 + QLatin1Char('[') + table->primaryKey + QLatin1Char(']');
     }
