@@ -30,6 +30,12 @@ QList<FormDefinition::Column> FormDefinition::columns(const QString &section) co
 {
     IniFile ini(m_path);
     ini.load();
+    return readColumns(ini, section);
+}
+
+QList<FormDefinition::Column> FormDefinition::readColumns(const IniFile &ini,
+                                                         const QString &section)
+{
     QList<Column> out;
     for (const QString &key : ini.keys(section)) {
         QString value = ini.value(section, key);
@@ -47,14 +53,20 @@ QList<FormDefinition::Column> FormDefinition::columns(const QString &section) co
     return out;
 }
 
+void FormDefinition::putColumns(IniFile &ini, const QString &section,
+                                const QList<Column> &columns)
+{
+    ini.removeSection(section);
+    for (const Column &c : columns)
+        ini.setValue(section, c.field, c.caption + QLatin1Char(',') + QString::number(c.width));
+}
+
 bool FormDefinition::writeColumns(const QList<Column> &columns, const QString &section)
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     IniFile ini(m_path);
     ini.load();
-    ini.removeSection(section);
-    for (const Column &c : columns)
-        ini.setValue(section, c.field, c.caption + QLatin1Char(',') + QString::number(c.width));
+    putColumns(ini, section, columns);
     return ini.save();
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class HomeFolder;
+class IniFile;
 class ParamStore;
 
 // The definition file of a standard-grid screen: "Tnm/<name>.Tnm" beside the program, an
@@ -36,6 +37,10 @@ public:
     // Rewrites a column section; the first showing writes the designed columns this way.
     bool writeColumns(const QList<Column> &columns,
                       const QString &section = QStringLiteral("Alanlar"));
+    // A column section of any INI file kept in this form (grid reports keep their columns
+    // so too).
+    static QList<Column> readColumns(const IniFile &ini, const QString &section);
+    static void putColumns(IniFile &ini, const QString &section, const QList<Column> &columns);
     QStringList mandatoryFields() const;
     bool writeMandatoryFields(const QList<Column> &fields);
 

@@ -6,9 +6,11 @@
 #include "forms/ui/StdGrid.h"
 #include "forms/ui/TFDilCeviri.h"
 #include "forms/ui/TFFormList.h"
+#include "forms/ui/TFKolonD.h"
 #include "forms/ui/TFLog.h"
 #include "security/SystemPasswords.h"
 #include "security/ui/TFYetkiTDev.h"
+#include "reports/ui/TFRaporTas.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -100,8 +102,23 @@ void TFStdDev::buildActions()
         [this] { AKayitGecmisi(); });
     on(makeAction("AKayitGecmisi2", {}, QStringLiteral("Kayıt Geçmişi")),
         [this] { AKayitGecmisi(); });
-    makeAction("ARaporlama", QStringLiteral("Rapor Tasarım"),
-        QStringLiteral("Form ile ilgili raporlar tasarlanmasyny sa?lar"));
+    on(makeAction("ARaporlama", QStringLiteral("Rapor Tasarım"),
+           QStringLiteral("Form ile ilgili raporlar tasarlanmasyny sa?lar")),
+        [this] {
+            const TDDSet *set = currentGrid()->dataSet();
+            const QString sql = set->commandText().isEmpty() ? set->composeStatement()
+                                                             : set->commandText();
+            TFRaporTas::open(m_sdm, this, sql);
+        });
+    on(makeAction("AAlanSec", QStringLiteral("Alanları Listeden Seç"), {}), [this] {
+        // Saved as "Kolon Tasarımını Kaydet" saves, under the same password rule.
+        if (m_sdm.params().ReadFlag(QStringLiteral("Genel"),
+                QStringLiteral("Form Tasarımını Kaydet Şifreli"), QStringLiteral("0"))
+            && !SystemPasswords(m_sdm.params(), m_sdm.messages()).AskSystemPassword())
+            return;
+        if (TFKolonD::chooseGridColumns(*m_grid, this))
+            ListeAlanlariniKaydet();
+    });
     on(makeAction("AExceleGonder", QStringLiteral("Listeyi Excel e Gonder"),
         QStringLiteral("Listeyi excele gönderir")),
         [this] { exportList(GridExport::Format::Excel); });
@@ -231,7 +248,7 @@ void TFStdDev::buildActions()
     for (const char *name : { "AKayitGecmisi", "AYetkiler", "ARaporlama", "btnKaydetYeni",
              "btnFormKapat", "", "ATumunuSec", "ATumBirak", "ACopyClip", "", "AFormTasAc",
              "AFormDizayn", "AZorunlu", "AFormSil", "AKolonTasSifirla", "", "AOtoKolonGenis",
-             "AEkranaSig", "AFormTasKaydet", "AOtoEdit" }) {
+             "AEkranaSig", "AFormTasKaydet", "AAlanSec", "AOtoEdit" }) {
         if (*name)
             tools->addAction(m_actions.value(QLatin1String(name)));
         else

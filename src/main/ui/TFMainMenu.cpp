@@ -18,6 +18,7 @@
 #include "pipeline/TFDM.h"
 #include "reports/ui/CallReports.h"
 #include "reports/ui/ReportServices.h"
+#include "reports/ui/TFRaporTas.h"
 #include "security/ui/FormOpener.h"
 #include "security/ui/TFLogin.h"
 #include "security/ui/TFMesajListesi.h"
@@ -75,7 +76,13 @@ void TFMain::buildMenu()
     addCommand(setup, QStringLiteral("Dil Seçimi"), [this] { chooseLanguage(); },
         QKeySequence(Qt::CTRL | Qt::Key_L));
     addCommand(setup, QStringLiteral("Menu Language Design"), [this] { menuLanguageDesign(); });
-    addPending(system, QStringLiteral("Rapor Tasarim"), QKeySequence(Qt::CTRL | Qt::Key_F12));
+    addCommand(system, QStringLiteral("Rapor Tasarim"), [this] {
+        // The workbench runs what its user types, so it stays behind its own password.
+        if (m_services.passwords.AskPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi")))
+            formOpener().ShowFormModal({QStringLiteral("TFRaporTas"), [this] {
+                return std::make_unique<TFRaporTas>(*m_reportServices);
+            }});
+    }, QKeySequence(Qt::CTRL | Qt::Key_F12));
     addCommand(system, QStringLiteral("Raporla"), [this] { m_callReports->pickAndRun(); });
     addCommand(system, QStringLiteral("Mesa&j"), [this] { openMessages(); });
     addCommand(system, QStringLiteral("Tanitim && Destek"), [this] { about(); });

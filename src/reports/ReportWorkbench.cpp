@@ -1,0 +1,197 @@
+#include "reports/ReportWorkbench.h"
+
+#include "data/IniFile.h"
+#include "data/TFSDM.h"
+#include "reports/ReportDefinition.h"
+#include "security/RecordHistory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringConverter>
+
+ReportWorkbench::ReportWorkbench(TFSDM &sdm)
+    : m_sdm(sdm), m_query(&sdm.DB(), sdm.ui())
+{
+    m_query.eNotClrCT = true;
+}
+
+bool ReportWorkbench::isForbidden(const QString &sql)
+{
+    const QString s = sql.toUpper();
+    const auto has = [&s](const char *word) { return s.contains(QLatin1String(word)); };
+    return has("USER") || has("CONFIG")
+           || (has("FOLYOISL") && (has("DELETE") || has("UPDATE")));
+}
+
+Result<ReportWorkbench::Outcome> ReportWorkbench::run(const QString &line)
+{
+    using R = Result<Outcome>;
+    if (isForbidden(line))
+        return R::failure(forbiddenText());
+    QString sql = line;
+    sql.replace(QLatin1String("BUGUN"), m_sdm.programDates().ProgramDateLiteral());
+    if (sql.trimmed().isEmpty())
+        return R::failure(QStringLiteral("Önce SQL i Yazıp, Çalıştırmalısınız."));
+    // The author's statement runs as written; the journal keeps who ran what.
+    m_sdm.journal().JournalStatement(m_sdm.ProgramDate(), m_sdm.userCode, sql);
+    Outcome out;
+    if (!ReportDefinition::isQuery(sql)) {
+        // A failure is reported (box and error log) as every shared statement's is.
+        if (!m_sdm.sql().Command(sql, {}, SqlExecutor::OnError::Report))
+            return R::failure(QString());
+        return out;
+    }
+    m_query.Close();
+    m_query.eTableName.clear();
+    m_query.setCommandText(sql);
+    if (Status s = m_query.Open(); !s)
+        return R::failure(s.error());
+    RecordHistory history(m_sdm.DB(), m_sdm.messages(), m_sdm.clock(),
+                          [this] { return m_sdm.userCode; },
+                          [this] { return m_sdm.stationName; });
+    history.WriteLogEntry(QStringLiteral("SQL"), QString(), QStringLiteral("UPDDEL"),
+                          sql.left(100));
+    // The workbench shows every row it has read: its reports are written on the result.
+    if (Status s = m_query.FetchAll(); !s)
+        return R::failure(s.error());
+    out.query = true;
+    out.rows = m_query.RecordCount();
+    out.table = m_query.TableNameFind();
+    return out;
+}
+
+QString ReportWorkbench::placeholderName(const QString &field, ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Identity:
+    case ColumnType::Integer:
+    case ColumnType::BigInt:
+    case ColumnType::Bool:
+        return QLatin1Char('>') + field + QStringLiteral(":N");
+    case ColumnType::Float:
+        return QLatin1Char('$') + field + QStringLiteral(":N");
+    case ColumnType::Date:
+    case ColumnType::Time:
+    case ColumnType::DateTime:
+        return field + QStringLiteral(":D");
+    default:
+        return field;
+    }
+}
+
+QStringList ReportWorkbench::textLayout(const QList<Column> &columns)
+{
+    const QString right(78, QLatin1Char(' '));
+    QStringList lines = {QString(),
+                         QStringLiteral("Varnelo"),
+                         right + QStringLiteral("Tarih       : [BUGUN   ]"),
+                         right + QStringLiteral("Saat        :   [BUSAAT]"),
+                         right + QStringLiteral("Alındığı T. : [GTARIH  ]"),
+                         QString(),
+                         QString(25, QLatin1Char(' '))
+                             + QStringLiteral("............      LİSTESİ  "),
+                         QString(),
+                         QString()};
+    QString captions, rule, detail;
+    for (const Column &c : columns) {
+        if (!c.visible || c.width <= 7)
+            continue;
+        const QString name = placeholderName(c.field, c.type);
+        int width = qMin(c.width / 8, 20);
+        if (width < name.size() + 2)
+            width = int(name.size()) + 2;
+        captions += QLatin1Char(' ') + c.caption.leftJustified(width, QLatin1Char(' '));
+        rule += QLatin1Char(' ') + QString(width, QLatin1Char('-'));
+        detail += QStringLiteral(" [") + name.leftJustified(width - 2, QLatin1Char(' '))
+                  + QLatin1Char(']');
+    }
+    lines << QLatin1Char(' ') + captions << QLatin1Char(' ') + rule
+          << QLatin1Char('{') + detail + QLatin1Char('}');
+    return lines;
+}
+
+QString ReportWorkbench::typeName(const TDDField &field)
+{
+    switch (field.type) {
+    case ColumnType::Text: return QStringLiteral("String(%1)").arg(field.width);
+    case ColumnType::Integer: return QStringLiteral("Integer");
+    case ColumnType::BigInt: return QStringLiteral("LargeInt");
+    case ColumnType::Float: return QStringLiteral("Float");
+    case ColumnType::Bool: return QStringLiteral("Boolean");
+    case ColumnType::Date:
+    case ColumnType::Time:
+    case ColumnType::DateTime: return QStringLiteral("Date");
+    case ColumnType::Blob: return QStringLiteral("Byte");
+    case ColumnType::Identity: return QStringLiteral("AutoNumber");
+    case ColumnType::Memo: return QStringLiteral("Memo");
+    }
+    return QStringLiteral("UnKnown");
+}
+
+Result<QStringList> ReportWorkbench::tableStructure(const QString &table)
+{
+    // The table's fields without its rows.
+    TDDSet structure(&m_sdm.DB(), m_sdm.ui());
+    structure.eTableName = table;
+    structure.eFilter = QStringLiteral("1=0");
+    structure.eNotSetNumFZero = true;
+    if (Status s = structure.Open(); !s)
+        return Result<QStringList>::failure(s.error());
+    QStringList lines = {table, QString(), QString(),
+                         QStringLiteral("Field Name          Field Type "),
+                         QStringLiteral("---------------     ------------")};
+    for (const TDDField &f : structure.Fields())
+        lines << f.name.leftJustified(15, QLatin1Char(' ')) + QStringLiteral(" :  ") + typeName(f);
+    structure.Close();
+    return lines;
+}
+
+Result<QString> ReportWorkbench::saveForPreview(const QString &text)
+{
+    if (m_sdm.userCode.isEmpty())
+        m_sdm.userCode = QStringLiteral("Rapor");
+    const QString name = m_sdm.userCode.left(8);
+    const QString path = m_sdm.home().filePath(QStringLiteral("Rpr/") + name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return Result<QString>::failure(path + QStringLiteral(" Tasarımı Kaydedilemedi"));
+    }
+    file.write(text.toUtf8());
+    if (!file.commit())
+        return Result<QString>::failure(path + QStringLiteral(" Tasarımı Kaydedilemedi"));
+    return name;
+}
+
+QString ReportWorkbench::gridReportPath(const QString &title) const
+{
+    return m_sdm.home().filePath(QStringLiteral("RprX/") + title);
+}
+
+Status ReportWorkbench::saveGridReport(const QString &path, const QString &sql,
+                                       const QList<FormDefinition::Column> &columns)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    IniFile ini(path);
+    ini.load();
+    FormDefinition::putColumns(ini, gridViewName(), columns);
+    ini.setValue(QStringLiteral("Rapor Tasarim"), QStringLiteral("SQL"),
+                 IniFile::oneLineValue(sql));
+    if (!ini.save())
+        return Status::failure(path + QStringLiteral(" Tasarımı Kaydedilemedi"));
+    return {};
+}
+
+Result<ReportWorkbench::GridReport> ReportWorkbench::readGridReport(const QString &path)
+{
+    using R = Result<GridReport>;
+    IniFile ini(path);
+    if (!QFileInfo(path).isFile() || !ini.load())
+        return R::failure(path + QStringLiteral(" Dosyası Bulunamadı"));
+    GridReport r;
+    r.sql = ini.value(QStringLiteral("Rapor Tasarim"), QStringLiteral("SQL"));
+    r.columns = FormDefinition::readColumns(ini, gridViewName());
+    return r;
+}

@@ -1,0 +1,219 @@
+#include "reports/ReportWorkbench.h"
+
+#include "data/IniFile.h"
+#include "data/TFSDM.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Column = ReportWorkbench::Column;
+
+TEST(ReportWorkbenchRulesTest, StatementsOnTheUsersTheSettingsAndFolioDeletesAreRefused)
+{
+    const struct
+    {
+        const char *sql;
+        bool refused;
+    } cases[] = {
+        {"SELECT * FROM [USER]", true},
+        {"select kodu from userd", true}, // any table whose name holds USER
+        {"UPDATE CONFIG SET DEGER='1'", true},
+        {"SELECT * FROM CONFIG", true},
+        {"DELETE FROM FOLYOISL WHERE 1=1", true},
+        {"update folyoisl set tutar=0", true},
+        {"SELECT * FROM FOLYOISL", false},
+        {"DELETE FROM SANTRAL WHERE KONTUR=0", false},
+        {"SELECT ICHAT, SUM(FIYAT) FROM SANTRAL GROUP BY ICHAT", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ReportWorkbench::isForbidden(c.sql), c.refused) << c.sql;
+}
+
+TEST(ReportWorkbenchRulesTest, PlaceholdersFollowTheFieldKindAndAreAlwaysWideEnoughForTheName)
+{
+    const struct
+    {
+        Column column;
+        const char *caption, *rule, *detail;
+    } cases[] = {
+        // 200 pixels is 25 characters, cut to 20.
+        {{"Tutar", "FIYAT", ColumnType::Float, 200},
+         "Tutar               ", "--------------------", "[$FIYAT:N          ]"},
+        // 40 pixels is 5 characters, less than ">" + name + ":N" and two brackets.
+        {{"Sayi", "ADEDI", ColumnType::Integer, 40}, "Sayi      ", "----------", "[>ADEDI:N]"},
+        {{"Tarih", "TARIH", ColumnType::Date, 96}, "Tarih       ", "------------",
+         "[TARIH:D   ]"},
+        {{"Aktarıldı", "AKTARILDI", ColumnType::Bool, 64}, "Aktarıldı     ", "--------------",
+         "[>AKTARILDI:N]"},
+        {{"İç Hat", "ICHAT", ColumnType::Text, 80}, "İç Hat    ", "----------", "[ICHAT   ]"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column.field.toStdString());
+        const QStringList lines = ReportWorkbench::textLayout({c.column});
+        ASSERT_EQ(lines.size(), 12);
+        EXPECT_EQ(lines.at(9), " " + QString(" ") + QString::fromUtf8(c.caption));
+        EXPECT_EQ(lines.at(10), "  " + QString(c.rule));
+        EXPECT_EQ(lines.at(11), "{ " + QString(c.detail) + "}");
+    }
+}
+
+TEST(ReportWorkbenchRulesTest, TheTextLayoutHasItsHeadingAndSkipsHiddenAndNarrowColumns)
+{
+    const QStringList lines = ReportWorkbench::textLayout(
+        {{"İç Hat", "ICHAT", ColumnType::Text, 80},
+         {"Gizli", "NOTE", ColumnType::Text, 200, false},
+         {"Dar", "KCN", ColumnType::Text, 7},
+         {"Tutar", "FIYAT", ColumnType::Float, 120}});
+    const QString right(78, ' ');
+    EXPECT_EQ(lines.mid(0, 9),
+              QStringList({"", "Varnelo", right + "Tarih       : [BUGUN   ]",
+                           right + "Saat        :   [BUSAAT]", right + "Alındığı T. : [GTARIH  ]",
+                           "", QString(25, ' ') + "............      LİSTESİ  ", "", ""}));
+    EXPECT_EQ(lines.at(9), "  İç Hat     Tutar          ");
+    EXPECT_EQ(lines.at(11), "{ [ICHAT   ] [$FIYAT:N     ]}");
+}
+
+// The workbench on a real database of either engine.
+class ReportWorkbenchTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        sdm = std::make_unique<TFSDM>(t->home(), &ui, t->programArgs());
+        const Status started = sdm->start();
+        ASSERT_TRUE(started) << started.error().toStdString();
+        sdm->userCode = "ALI";
+        for (const char *row :
+             {"'101','Oda 101',1.5", "'102','Oda 102',2", "'2000','Resepsiyon',1"})
+            t->exec(QString("INSERT INTO ICHAT (KODU,KULLANICI,CARPAN) VALUES (%1)").arg(row));
+    }
+
+    // Every line of the statement journals in Actions/.
+    QString journals() const
+    {
+        QString text;
+        const QDir actions(t->homePath() + "/Actions");
+        for (const QString &name : actions.entryList({"SQL*"}, QDir::Files)) {
+            QFile f(actions.filePath(name));
+            if (f.open(QIODevice::ReadOnly))
+                text += QString::fromUtf8(f.readAll());
+        }
+        return text;
+    }
+
+    ScriptedUserInterface ui;
+    std::unique_ptr<TFSDM> sdm;
+};
+
+TEST_P(ReportWorkbenchTest, AQueryOpensIntoTheGridAndEveryStatementIsJournalled)
+{
+    ReportWorkbench w(*sdm);
+    const Result<ReportWorkbench::Outcome> q
+        = w.run("SELECT KODU, KULLANICI, CARPAN FROM ICHAT WHERE 1=1  ORDER BY KODU");
+    ASSERT_TRUE(q) << q.error().toStdString();
+    EXPECT_TRUE(q->query);
+    EXPECT_EQ(q->rows, 3);
+    EXPECT_EQ(q->table, "ICHAT");
+    ASSERT_EQ(w.query().Fields().size(), 3);
+    EXPECT_EQ(w.query().Fields().at(2).type, ColumnType::Float);
+    EXPECT_EQ(w.query().value(2, 0).toString(), "2000");
+    EXPECT_EQ(
+        t->scalar("SELECT COUNT(*) FROM [LOG] WHERE [TABLE]='SQL' AND ISLEM='UPDDEL'").toInt(), 1);
+
+    const Result<ReportWorkbench::Outcome> c = w.run("DELETE FROM ICHAT WHERE KODU='2000'");
+    ASSERT_TRUE(c) << c.error().toStdString();
+    EXPECT_FALSE(c->query);
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM ICHAT").toInt(), 2);
+
+    const QString journal = journals();
+    EXPECT_TRUE(journal.contains("Kullanıcı : ALI")) << journal.toStdString();
+    EXPECT_TRUE(journal.contains("SELECT KODU, KULLANICI, CARPAN FROM ICHAT"))
+        << journal.toStdString();
+    EXPECT_TRUE(journal.contains("DELETE FROM ICHAT WHERE KODU='2000'")) << journal.toStdString();
+}
+
+TEST_P(ReportWorkbenchTest, ARefusedOrFailingStatementChangesNothingAndSaysWhy)
+{
+    ReportWorkbench w(*sdm);
+    const Result<ReportWorkbench::Outcome> refused = w.run("DELETE FROM [USER]");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "Bu tablolarla bu islemler yapilamaz");
+    EXPECT_FALSE(journals().contains("DELETE FROM [USER]")) << "a refused statement never runs";
+
+    EXPECT_FALSE(w.run("SELECT NOPE FROM ICHAT"));
+    EXPECT_FALSE(w.query().Active());
+    EXPECT_FALSE(w.run("UPDATE NOSUCHTABLE SET A=1"));
+    EXPECT_FALSE(w.run("   "));
+}
+
+TEST_P(ReportWorkbenchTest, TheProgramDateStandsForBUGUN)
+{
+    t->exec("INSERT INTO SANTRAL (TARIH,ICHAT,FIYAT) VALUES (?,'101',1)",
+            {t->db().dialect().toDatabase(sdm->ProgramDate())});
+    t->exec("INSERT INTO SANTRAL (TARIH,ICHAT,FIYAT) VALUES (?,'102',1)",
+            {t->db().dialect().toDatabase(sdm->ProgramDate().addDays(-3))});
+    ReportWorkbench w(*sdm);
+    const Result<ReportWorkbench::Outcome> q = w.run("SELECT ICHAT FROM SANTRAL WHERE TARIH=BUGUN");
+    ASSERT_TRUE(q) << q.error().toStdString();
+    EXPECT_EQ(q->rows, 1);
+}
+
+TEST_P(ReportWorkbenchTest, TheTableStructureNamesEachFieldsKind)
+{
+    ReportWorkbench w(*sdm);
+    const Result<QStringList> lines = w.tableStructure("ICHAT");
+    ASSERT_TRUE(lines) << lines.error().toStdString();
+    EXPECT_EQ(*lines, QStringList({"ICHAT", "", "", "Field Name          Field Type ",
+                                   "---------------     ------------",
+                                   "KODU            :  String(10)",
+                                   "YERI            :  String(30)",
+                                   "KULLANICI       :  String(30)",
+                                   "NOTE            :  String(50)",
+                                   "GRUBU           :  String(20)",
+                                   "CARPAN          :  Float"}));
+    EXPECT_FALSE(w.tableStructure("NOSUCHTABLE"));
+}
+
+TEST_P(ReportWorkbenchTest, AGridReportKeepsItsStatementAndColumns)
+{
+    ReportWorkbench w(*sdm);
+    const QString path = w.gridReportPath("Dahili Liste");
+    const QList<FormDefinition::Column> columns{{"KULLANICI", "Kullanıcı", 120},
+                                                {"KODU", "Kod", 60}};
+    ASSERT_TRUE(w.saveGridReport(path, "SELECT * FROM ICHAT", columns));
+    EXPECT_TRUE(path.startsWith(t->homePath() + "/RprX/"));
+    const Result<ReportWorkbench::GridReport> back = ReportWorkbench::readGridReport(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->sql, "SELECT * FROM ICHAT");
+    EXPECT_EQ(back->columns, columns);
+    EXPECT_FALSE(ReportWorkbench::readGridReport(w.gridReportPath("Yok")));
+}
+
+TEST_P(ReportWorkbenchTest, TheShownDefinitionIsNamedAfterTheUser)
+{
+    ReportWorkbench w(*sdm);
+    sdm->userCode = "AYSEGULKAYA";
+    Result<QString> name = w.saveForPreview("SELECT * FROM ICHAT\n{[KODU]}");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(*name, "AYSEGULK");
+    QFile f(t->home().filePath("Rpr/AYSEGULK"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "SELECT * FROM ICHAT\n{[KODU]}");
+
+    sdm->userCode.clear();
+    name = w.saveForPreview("x");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(*name, "Rapor");
+}
+
+INSTANTIATE_ENGINES(ReportWorkbenchTest);
+
+} // namespace
