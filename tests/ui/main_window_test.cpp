@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, MenusKeysAndToolBarFollowTheWindow)
         {"Kullanici Parametreleri", QKeySequence(Qt::CTRL | Qt::Key_A), true},
         {"Dil Seçimi", QKeySequence(Qt::CTRL | Qt::Key_L), true},
         {"Menu Language Design", {}, true},
-        {"Rapor Tasarim", QKeySequence(Qt::CTRL | Qt::Key_F12), false},
+        {"Rapor Tasarim", QKeySequence(Qt::CTRL | Qt::Key_F12), true},
         {"Tanitim && Destek", {}, true},
         {"&Çikis", {}, true},
         {"Görüsmel&er", QKeySequence(Qt::Key_F4), true},

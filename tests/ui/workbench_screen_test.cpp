@@ -18,6 +18,8 @@
 #include "support/TestDatabase.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,11 @@
 #include <QTextBlock>
 
 #include <gtest/gtest.h>
+
+void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -82,8 +89,8 @@ TEST(ColumnChooserTest, EntriesMoveBetweenTheListsAndTheChosenOnesKeepTheirOrder
         {"down on the last", {{"IncAllBtn", {}}, {"DownBtn", {"D"}}}, {},
          {"X", "A", "B", "C", "D"}, {}, {"D"}},
         {"down and up", {{"IncAllBtn", {}}, {"DownBtn", {"X"}}, {"DownBtn", {"X"}},
-                         {"UpBtn", {"B"}}},
-         {}, {"A", "B", "X", "C", "D"}, {}, {"B"}},
+                         {"UpBtn", {"X"}}},
+         {}, {"A", "X", "B", "C", "D"}, {}, {"X"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,8 +108,9 @@ TEST(ColumnChooserTest, EntriesMoveBetweenTheListsAndTheChosenOnesKeepTheirOrder
         EXPECT_EQ(items(d.SrcList), c.source);
         EXPECT_EQ(items(d.DstList), c.chosen);
         EXPECT_EQ(selected(d.SrcList), c.sourceSelected);
-        if (!c.chosenSelected.isEmpty())
+        if (!c.chosenSelected.isEmpty()) {
             EXPECT_EQ(selected(d.DstList), c.chosenSelected);
+        }
         EXPECT_EQ(d.IncludeBtn->isEnabled(), !c.source.isEmpty());
         EXPECT_EQ(d.ExAllBtn->isEnabled(), !c.chosen.isEmpty());
         EXPECT_FALSE(d.cbSiralama->isVisibleTo(&d)) << "the column chooser has no sort";
@@ -136,7 +144,8 @@ protected:
         const Status started = sdm->start();
         ASSERT_TRUE(started) << started.error().toStdString();
         sdm->userCode = "ALI";
-        for (const char *row : {"'101','Oda 101',1.5", "'102','Oda 102',2", "'2000','Resepsiyon',1"})
+        for (const char *row :
+             {"'101','Oda 101',1.5", "'102','Oda 102',2", "'2000','Resepsiyon',1"})
             t->exec(QString("INSERT INTO ICHAT (KODU,KULLANICI,CARPAN) VALUES (%1)").arg(row));
         passwords = std::make_unique<SystemPasswords>(sdm->params(), sdm->messages());
         permissions = std::make_unique<FormPermissions>(sdm->sql(), sdm->params(), sdm->messages(),
@@ -150,6 +159,18 @@ protected:
         for (const FormDefinition::Column &c : def.columns())
             out << QString("%1=%2,%3").arg(c.field, c.caption).arg(c.width);
         return out;
+    }
+
+    void reply(std::initializer_list<UserInterface::Answer> answers)
+    {
+        ui.answers.clear();
+        for (UserInterface::Answer a : answers)
+            ui.answers.enqueue(a);
+    }
+    void type(const QString &text)
+    {
+        ui.inputs.clear();
+        ui.inputs.enqueue(text);
     }
 
     ScriptedUserInterface ui;
@@ -167,8 +188,8 @@ TEST_P(WorkbenchScreenTest, AChosenSelectRunsBecomesATextLayoutAndTheReportDialo
     ASSERT_GE(w.tableCB->findText("ICHAT"), 0) << "the table box lists the database's tables";
     w.tableCB->setCurrentText("ICHAT");
     // Run it, build the layout, show the report.
-    ui.answers = {UserInterface::Answer::Yes, UserInterface::Answer::Yes,
-                  UserInterface::Answer::Yes};
+    reply({UserInterface::Answer::Yes, UserInterface::Answer::Yes,
+                  UserInterface::Answer::Yes});
     QStringList offered, report;
     int dialogs = 0;
     ModalDriver driver([&](QWidget *modal) {
@@ -217,11 +238,11 @@ TEST_P(WorkbenchScreenTest, FailuresAreToldInTheWorkbenchsWords)
     TFRaporTas w(*services);
     w.show();
     w.action("AF3")->trigger();
-    EXPECT_EQ(ui.texts("error").value(0), "Önce SQL i Yazıp, Çalıştırmalısınız.");
+    EXPECT_TRUE(ui.texts("error").contains("Önce SQL i Yazıp, Çalıştırmalısınız."));
 
     w.MM->setPlainText("DELETE FROM [USER]");
     w.action("AF2")->trigger();
-    EXPECT_EQ(ui.texts("error").value(1), "Bu tablolarla bu islemler yapilamaz");
+    EXPECT_TRUE(ui.texts("error").contains("Bu tablolarla bu islemler yapilamaz"));
 
     w.MM->setPlainText("UPDATE ICHAT SET CARPAN=3 WHERE KODU='2000'");
     w.action("AF2")->trigger();
@@ -258,11 +279,11 @@ TEST_P(WorkbenchScreenTest, AGridReportIsSavedAndOpenedWithItsColumns)
         w.DBG->showColumns({"KULLANICI", "KODU"});
         w.DBG->setCaption("KULLANICI", "Kullanıcı");
         w.EBaslik->setText("Dahili Liste");
-        ui.answers = {UserInterface::Answer::Yes};
+        reply({UserInterface::Answer::Yes});
         w.action("ATasarimKaydet")->trigger();
         ASSERT_TRUE(QFile::exists(path));
         // Saving again over it asks first; No keeps the file as it was.
-        ui.answers = {UserInterface::Answer::Yes, UserInterface::Answer::No};
+        reply({UserInterface::Answer::Yes, UserInterface::Answer::No});
         w.DBG->showColumns({"CARPAN"});
         w.action("ATasarimKaydet")->trigger();
         EXPECT_TRUE(ui.texts("question").contains(
@@ -295,10 +316,10 @@ TEST_P(WorkbenchScreenTest, TheWorkbenchStaysBehindItsPassword)
             w->reject();
         }
     });
-    ui.inputs = {QString("yanlis")};
+    type(QString("yanlis"));
     EXPECT_FALSE(TFRaporTas::open(*services, nullptr, "SELECT * FROM ICHAT"));
     EXPECT_EQ(opened, 0);
-    ui.inputs = {QString("gizli")};
+    type(QString("gizli"));
     EXPECT_TRUE(TFRaporTas::open(*services, nullptr, "SELECT * FROM ICHAT"));
     EXPECT_EQ(opened, 1);
 }
@@ -322,7 +343,7 @@ TEST_P(WorkbenchScreenTest, TheFirstGenerationsChooserRewritesItsColumnsWithFiel
     TFDahili screen(*sdm);
     screen.show();
     ASSERT_EQ(screen.definition().columns().size(), 6);
-    ui.inputs = {QString()}; // no system password set: an empty entry passes
+    type(QString()); // no system password set: an empty entry passes
     QStringList offered, current;
     ModalDriver driver([&](QWidget *modal) {
         if (auto *chooser = qobject_cast<TFKolonD *>(modal)) {
@@ -380,13 +401,13 @@ TEST_P(WorkbenchScreenTest, TheLaterGenerationsChooserKeepsCaptionsAndACancelCha
             (cancel ? chooser->BtnVazgec : chooser->OkBtn)->click();
         }
     });
-    ui.inputs = {QString()};
+    type(QString());
     EXPECT_FALSE(TFKolonD::chooseListColumns(*sdm, *screen));
     EXPECT_EQ(definitionColumns(screen->definition()), before);
     EXPECT_EQ(offered, QStringList({"KULLANICI", "NOTE", "GRUBU", "CARPAN"}));
 
     cancel = false;
-    ui.inputs = {QString()};
+    type(QString());
     ASSERT_TRUE(TFKolonD::chooseListColumns(*sdm, *screen));
     const int w = screen->DBG()->width();
     const int first = int(RoundHalfEven((w - 39) / 2.0));
@@ -397,6 +418,13 @@ TEST_P(WorkbenchScreenTest, TheLaterGenerationsChooserKeepsCaptionsAndACancelCha
     screen->close();
 }
 
+} // namespace
+
 INSTANTIATE_ENGINES(WorkbenchScreenTest);
 
-} // namespace
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

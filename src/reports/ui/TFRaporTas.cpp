@@ -135,7 +135,8 @@ void TFRaporTas::buildLayout()
     PC->addTab(builder, QStringLiteral("SQL Sihirbazı"));
     connect(builder->findChild<QPushButton *>(QStringLiteral("BtnBuilderFields")),
             &QPushButton::clicked, this, [this] {
-                if (const auto sql = TFAlanSec::composeStatement(m_sdm, tableCB->currentText(), this))
+                const QString table = tableCB->currentText().trimmed();
+                if (const auto sql = TFAlanSec::composeStatement(m_sdm, table, this))
                     BuilderSql->setPlainText(*sql);
             });
     connect(builder->findChild<QPushButton *>(QStringLiteral("BtnSqlHazirla")),
@@ -223,7 +224,8 @@ void TFRaporTas::buildActions()
          &TFRaporTas::toggleListEditing);
     m_actions.value(QStringLiteral("AListeDegisiklik"))->setCheckable(true);
     menu->addSeparator();
-    item("ABirlestir", QStringLiteral("Seçili Satirlari Birlestir"), &TFRaporTas::joinSelectedLines);
+    item("ABirlestir", QStringLiteral("Seçili Satirlari Birlestir"),
+         &TFRaporTas::joinSelectedLines);
     item("ABuyukHarf", QStringLiteral("Seçili Satirlari Büyük Harfe Çevir"),
          &TFRaporTas::upperCaseSelection);
     menu->addSeparator();

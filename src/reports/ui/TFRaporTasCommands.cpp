@@ -169,7 +169,8 @@ void TFRaporTas::saveGridReport()
         return;
     const QString path = m_workbench.gridReportPath(title);
     if (QFileInfo::exists(path)
-        && !confirm(title + QStringLiteral(" Eski Tasarımın Üzerine Kopyalanacak ; Emin misiniz ?")))
+        && !confirm(title
+                    + QStringLiteral(" Eski Tasarımın Üzerine Kopyalanacak ; Emin misiniz ?")))
         return;
     QList<FormDefinition::Column> columns;
     for (const GridColumn &c : DBG->shownColumns())
