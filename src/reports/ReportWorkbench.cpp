@@ -152,7 +152,11 @@ Result<QString> ReportWorkbench::saveForPreview(const QString &text)
 {
     if (m_sdm.userCode.isEmpty())
         m_sdm.userCode = QStringLiteral("Rapor");
-    const QString name = m_sdm.userCode.left(8);
+    QString name = m_sdm.userCode.left(8);
+    // The name stays a file of "Rpr/" whatever the code holds.
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    if (name == QLatin1String("..") || name == QLatin1String("."))
+        name = QStringLiteral("Rapor");
     const QString path = m_sdm.home().filePath(QStringLiteral("Rpr/") + name);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);

@@ -208,6 +208,11 @@ TEST_P(ReportWorkbenchTest, TheShownDefinitionIsNamedAfterTheUser)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "SELECT * FROM ICHAT\n{[KODU]}");
 
+    sdm->userCode = "../../x";
+    name = w.saveForPreview("x");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(*name, ".._.._x") << "a code never leads out of Rpr/";
+
     sdm->userCode.clear();
     name = w.saveForPreview("x");
     ASSERT_TRUE(name);

@@ -1,3 +1,4 @@
+#include "ui/DesktopTest.h"
 #include "ui/ModalDriver.h"
 
 #include "data/IniFile.h"
@@ -8,6 +9,7 @@
 #include "forms/ui/TFAlanSec.h"
 #include "forms/ui/TFKolonD.h"
 #include "forms/ui/TFStdAdo.h"
+#include "forms/ui/TFStdDev.h"
 #include "reports/XmlDataset.h"
 #include "reports/ui/ReportServices.h"
 #include "reports/ui/TFCikti.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -416,6 +419,121 @@ TEST_P(WorkbenchScreenTest, TheLaterGenerationsChooserKeepsCaptionsAndACancelCha
                            QString("KODU=Kod,%1").arg(qMax(30, w - 45 - first))}))
         << "in the chosen order, an old column keeping its caption";
     screen->close();
+}
+
+// A list/record/detail screen on the extensions with two designed columns.
+class TFDahililer : public TFStdDev
+{
+public:
+    explicit TFDahililer(TFSDM &sdm) : TFStdDev(sdm)
+    {
+        setObjectName("FDahililer");
+        setWindowTitle("Dahililer");
+        tDBG().eTableName = "ICHAT";
+        addColumn("KODU", "Kod");
+        addColumn("KULLANICI", "Kullanıcı");
+    }
+};
+
+TEST_P(WorkbenchScreenTest, AListScreensColumnsAreChosenAndKeptInItsLayout)
+{
+    QStringList offered, current;
+    ModalDriver driver([&](QWidget *modal) {
+        if (auto *chooser = qobject_cast<TFKolonD *>(modal)) {
+            offered = items(chooser->SrcList);
+            current = items(chooser->DstList);
+            select(chooser->SrcList, {"CARPAN"});
+            chooser->IncludeBtn->click();
+            select(chooser->DstList, {"KULLANICI"});
+            chooser->ExcludeBtn->click();
+            chooser->OkBtn->click();
+        }
+    });
+    const auto shown = [](TFStdDev &f) {
+        QStringList out;
+        for (const GridColumn &c : f.DBG()->shownColumns())
+            out << c.field;
+        return out;
+    };
+    {
+        TFDahililer f(*sdm);
+        f.show();
+        ASSERT_EQ(shown(f), QStringList({"KODU", "KULLANICI"}));
+        f.action("AAlanSec")->trigger();
+        EXPECT_EQ(offered, QStringList({"YERI", "NOTE", "GRUBU", "CARPAN"}));
+        EXPECT_EQ(current, QStringList({"KODU", "KULLANICI"}));
+        EXPECT_EQ(shown(f), QStringList({"KODU", "CARPAN"}));
+        f.reject();
+    }
+    TFDahililer again(*sdm);
+    again.show();
+    EXPECT_EQ(shown(again), QStringList({"KODU", "CARPAN"})) << "kept in the layout file";
+    again.reject();
+}
+
+TEST_P(WorkbenchScreenTest, AListScreenOpensTheWorkbenchOnItsStatement)
+{
+    QString line;
+    ModalDriver driver([&](QWidget *modal) {
+        if (auto *w = qobject_cast<TFRaporTas *>(modal)) {
+            line = w->firstLine();
+            w->reject();
+        }
+    });
+    TFDahililer f(*sdm);
+    f.show();
+    f.action("ARaporlama")->trigger();
+    EXPECT_TRUE(line.contains("FROM", Qt::CaseInsensitive)) << line.toStdString();
+    EXPECT_TRUE(line.contains("ICHAT", Qt::CaseInsensitive)) << line.toStdString();
+    f.reject();
+}
+
+TEST_P(WorkbenchScreenTest, TheReportDialogsExtraConditionsOpenItsDefinitionInTheWorkbench)
+{
+    QDir().mkpath(t->home().filePath("Rpr"));
+    QFile file(t->home().filePath("Rpr") + "/ICH.RPR");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("SELECT KODU FROM ICHAT WHERE 1=1\n KOD\n{[KODU ]}");
+    file.close();
+    QStringList text;
+    ModalDriver driver([&](QWidget *modal) {
+        if (auto *w = qobject_cast<TFRaporTas *>(modal)) {
+            text = w->MM->toPlainText().split('\n');
+            w->reject();
+        }
+    });
+    TFFilitre dialog(*services);
+    dialog.setReportName("ICH.RPR");
+    dialog.show();
+    ASSERT_TRUE(dialog.loaded());
+    auto *group = dialog.findChild<QWidget *>("EkWhereGroup");
+    ASSERT_NE(group, nullptr);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), group->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(group, &press);
+    EXPECT_EQ(text, QStringList({"SELECT KODU FROM ICHAT WHERE 1=1", " KOD", "{[KODU ]}"}));
+    dialog.reject();
+}
+
+class MainMenuWorkbenchTest : public DesktopTest
+{
+};
+
+TEST_F(MainMenuWorkbenchTest, TheSystemMenuOpensTheWorkbench)
+{
+    window = std::make_unique<TFMain>(*services, ui);
+    int opened = 0;
+    ModalDriver driver([&](QWidget *modal) {
+        if (auto *w = qobject_cast<TFRaporTas *>(modal)) {
+            ++opened;
+            EXPECT_TRUE(w->isMaximized());
+            w->reject();
+        }
+    });
+    QAction *command = window->action("Rapor Tasarim");
+    ASSERT_NE(command, nullptr);
+    command->trigger();
+    EXPECT_EQ(opened, 1);
 }
 
 } // namespace

@@ -8,9 +8,9 @@
 #include "forms/ui/TFFormList.h"
 #include "forms/ui/TFKolonD.h"
 #include "forms/ui/TFLog.h"
+#include "reports/ui/TFRaporTas.h"
 #include "security/SystemPasswords.h"
 #include "security/ui/TFYetkiTDev.h"
-#include "reports/ui/TFRaporTas.h"
 
 #include <QAbstractButton>
 #include <QAction>

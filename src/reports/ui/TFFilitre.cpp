@@ -5,6 +5,7 @@
 #include "reports/ReportQueryRun.h"
 #include "reports/ui/DesktopReportOutputs.h"
 #include "reports/ui/ReportServices.h"
+#include "reports/ui/TFRaporTas.h"
 #include "reports/ui/TFGrafik.h"
 #include "security/FormPermissions.h"
 #include "security/SystemPasswords.h"
@@ -163,6 +164,7 @@ void TFFilitre::buildQueryPage(QWidget *page)
 
     auto *extraBox = new QGroupBox(QString::fromUtf8("Ek Koşullar"), page);
     extraBox->setObjectName(QStringLiteral("EkWhereGroup"));
+    extraBox->installEventFilter(this); // a click opens the definition in the workbench
     EkWhere = new QLineEdit(extraBox);
     EkWhere->setObjectName(QStringLiteral("EkWhere"));
     EkWhere->setPlaceholderText(
@@ -452,6 +454,11 @@ void TFFilitre::editRights()
 
 bool TFFilitre::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress
+        && watched->objectName() == QLatin1String("EkWhereGroup") && m_loaded) {
+        TFRaporTas::open(m_services, this, {}, m_definition.path);
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         for (int i = 0; i < Rows; ++i) {
             QLineEdit *box = watched == EDeger[i] ? EDeger[i]

@@ -51,7 +51,8 @@ TFRaporTas::TFRaporTas(ReportServices &services, QWidget *parent)
 
 TFRaporTas::~TFRaporTas() = default;
 
-bool TFRaporTas::open(ReportServices &services, QWidget *parent, const QString &sql)
+bool TFRaporTas::open(ReportServices &services, QWidget *parent, const QString &sql,
+                      const QString &definitionPath)
 {
     // The workbench runs what its user types, so it stays behind its own password.
     if (!services.passwords.AskPassword(QStringLiteral("Rapor Tasarıma Giriş Şifresi")))
@@ -59,6 +60,8 @@ bool TFRaporTas::open(ReportServices &services, QWidget *parent, const QString &
     TFRaporTas workbench(services, parent);
     if (!sql.trimmed().isEmpty())
         workbench.addSqlLine(sql);
+    if (!definitionPath.isEmpty())
+        workbench.openDefinition(definitionPath);
     workbench.exec();
     return true;
 }

@@ -33,8 +33,10 @@ public:
     QWidget *widget() override { return this; }
 
     // The workbench behind its password "Rapor Tasarıma Giriş Şifresi", modal, with an
-    // SQL text (when given) added as a line of its text area. False when refused.
-    static bool open(ReportServices &services, QWidget *parent, const QString &sql = {});
+    // SQL text (when given) added as a line of its text area, or a definition file in it.
+    // False when refused.
+    static bool open(ReportServices &services, QWidget *parent, const QString &sql = {},
+                     const QString &definitionPath = {});
     // The same for a screen that has only the system data module.
     static bool open(TFSDM &sdm, QWidget *parent, const QString &sql = {});
 
