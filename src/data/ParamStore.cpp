@@ -48,11 +48,21 @@ QString ParamStore::ReadParam(const QString &section, const QString &key,
 {
     if (!m_db)
         return defaultValue;
-    const QString name = cacheName(section, key);
+    // The pipeline asks for the same few keys, spelled the same way, for every call: the
+    // spelling as asked finds them without folding the letter case each time.
+    const QString asked = section + QLatin1Char(' ') + key;
+    if (m_cacheEnabled) {
+        const auto seen = m_asked.constFind(asked);
+        if (seen != m_asked.constEnd())
+            return *seen;
+    }
+    const QString name = asked.toLower();
     if (m_cacheEnabled) {
         const auto it = m_cache.constFind(name);
-        if (it != m_cache.constEnd())
+        if (it != m_cache.constEnd()) {
+            m_asked.insert(asked, *it);
             return *it;
+        }
     }
     const QString sect = section.left(kConfigWidth);
     const QString k = key.left(kConfigWidth);
@@ -175,6 +185,7 @@ bool ParamStore::WriteParam(const QString &section, const QString &key, const QS
     if (!ok && m_ui)
         m_ui->showInfo(error);
     m_cache.remove(cacheName(section, key));
+    m_asked.clear();
     return ok;
 }
 
@@ -187,6 +198,7 @@ bool ParamStore::WriteStationParam(const QString &section, const QString &key,
 void ParamStore::ClearParamCache()
 {
     m_cache.clear();
+    m_asked.clear();
 }
 
 QString ParamStore::ReadIniParam(const QString &iniBaseName, const QString &section,

@@ -56,4 +56,6 @@ private:
     QString m_stationName;
     bool m_cacheEnabled = true;
     QHash<QString, QString> m_cache;
+    // Cached values by the spelling they were asked with; emptied with every change.
+    QHash<QString, QString> m_asked;
 };

@@ -140,6 +140,7 @@ void LinePass::run(const QByteArray *chunk)
         }
     } running{this};
     m_running = true;
+    const std::shared_ptr<void> scope = m_passScope ? m_passScope() : nullptr;
 
     // Lines that wait for the database are tried again at every pass.
     if (m_keeper)

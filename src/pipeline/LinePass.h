@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class FieldExtractor;
 class LiveDisplay;
@@ -48,6 +49,12 @@ public:
     // With a keeper the line's work goes through it, and the two hooks above are used only
     // when it cannot keep a line.
     void setKeeper(LineKeeper *keeper) { m_keeper = keeper; }
+    // Called as a pass starts; what it gives lives until the pass ends (the call data module
+    // holds the program date there, so the lines of one chunk are read against one day).
+    void setPassScope(std::function<std::shared_ptr<void>()> scope)
+    {
+        m_passScope = std::move(scope);
+    }
     // Bytes from the exchange are Windows-1254 unless a site says otherwise; the decoder
     // gets one chunk at a time, so it must be a one-byte code page.
     void setDecoder(Decoder decoder) { m_decode = std::move(decoder); }
@@ -119,5 +126,6 @@ private:
     bool m_runAgain = false;
     // A line of this pass was kept; the keeper does the pass's lines when it ends.
     bool m_keptInPass = false;
+    std::function<std::shared_ptr<void>()> m_passScope;
     bool m_brokeAgain = false;
 };

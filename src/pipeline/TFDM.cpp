@@ -1,5 +1,6 @@
 #include "pipeline/TFDM.h"
 
+#include "data/ProgramDateSource.h"
 #include "data/TFSDM.h"
 
 TFDM::TFDM(TFSDM &sdm, QObject *parent)
@@ -21,6 +22,8 @@ TFDM::TFDM(TFSDM &sdm, QObject *parent)
 {
     m_pricer.setErrorSink([&sdm](const QString &text) { sdm.ReportError(text); });
     m_linePass.setLineLog([this](const QString &line) { LogLine(line); });
+    m_linePass.setPassScope(
+        [&sdm] { return std::make_shared<ProgramDateSource::Hold>(sdm.programDates()); });
     m_linePass.setStoreCall([this](const QString &) { return m_store.StoreCall(); });
     m_linePass.setPhoneCommandHandler([this](const QString &) { m_commands.HandlePhoneCommand(); });
     m_store.setAfterNewRow(
