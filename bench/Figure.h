@@ -15,7 +15,8 @@
 struct Figure
 {
     Figure(std::string name, double ours, double baseline, std::string unit)
-        : name(std::move(name)), ours(ours), baseline(baseline), unit(std::move(unit))
+        : name(std::move(name)), ours(ours), baseline(baseline), unit(std::move(unit)),
+          ratio(baseline > 0 ? ours / baseline : 0)
     {
     }
 
@@ -72,7 +73,6 @@ public:
         if (!has(ours) || !has(baseline))
             return {};
         Figure f { figure, seconds.at(ours), seconds.at(baseline), "s" };
-        f.ratio = f.ours / f.baseline;
         f.target = number(target);
         f.met = f.ratio <= target;
         return { f };
@@ -89,17 +89,25 @@ public:
     std::map<std::string, std::map<std::string, double>> counters;
 };
 
-// The main of every benchmark program: runs what `registerAll` registered, then prints the
-// figures made from the runs (none for a run filtered out or failed).
-inline int runFigures(int argc, char **argv, const std::function<void()> &registerAll,
+// The main of every benchmark program: registers our run under `ours` and SQLite's under
+// "sqlite", both on `shared` and alike in `settings`, runs them, then prints the figures
+// made from the runs (none for a run filtered out or failed).
+template <class Shared>
+int runFigures(int argc, char **argv, const char *ours,
+    void (*oursRun)(benchmark::State &, Shared &), void (*sqliteRun)(benchmark::State &, Shared &),
+    Shared &shared, const std::function<void(benchmark::internal::Benchmark *)> &settings,
     const std::function<std::vector<Figure>(const FigureReporter &)> &figures)
 {
     benchmark::Initialize(&argc, argv);
-    registerAll();
+    settings(benchmark::RegisterBenchmark(ours, oursRun, std::ref(shared)));
+    settings(benchmark::RegisterBenchmark("sqlite", sqliteRun, std::ref(shared)));
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (const Figure &f : figures(reporter))
+    std::vector<Figure> made;
+    if (reporter.has(ours) && reporter.has("sqlite"))
+        made = figures(reporter);
+    for (const Figure &f : made)
         f.print();
     return 0;
 }

@@ -96,16 +96,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     CallFiles files;
-    const int calls = benchCalls();
     return runFigures(
-        argc, argv,
-        [&] {
-            for (const auto &[name, run] :
-                { std::pair { "archive", &archive }, std::pair { "sqlite", &sqliteAlone } })
-                benchmark::RegisterBenchmark(name, run, std::ref(files))
-                    ->Arg(calls)
-                    ->Iterations(2)
-                    ->Unit(benchmark::kMillisecond);
+        argc, argv, "archive", &archive, &sqliteAlone, files,
+        [](benchmark::internal::Benchmark *b) {
+            b->Arg(benchCalls())->Iterations(2)->Unit(benchmark::kMillisecond);
         },
         [](const FigureReporter &r) { return r.timeRatio("archive", "archive", "sqlite", 1.2); });
 }

@@ -102,23 +102,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Stored stored;
     return runFigures(
-        argc, argv,
-        [&] {
-            for (const auto &[name, run] :
-                { std::pair { "ingest", &linePass }, std::pair { "sqlite", &sqliteInserts } })
-                benchmark::RegisterBenchmark(name, run, std::ref(stored))
-                    ->Arg(benchLines())
-                    ->UseManualTime()
-                    ->Iterations(1)
-                    ->Unit(benchmark::kMillisecond);
+        argc, argv, "ingest", &linePass, &sqliteInserts, stored,
+        [](benchmark::internal::Benchmark *b) {
+            b->Arg(benchLines())->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
         },
         [](const FigureReporter &r) -> std::vector<Figure> {
-            if (!r.has("ingest") || !r.has("sqlite"))
-                return {};
             // Calls a second, ours over SQLite's: higher is better here.
             Figure f { "ingest", r.counter("ingest", "calls") / r.seconds.at("ingest"),
                 r.counter("sqlite", "calls") / r.seconds.at("sqlite"), "calls/s" };
-            f.ratio = f.ours / f.baseline;
             f.target = ">=0.5,>=2000calls/s";
             f.met = f.ratio >= 0.5 && f.ours >= 2000;
             return { f };

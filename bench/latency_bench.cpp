@@ -101,11 +101,12 @@ void serialToCommit(benchmark::State &state, Stored &stored)
             for (qsizetype i = 0; i < lines.size(); ++i) {
                 std::this_thread::sleep_until(begin + std::chrono::milliseconds(25 * i));
                 const QByteArray &line = lines[i];
-                // The clock starts at the last byte: all but it first, then the last alone.
-                if (::write(pty.master, line.constData(), size_t(line.size() - 1)) < 0)
+                // The clock starts with the line end, the bytes that make the line whole:
+                // the text first, then its CR LF alone.
+                if (::write(pty.master, line.constData(), size_t(line.size() - 2)) < 0)
                     return;
                 sent[size_t(i)] = Clock::now().time_since_epoch().count();
-                if (::write(pty.master, line.constData() + line.size() - 1, 1) < 0)
+                if (::write(pty.master, line.constData() + line.size() - 2, 2) < 0)
                     return;
             }
         });
@@ -166,23 +167,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Stored stored;
     return runFigures(
-        argc, argv,
-        [&] {
-            for (const auto &[name, run] :
-                { std::pair { "latency", &serialToCommit }, std::pair { "sqlite", &sqliteCommits } })
-                benchmark::RegisterBenchmark(name, run, std::ref(stored))
-                    ->Arg(benchLines())
-                    ->UseManualTime()
-                    ->Iterations(1)
-                    ->Unit(benchmark::kMillisecond);
+        argc, argv, "latency", &serialToCommit, &sqliteCommits, stored,
+        [](benchmark::internal::Benchmark *b) {
+            b->Arg(benchLines())->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
         },
         [](const FigureReporter &r) -> std::vector<Figure> {
-            if (!r.has("latency") || !r.has("sqlite"))
-                return {};
             // The 99th percentile, ours against one durable commit of SQLite alone.
             Figure f { "latency", r.counter("latency", "p99_ms"), r.counter("sqlite", "p99_ms"),
                 "ms" };
-            f.ratio = f.ours / f.baseline;
             f.target = "p99<20ms(p50=" + FigureReporter::number(r.counter("latency", "p50_ms"))
                 + "ms)";
             f.met = f.ours < 20;

@@ -28,17 +28,19 @@ ListQuery typedSearch()
     return q;
 }
 
-// Filled by the model's run, so that SQLite alone runs exactly what the model ran.
-struct Statement
+// The calls file, and the statement the model's run filled, so that SQLite alone runs
+// exactly what the model ran.
+struct Shared
 {
+    CallFiles files;
     QString sql;
     QList<ListQuery::Bind> binds;
 };
 
-void modelFirstPage(benchmark::State &state, CallFiles &files, Statement &ran)
+void modelFirstPage(benchmark::State &state, Shared &ran)
 {
     ConnectionSettings settings;
-    settings.filePath = files.path(int(state.range(0)));
+    settings.filePath = ran.files.path(int(state.range(0)));
     TVarneloDB db(QStringLiteral("bench"));
     db.BuildConnectionString(settings);
     if (Status s = db.open(); !s) {
@@ -61,13 +63,13 @@ void modelFirstPage(benchmark::State &state, CallFiles &files, Statement &ran)
     }
 }
 
-void sqliteFirstPage(benchmark::State &state, CallFiles &files, const Statement &ran)
+void sqliteFirstPage(benchmark::State &state, Shared &ran)
 {
     if (ran.sql.isEmpty()) {
         state.SkipWithError("the model did not run");
         return;
     }
-    const QByteArray file = files.path(int(state.range(0))).toLocal8Bit();
+    const QByteArray file = ran.files.path(int(state.range(0))).toLocal8Bit();
     const QByteArray sql = ran.sql.toUtf8();
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -107,18 +109,11 @@ void sqliteFirstPage(benchmark::State &state, CallFiles &files, const Statement 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    CallFiles files;
-    Statement ran;
-    const int calls = benchCalls();
+    Shared shared;
     return runFigures(
-        argc, argv,
-        [&] {
-            benchmark::RegisterBenchmark("list", modelFirstPage, std::ref(files), std::ref(ran))
-                ->Arg(calls)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark("sqlite", sqliteFirstPage, std::ref(files), std::cref(ran))
-                ->Arg(calls)
-                ->Unit(benchmark::kMillisecond);
+        argc, argv, "list", &modelFirstPage, &sqliteFirstPage, shared,
+        [](benchmark::internal::Benchmark *b) {
+            b->Arg(benchCalls())->Unit(benchmark::kMillisecond);
         },
         [](const FigureReporter &r) { return r.timeRatio("list", "list", "sqlite", 2); });
 }

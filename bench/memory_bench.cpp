@@ -134,21 +134,13 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Fed fed;
     return runFigures(
-        argc, argv,
-        [&] {
-            for (const auto &[name, run] :
-                { std::pair { "memory", &headlessFeed }, std::pair { "sqlite", &sqliteFeed } })
-                benchmark::RegisterBenchmark(name, run, std::ref(fed))
-                    ->Arg(benchLines())
-                    ->Iterations(1)
-                    ->Unit(benchmark::kSecond);
+        argc, argv, "memory", &headlessFeed, &sqliteFeed, fed,
+        [](benchmark::internal::Benchmark *b) {
+            b->Arg(benchLines())->Iterations(1)->Unit(benchmark::kSecond);
         },
         [](const FigureReporter &r) -> std::vector<Figure> {
-            if (!r.has("memory") || !r.has("sqlite"))
-                return {};
             Figure f { "memory", r.counter("memory", "peak_mb"), r.counter("sqlite", "peak_mb"),
                 "MB" };
-            f.ratio = f.ours / f.baseline;
             const double growth = r.counter("memory", "growth_mb");
             f.target = "peak<64MB,growth<1MB(" + FigureReporter::number(growth) + "MB)";
             f.met = f.ours < 64 && growth < 1;

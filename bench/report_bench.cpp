@@ -122,25 +122,17 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     CallFiles files;
-    const int calls = benchCalls();
     return runFigures(
-        argc, argv,
-        [&] {
-            for (const auto &[name, run] : { std::pair { "report", &reportGroupedByExtension },
-                     std::pair { "sqlite", &sqliteSelectWritten } })
-                benchmark::RegisterBenchmark(name, run, std::ref(files))
-                    ->Arg(calls)
-                    ->Unit(benchmark::kMillisecond)
-                    ->Iterations(3);
+        argc, argv, "report", &reportGroupedByExtension, &sqliteSelectWritten, files,
+        [](benchmark::internal::Benchmark *b) {
+            b->Arg(benchCalls())->Iterations(3)->Unit(benchmark::kMillisecond);
         },
         [](const FigureReporter &r) {
             std::vector<Figure> figures = r.timeRatio("report", "report", "sqlite", 3);
-            if (!figures.empty()) {
-                // The time counts only while the report's own memory stays under its bound.
-                const double peak = r.counter("report", "peak_mb");
-                figures.front().met = figures.front().met && peak < 64;
-                figures.front().target += ",peak<64MB(" + FigureReporter::number(peak) + "MB)";
-            }
+            // The time counts only while the report's own memory stays under its bound.
+            const double peak = r.counter("report", "peak_mb");
+            figures.front().met = figures.front().met && peak < 64;
+            figures.front().target += ",peak<64MB(" + FigureReporter::number(peak) + "MB)";
             return figures;
         });
 }
