@@ -138,7 +138,11 @@ std::shared_ptr<QSqlQuery> TVarneloDB::prepared(const QString &sql, bool *ok)
     auto query = std::make_shared<QSqlQuery>(database());
     query->setForwardOnly(true);
     *ok = query->prepare(sql);
-    if (*ok && it == m_prepared.constEnd()) {
+    // A "*" takes the table's columns as they are when prepared: once a column is added
+    // (here or by another workstation) the server refuses the kept plan and the driver
+    // would be handed more columns than it made room for. Such statements are prepared
+    // afresh every time.
+    if (*ok && it == m_prepared.constEnd() && !sql.contains(QLatin1Char('*'))) {
         if (m_prepared.size() >= kKept)
             m_prepared.clear();
         m_prepared.insert(sql, query);

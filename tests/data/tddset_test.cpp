@@ -142,6 +142,19 @@ TEST_P(TDDSetTest, AKeptStatementIsReusedAndHoldsNoLockOnceRead)
     ASSERT_TRUE(t->db().open());
     ASSERT_TRUE(ds.Open()) << "the statements of a closed connection are not used again";
     EXPECT_EQ(ds.FieldByName("DURUM").toString(), "DOLU");
+
+    // Another workstation adds a column: a list of every column read again shows it.
+    TDDSet all(&t->db(), &t->ui());
+    all.eTableName = "ODALAR";
+    all.eFilter = "[ODANO] = :ODANO";
+    all.setParam("ODANO", "101");
+    ASSERT_TRUE(all.Open());
+    all.Close();
+    QSqlQuery alter(other.database());
+    ASSERT_TRUE(alter.exec("ALTER TABLE ODALAR ADD COLUMN EKNOT VARCHAR(20)"))
+        << alter.lastError().text().toStdString();
+    ASSERT_TRUE(all.Open());
+    EXPECT_GE(all.FieldIndex("EKNOT"), 0);
 }
 
 TEST_P(TDDSetTest, OpenFailuresCarryTheReason)
