@@ -19,8 +19,9 @@ bool writeUtf8(const QString &path, const QStringList &lines)
     return file.commit();
 }
 
-// Only a to z are raised, as the titles were always matched.
-QString upperAsciiLetters(const QString &text)
+} // namespace
+
+QString ReportDefinition::upperAsciiLetters(const QString &text)
 {
     QString out = text;
     for (QChar &c : out)
@@ -28,8 +29,6 @@ QString upperAsciiLetters(const QString &text)
             c = QChar(c.unicode() - 32);
     return out;
 }
-
-} // namespace
 
 QStringList ReportDefinition::splitLines(const QString &text)
 {
@@ -164,18 +163,24 @@ QString ReportDefinition::addConditions(const QString &sql, const QString &condi
     return out + sql.mid(from);
 }
 
-QString ReportDefinition::titleOf(const QStringList &layout)
+bool ReportDefinition::namesReport(const QString &line)
 {
     static const QStringList words = { QStringLiteral("LİSTESİ"), QStringLiteral("R A P O R U"),
         QStringLiteral("RAPORU"), QStringLiteral("L İ S T E S İ"), QStringLiteral("L I S T"),
         QStringLiteral("LIST"), QStringLiteral("R E P O R T"), QStringLiteral("REPORT") };
+    const QString upper = upperAsciiLetters(line);
+    for (const QString &w : words)
+        if (upper.contains(w))
+            return true;
+    return false;
+}
+
+QString ReportDefinition::titleOf(const QStringList &layout)
+{
     QString title;
-    for (const QString &line : layout) {
-        const QString upper = upperAsciiLetters(line);
-        for (const QString &w : words)
-            if (upper.contains(w))
-                title = line;
-    }
+    for (const QString &line : layout)
+        if (namesReport(line))
+            title = line;
     return title;
 }
 

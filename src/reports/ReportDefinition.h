@@ -38,6 +38,10 @@ public:
     static bool isQuery(const QString &sql);
     // The filter of the report dialog, put after every WHERE with " AND " behind it.
     static QString addConditions(const QString &sql, const QString &conditions);
+    // Only a to z are raised, as titles were always matched ("LİSTESİ" keeps its dotted I).
+    static QString upperAsciiLetters(const QString &text);
+    // Whether the line, upper-cased, holds a word naming a list or report ("LİSTESİ" …).
+    static bool namesReport(const QString &line);
     // The last layout line naming a list or report.
     static QString titleOf(const QStringList &layout);
     // The names the condition builder offers: the placeholders of the detail lines (of every

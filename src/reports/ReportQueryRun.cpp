@@ -4,6 +4,7 @@
 #include "reports/ListReportRows.h"
 #include "reports/ReportRunContext.h"
 #include "reports/TemplateEngine.h"
+#include "reports/layout/LayoutFiles.h"
 
 ReportQueryRun::ReportQueryRun(TFSDM &sdm, ReportOutputs &outputs)
     : m_sdm(sdm), m_outputs(outputs)
@@ -33,9 +34,22 @@ Result<ReportResult> ReportQueryRun::run(const ReportDefinition &definition,
         r.produced = true;
         return r;
     }
-    if (outputKind == OutputKind::FastReport2 || outputKind == OutputKind::FastReport3)
-        return R::failure(QStringLiteral("Fast Report tasarımları bu programda yok; "
-                                         "\"&1 Ekran I\" ya da \"&3 Excele Gönder\" seçiniz"));
+    if (outputKind == OutputKind::FastReport2 || outputKind == OutputKind::FastReport3) {
+        if (!m_layouts)
+            return R::failure(QStringLiteral("Rapor tasarımları burada gösterilemiyor; "
+                                             "\"&1 Ekran I\" ya da \"&3 Excele Gönder\" seçiniz"));
+        Messages::BusyScope busy(m_sdm.messages());
+        Result<std::unique_ptr<SqlReportRows>> rows = openReportRows(m_sdm, filter.sql);
+        if (!rows)
+            return R::failure(definition.name + QStringLiteral(": ") + rows.error());
+        const QString name = LayoutFiles::layoutNameOf(definition.name,
+            outputKind == OutputKind::FastReport3 ? QStringLiteral(".FR3") : QStringLiteral(".FRF"));
+        if (Status s = m_layouts(outputKind, name, **rows); !s)
+            return R::failure(s.error());
+        ReportResult r;
+        r.produced = true;
+        return r;
+    }
 
     // Written at every run, so a run without a group field does not keep the last one's key.
     const QStringList layout = groupBy.trimmed().isEmpty()

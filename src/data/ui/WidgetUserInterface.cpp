@@ -1,5 +1,7 @@
 #include "data/ui/WidgetUserInterface.h"
 
+#include "data/ui/TFLCSecim.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -76,28 +78,12 @@ std::optional<QStringList> WidgetUserInterface::pickItems(const QString &caption
                                                           const QList<PickItem> &items,
                                                           const QStringList &checked)
 {
-    QDialog dialog(m_parent);
-    dialog.setWindowTitle(caption);
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *list = new QListWidget(&dialog);
-    for (const PickItem &item : items) {
-        auto *row = new QListWidgetItem(item.caption, list);
-        row->setData(Qt::UserRole, item.code);
-        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-        row->setCheckState(checked.contains(item.code) ? Qt::Checked : Qt::Unchecked);
-    }
-    layout->addWidget(list);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    TFLCSecim dialog(items, checked, m_parent);
+    if (!caption.isEmpty())
+        dialog.setWindowTitle(caption);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked)
-            out << list->item(i)->data(Qt::UserRole).toString();
-    return out;
+    return dialog.checkedCodes();
 }
 
 void WidgetUserInterface::statusMessage(int panel, const QString &text)

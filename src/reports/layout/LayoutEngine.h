@@ -50,7 +50,7 @@ public:
     QVariant evaluate(const QString &expression, int masterRecord) const;
 
 private:
-    struct State;
+    friend class LayoutPass;
     const ReportLayout &m_layout;
     const LayoutData &m_data;
     QLocale m_locale;

@@ -8,6 +8,8 @@
 #include "reports/RawPrinterOutput.h"
 #include "reports/TextFileOutput.h"
 #include "reports/XmlOutput.h"
+#include "reports/layout/AutomaticLayoutOutput.h"
+#include "reports/ui/LayoutPainter.h"
 #include "reports/ui/TFCikti.h"
 #include "reports/ui/TFDosCikti.h"
 
@@ -95,6 +97,9 @@ std::unique_ptr<ReportOutput> DesktopReportOutputs::create(ReportDestination des
         return std::make_unique<XmlOutput>([&home](const ReportJob &) {
             return std::optional<QString>(home.filePath(QStringLiteral("XMLDosya.XML")));
         });
+    case ReportDestination::AutomaticLayout:
+        return std::make_unique<AutomaticLayoutOutput>(m_home, &m_messages,
+            [parent](const PreparedReport &report) { LayoutPainter::preview(report, parent); });
     case ReportDestination::DirectPrinter:
         return std::make_unique<RawPrinterOutput>(m_home, RawPrintSettings::read(m_params),
             [parent](const QString &requested) { return TFDosCikti::choose(requested, parent); });

@@ -9,9 +9,9 @@ class Messages;
 class ParamStore;
 class QWidget;
 
-// The outputs of the desktop program: the text window, a text file, an Excel workbook, XML
-// and the raw printer, each with its own file or printer choice. The automatic layouts have
-// no output here; asking for one ends the run with the engine's refusal.
+// The outputs of the desktop program: the text window, a text file, an Excel workbook, XML,
+// the raw printer, each with its own file or printer choice, and the automatic layout in
+// the print preview.
 class DesktopReportOutputs : public ReportOutputs
 {
 public:

@@ -3,7 +3,9 @@
 #include "data/TFSDM.h"
 #include "data/TextCodec.h"
 #include "reports/ReportQueryRun.h"
+#include "reports/layout/LayoutRunSetup.h"
 #include "reports/ui/DesktopReportOutputs.h"
+#include "reports/ui/LayoutRunWindows.h"
 #include "reports/ui/ReportServices.h"
 #include "reports/ui/TFRaporTas.h"
 #include "reports/ui/TFGrafik.h"
@@ -79,7 +81,6 @@ TFFilitre::TFFilitre(ReportServices &services, QWidget *parent)
     BDizayn = new QPushButton(QStringLiteral("&Dizayn"), this);
     BDizayn->setObjectName(QStringLiteral("BDizayn"));
     BDizayn->setVisible(false);
-    BDizayn->setEnabled(false); // the banded layout designer is not part of this program yet
     BitBtn1 = new QPushButton(QString::fromUtf8("&Menüye Ekle"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     Raporla = new QPushButton(QStringLiteral("&Raporla"), this);
@@ -93,6 +94,7 @@ TFFilitre::TFFilitre(ReportServices &services, QWidget *parent)
     buttons->addWidget(Raporla);
     buttons->addWidget(Vazgec);
     layout->addLayout(buttons);
+    connect(BDizayn, &QPushButton::clicked, this, &TFFilitre::designLayout);
     connect(BitBtn1, &QPushButton::clicked, this, &TFFilitre::addToMenu);
     connect(Raporla, &QPushButton::clicked, this, &TFFilitre::commandClicked);
     connect(Vazgec, &QPushButton::clicked, this, &QDialog::reject);
@@ -385,11 +387,41 @@ void TFFilitre::runReport()
         sdm.textOutputLocked, sdm.excelBackgroundColours, this);
     ReportQueryRun run(sdm, outputs);
     run.setChart([this](const QString &sql) { return TFGrafik::showFor(m_services.sdm, sql, this); });
+    const QString conditions = built->conditionText;
+    run.setLayoutRunner([this, conditions](int kind, const QString &name, ReportRows &rows) {
+        LayoutRunContext context = layoutContext();
+        context.conditionText = conditions;
+        LayoutRunWindows windows(m_services.sdm.messages(), this);
+        LayoutRun layouts(context, windows);
+        return layouts.runLayout(kind == 7 ? LayoutRun::Engine::Fr3 : LayoutRun::Engine::Frf,
+            name, layoutDatasetOf(rows));
+    });
     const Result<ReportResult> r
         = run.run(m_definition, *built, GruplaE->currentText(), outputKind());
     ESS->setText(sdm.params().ReadStationParam(kPrinter, kLinesKey, QStringLiteral("75")));
     if (!r)
         sdm.messages().ShowError(r.error());
+}
+
+LayoutRunContext TFFilitre::layoutContext()
+{
+    LayoutRunContext context
+        = layoutRunContextFor(m_services.sdm, m_services.permissions, m_services.passwords);
+    context.reportDialogOpen = true;
+    context.title = m_definition.title.trimmed();
+    return context;
+}
+
+void TFFilitre::designLayout()
+{
+    if (!m_loaded)
+        return;
+    LayoutRunContext context = layoutContext();
+    LayoutRunWindows windows(m_services.sdm.messages(), this);
+    LayoutRun layouts(context, windows);
+    // The designer sees the report's fields without the query being run here.
+    if (Status s = layouts.designDefinitionLayout(m_definition.name, nullptr); !s)
+        m_services.sdm.messages().ShowError(s.error());
 }
 
 void TFFilitre::pageChanged(int index)

@@ -17,6 +17,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+struct LayoutRunContext;
 struct ReportServices;
 
 // The report query dialog "Sorgu": loads a report definition, offers its fields in seven
@@ -49,6 +50,8 @@ public:
     void addToMenu();
     // "Yetkiler": the system password, then the report's rights.
     void editRights();
+    // "&Dizayn": the designer on the definition's layout in "FR3/".
+    void designLayout();
     int outputKind() const;
     void setOutputKind(int kind);
 
@@ -80,6 +83,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    LayoutRunContext layoutContext();
     void buildQueryPage(QWidget *page);
     void buildDesignPage(QWidget *page);
     void pageChanged(int index);

@@ -1,0 +1,39 @@
+#include "reports/layout/LayoutRunSetup.h"
+
+#include "data/TFSDM.h"
+#include "reports/ReportRunContext.h"
+#include "security/FormPermissions.h"
+#include "security/SystemPasswords.h"
+
+LayoutRunContext layoutRunContextFor(TFSDM &sdm, FormPermissions &permissions,
+    SystemPasswords &passwords)
+{
+    LayoutRunContext c;
+    c.home = &sdm.home();
+    c.messages = &sdm.messages();
+    c.userLevel = sdm.userLevel();
+    if (!sdm.userCode.isEmpty())
+        c.userName = sdm.sql().SQLLookup(QStringLiteral("SELECT ADI FROM [USER] WHERE KODU = ?"),
+            { sdm.userCode });
+    c.branchId = sdm.branchCode;
+    c.listRightRequired = sdm.params().ReadParam(QStringLiteral("Raporlar"),
+                              QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"),
+                              QStringLiteral("0"))
+        == QLatin1String("1");
+    const QString group = sdm.userGroup;
+    c.canList = [&permissions, group](const QString &name) { return permissions.CanList(group, name); };
+    c.askPassword = [&passwords](const QString &name) { return passwords.AskPassword(name); };
+    c.title2 = sdm.reportTitle2;
+    c.openQuery = [&sdm](const QString &sql) -> Result<std::shared_ptr<LayoutDataset>> {
+        Result<std::unique_ptr<SqlReportRows>> rows = openReportRows(sdm, sql);
+        if (!rows)
+            return Result<std::shared_ptr<LayoutDataset>>::failure(rows.error());
+        return layoutDatasetOf(**rows);
+    };
+    return c;
+}
+
+std::shared_ptr<LayoutDataset> layoutDatasetOf(ReportRows &rows)
+{
+    return std::make_shared<LayoutDataset>(LayoutDataset::readAll(rows));
+}

@@ -1,0 +1,336 @@
+// The banded layouts on screen: output kind "Ekran II" from the report dialog on a real
+// call query, the designer, and layouts damaged by hand.
+#include "ui/ModalDriver.h"
+#include "ui/ScriptedWidgets.h"
+#include "support/TestDatabase.h"
+
+#include "data/TFSDM.h"
+#include "reports/ReportDestination.h"
+#include "reports/ShippedReports.h"
+#include "reports/layout/LayoutFiles.h"
+#include "reports/layout/LayoutXml.h"
+#include "reports/ui/LayoutPainter.h"
+#include "reports/ui/ReportServices.h"
+#include "reports/ui/TFFilitre.h"
+#include "reports/ui/TFLayoutDesigner.h"
+#include "security/FormPermissions.h"
+#include "security/SystemPasswords.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsView>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The text of a PDF, laid out as on the page, through poppler's pdftotext.
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString money(double v)
+{
+    QLocale plain;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(v, 'f', 2);
+}
+
+class ReportLayoutsTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        sdm = std::make_unique<TFSDM>(t->home(), &ui, t->programArgs());
+        ASSERT_TRUE(sdm->start());
+        passwords = std::make_unique<SystemPasswords>(sdm->params(), sdm->messages());
+        permissions = std::make_unique<FormPermissions>(sdm->sql(), sdm->params(),
+            sdm->messages(), sdm->home(), [this] { return sdm->userLevel(); });
+        services = std::make_unique<ReportServices>(ReportServices { *sdm, *passwords, *permissions });
+        ShippedReports::installMissing(sdm->home());
+        const QDate day = sdm->ProgramDate();
+        for (const char *ext : { "101", "102" })
+            t->exec("INSERT INTO ICHAT (KODU, YERI, KULLANICI) VALUES (?, ?, ?)",
+                { QString(ext), QString(ext), QStringLiteral("Oda ") + ext });
+        // Enough calls for a second page, room 101 first.
+        for (int i = 0; i < 70; ++i)
+            t->exec("INSERT INTO SANTRAL (TARIH, SAAT, ICHAT, ARANANNO, SURE, KONTUR, FIYAT) "
+                    "VALUES (?,?,?,?,?,?,?)",
+                { day, QTime(8 + i % 12, i % 60), i < 30 ? QStringLiteral("101") : QStringLiteral("102"),
+                    QStringLiteral("0212555%1").arg(i, 4, 10, QLatin1Char('0')),
+                    QStringLiteral("00:01:%1").arg(i % 60, 2, 10, QLatin1Char('0')), 1 + i % 5,
+                    (1 + i % 5) * 0.45 });
+        ui.shown.clear();
+    }
+
+    double sum(const QString &where)
+    {
+        return t->scalar("SELECT SUM(FIYAT) FROM SANTRAL WHERE " + where).toDouble();
+    }
+
+    ScriptedWidgets ui;
+    std::unique_ptr<TFSDM> sdm;
+    std::unique_ptr<SystemPasswords> passwords;
+    std::unique_ptr<FormPermissions> permissions;
+    std::unique_ptr<ReportServices> services;
+};
+
+TEST_P(ReportLayoutsTest, EkranIIPreviewsTheTemplatesColumnsGroupsAndTotalsAndKeepsTheLayout)
+{
+    TFFilitre dialog(*services);
+    dialog.setReportName(QStringLiteral("IHGGL.RPR"));
+    ASSERT_TRUE(dialog.loadDefinition());
+    dialog.setOutputKind(OutputKind::AutomaticLayout);
+
+    const QString pdf = t->homePath() + QStringLiteral("/onizleme.pdf");
+    int previews = 0;
+    QString caption;
+    ModalDriver driver([&](QWidget *modal) {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(modal);
+        if (!preview)
+            return;
+        ++previews;
+        caption = preview->windowTitle();
+        // What the preview shows, painted once more into a file.
+        QPrinter *printer = preview->printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        emit preview->paintRequested(printer);
+        preview->reject();
+    });
+    dialog.runReport();
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    EXPECT_EQ(caption, QString::fromUtf8("DAHİLİ HATLARA GÖRE GÖRÜŞME LİSTESİ"));
+
+    // The layout is kept under the definition's name, columns and group as the template.
+    const Result<ReportLayout> kept
+        = LayoutXml::load(sdm->home().filePath(QStringLiteral("FR3/IHGGL.FR3")));
+    ASSERT_TRUE(kept) << kept.error().toStdString();
+    QStringList captions;
+    for (const LayoutObject &o : kept->findBand(QStringLiteral("Header1"))->objects)
+        captions << o.text;
+    EXPECT_EQ(captions, (QStringList { "Dahili", "Kullanıcı", "Tarih", "Saat", "Aranan No",
+                            "Süre", "Kontür", "Tutar" }));
+    EXPECT_EQ(kept->findBand(QStringLiteral("GroupHeader1"))->condition,
+        QStringLiteral("frDB.\"ICHAT\""));
+    EXPECT_EQ(kept->findBand(QStringLiteral("Footer1"))->objects.size(), 2);
+
+    const QString text = pdfText(pdf);
+    if (qEnvironmentVariableIsSet("SANTRAL_KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("SANTRAL_KEEP_PDF"));
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext read nothing from " << pdf.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("DAHİLİ HATLARA GÖRE GÖRÜŞME LİSTESİ")));
+    for (const char *c : { "Dahili", "Kullanıcı", "Aranan No", "Kontür", "Tutar" })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c))) << c;
+    EXPECT_TRUE(text.contains(QStringLiteral("Oda 101")));
+    EXPECT_TRUE(text.contains(QStringLiteral("02125550069")));
+    // The group totals of each extension, then the grand total, in that order.
+    const qsizetype first = text.indexOf(money(sum(QStringLiteral("ICHAT = '101'"))));
+    const qsizetype second = text.indexOf(money(sum(QStringLiteral("ICHAT = '102'"))), first);
+    const qsizetype all = text.indexOf(money(sum(QStringLiteral("1=1"))), second);
+    EXPECT_GE(first, 0) << text.toStdString();
+    EXPECT_GT(second, first);
+    EXPECT_GT(all, second);
+    EXPECT_TRUE(text.contains(QChar(0x0C))) << "more than one page";
+}
+
+TEST_P(ReportLayoutsTest, FastReport3RunsTheBoundLayoutByName)
+{
+    ReportLayout layout = LayoutFiles::builtIn();
+    LayoutObject count;
+    count.name = QStringLiteral("Adet");
+    count.geometry = QRectF(0, 2, 300, 16);
+    count.text = QStringLiteral("[frDB.\"ICHAT\"] [LINE#]");
+    layout.findBand(QStringLiteral("MasterData1"))->objects << count;
+    ASSERT_TRUE(LayoutXml::save(layout,
+        sdm->home().ensureFolder(QStringLiteral("FR3")) + QStringLiteral("/IHGTL.FR3")));
+
+    TFFilitre dialog(*services);
+    dialog.setReportName(QStringLiteral("IHGTL.RPR"));
+    ASSERT_TRUE(dialog.loadDefinition());
+    dialog.setOutputKind(OutputKind::FastReport3);
+    const QString pdf = t->homePath() + QStringLiteral("/fr3.pdf");
+    int previews = 0;
+    ModalDriver driver([&](QWidget *modal) {
+        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(modal)) {
+            ++previews;
+            preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+            preview->printer()->setOutputFileName(pdf);
+            emit preview->paintRequested(preview->printer());
+            preview->reject();
+        }
+    });
+    dialog.runReport();
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("101 1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("102 2"))) << text.toStdString();
+}
+
+INSTANTIATE_ENGINES(ReportLayoutsTest);
+
+// Presses, drags and releases the left button on the designer's page, in report units.
+void drag(QGraphicsView *view, QPointF from, QPointF to)
+{
+    QWidget *port = view->viewport();
+    auto send = [port](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, port->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(port, &e);
+    };
+    const QPoint a = view->mapFromScene(from);
+    const QPoint b = view->mapFromScene(to);
+    send(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        send(QEvent::MouseMove, a + (b - a) * step / 4, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
+}
+
+// Where an object lies in the scene (its band's place added).
+QRectF sceneRectOf(QGraphicsView *view, const QString &name)
+{
+    for (QGraphicsItem *item : view->scene()->items())
+        if (item->data(0).toString() == name)
+            return item->sceneBoundingRect();
+    return {};
+}
+
+TEST(LayoutDesigner, EveryChangeSurvivesSavingAndReopening)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Deneme.FR3"));
+    ASSERT_TRUE(LayoutXml::save(LayoutFiles::builtIn(), path));
+    ScriptedUserInterface ui;
+    Messages messages(&ui);
+
+    TFLayoutDesigner designer(messages);
+    ASSERT_TRUE(designer.open(path));
+    designer.resize(1600, 1000);
+    designer.show();
+    QGraphicsView *view = designer.view();
+    QApplication::processEvents();
+
+    // Move "Kosullar" with the mouse, and make "Memo1" smaller by its corner.
+    const QRectF kosullar = sceneRectOf(view, QStringLiteral("Kosullar"));
+    ASSERT_FALSE(kosullar.isEmpty());
+    drag(view, kosullar.topLeft() + QPointF(20, 8), kosullar.topLeft() + QPointF(60, 10));
+    const QRectF memo = sceneRectOf(view, QStringLiteral("Memo1"));
+    drag(view, memo.bottomRight() - QPointF(2, 2), memo.bottomRight() - QPointF(302, 6));
+    const ReportLayout &l = designer.layout();
+    const QRectF moved = l.findObject(QStringLiteral("Kosullar"))->geometry;
+    EXPECT_NEAR(moved.x(), 40, 2);
+    EXPECT_NEAR(moved.y(), 4, 2);
+    const QRectF resized = l.findObject(QStringLiteral("Memo1"))->geometry;
+    EXPECT_EQ(resized.topLeft(), QPointF(0, 0));
+    EXPECT_NEAR(resized.width(), 718 - 300, 2);
+    EXPECT_NEAR(resized.height(), 22, 2);
+
+    // Text and properties of an object through its panel.
+    ASSERT_TRUE(designer.selectObject(QStringLiteral("Memo1")));
+    designer.findChild<QPlainTextEdit *>(QStringLiteral("MMetin"))->setPlainText(
+        QStringLiteral("Çağrı Listesi [Date]"));
+    designer.findChild<QCheckBox *>(QStringLiteral("CBItalik"))->setChecked(true);
+
+    // An object and a band added, another object and band removed.
+    ASSERT_TRUE(designer.selectBand(QStringLiteral("Footer1")));
+    designer.addObject(LayoutObjectKind::Text);
+    const QString added = designer.selectedObject();
+    EXPECT_EQ(added, QStringLiteral("Memo2"));
+    designer.addBand(BandKind::DetailData);
+    ASSERT_TRUE(designer.selectObject(QStringLiteral("Tarih")));
+    designer.removeSelected();
+    ASSERT_TRUE(designer.selectBand(QStringLiteral("GroupFooter1")));
+    designer.removeSelected();
+    designer.findChild<QCheckBox *>(QStringLiteral("CBYatay"))->setChecked(true);
+    EXPECT_TRUE(designer.isModified());
+
+    designer.findChild<QPushButton *>(QStringLiteral("BtnKaydet"))->click();
+    EXPECT_FALSE(designer.isModified());
+    EXPECT_TRUE(ui.shown.isEmpty());
+
+    const Result<ReportLayout> saved = LayoutXml::load(path);
+    ASSERT_TRUE(saved) << saved.error().toStdString();
+    EXPECT_EQ(*saved, designer.layout());
+    EXPECT_EQ(saved->findObject(QStringLiteral("Kosullar"))->geometry, moved);
+    EXPECT_EQ(saved->findObject(QStringLiteral("Memo1"))->geometry, resized);
+    EXPECT_EQ(saved->findObject(QStringLiteral("Memo1"))->text, QStringLiteral("Çağrı Listesi [Date]"));
+    EXPECT_TRUE(saved->findObject(QStringLiteral("Memo1"))->italic);
+    EXPECT_EQ(saved->bandOf(added)->name, QStringLiteral("Footer1"));
+    ASSERT_TRUE(saved->findBand(QStringLiteral("DetailData1")));
+    EXPECT_EQ(saved->findBand(QStringLiteral("DetailData1"))->dataset, QStringLiteral("frDB2"));
+    EXPECT_FALSE(saved->findObject(QStringLiteral("Tarih")));
+    EXPECT_FALSE(saved->findBand(QStringLiteral("GroupFooter1")));
+    EXPECT_TRUE(saved->pages[0].landscape);
+
+    // Opened again, the designer shows the saved layout as it was left.
+    TFLayoutDesigner again(messages);
+    ASSERT_TRUE(again.open(path));
+    EXPECT_EQ(again.layout(), *saved);
+    EXPECT_FALSE(sceneRectOf(again.view(), added).isEmpty());
+}
+
+TEST(LayoutDesigner, ADamagedFileIsRefusedWithItsName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Bozuk.FR3"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(LayoutXml::write(LayoutFiles::builtIn()).left(700));
+    f.close();
+    ScriptedUserInterface ui;
+    Messages messages(&ui);
+    TFLayoutDesigner designer(messages);
+    const Status s = designer.open(path);
+    ASSERT_FALSE(s);
+    EXPECT_TRUE(s.error().startsWith(path + QString::fromUtf8(" rapor tasarımı bozuk")))
+        << s.error().toStdString();
+}
+
+// Every page of a prepared layout on paper: the PDF holds the texts where the pass put
+// them, one sheet per page, landscape where the page is.
+TEST(LayoutPdf, PagesKeepTheirTextsAndOrientation)
+{
+    PreparedReport report;
+    for (bool landscape : { false, true }) {
+        PreparedPage page;
+        page.landscape = landscape;
+        page.widthMm = landscape ? 297 : 210;
+        page.heightMm = landscape ? 210 : 297;
+        PreparedObject o;
+        o.object.geometry = QRectF(40, 40, 400, 20);
+        o.object.fillColor = QStringLiteral("#800000");
+        o.object.color = QStringLiteral("#ffffff");
+        o.text = landscape ? QStringLiteral("Yatay sayfa") : QStringLiteral("Dikey sayfa");
+        page.objects << o;
+        report.pages << page;
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("a.pdf"));
+    ASSERT_TRUE(LayoutPainter::writePdf(pdf, report));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { pdf });
+    info.waitForFinished(60000);
+    const QString details = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(details.contains(QRegularExpression(QStringLiteral("Pages:\\s+2"))));
+    const QString text = pdfText(pdf);
+    EXPECT_LT(text.indexOf(QStringLiteral("Dikey sayfa")), text.indexOf(QStringLiteral("Yatay sayfa")));
+    EXPECT_GE(text.indexOf(QStringLiteral("Dikey sayfa")), 0);
+}
+
+} // namespace
