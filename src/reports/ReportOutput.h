@@ -15,9 +15,6 @@ struct ReportJob
     QString templateName;
     ReportDestination destination = ReportDestination::None;
     QString printerName; // the direct printer's, may be empty
-    // For the layouts: the report dialog's condition description and the user.
-    QString conditionText;
-    QString userCode;
 };
 
 // One destination of a report. The engine computes each line once and hands the lines over

@@ -82,8 +82,7 @@ ReportResult TemplateEngine::run(
         return {};
     }
 
-    ReportJob job { templateName, ReportDestination::None, printerName,
-        m_context.conditionText, m_context.userCode };
+    ReportJob job { templateName, ReportDestination::None, printerName };
     if (kind == TemplateKind::Definition
         && (outputKind == OutputKind::Excel || outputKind == OutputKind::AutomaticLayout)) {
         // These take the query's records as they are; no layout is filled.

@@ -15,6 +15,9 @@
 #include "reports/ReportContext.h"
 #include "reports/ReportDefinition.h"
 #include "reports/TemplateEngine.h"
+#include "reports/layout/AutomaticLayout.h"
+#include "reports/layout/LayoutEngine.h"
+#include "reports/layout/LayoutXml.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -240,6 +243,27 @@ void reportDefinition(const uint8_t *data, size_t size)
     (void)ReportDefinition::prepareSql(text, QStringLiteral("'2024-03-15'"));
     (void)ReportDefinition::addConditions(text, QStringLiteral("A=1"));
     (void)d;
+}
+
+void reportLayout(const uint8_t *data, size_t size)
+{
+    ensureApplication();
+    const QByteArray xml(reinterpret_cast<const char *>(data), qsizetype(size));
+    const Result<ReportLayout> layout = LayoutXml::read(xml);
+    if (!layout)
+        return;
+    // Whatever reads must write back into something that reads again.
+    if (!LayoutXml::read(LayoutXml::write(*layout)))
+        abort();
+    LayoutData bound;
+    bound.bind(QStringLiteral("frDB"), std::make_shared<LayoutDataset>(
+        QStringList { QStringLiteral("ICHAT"), QStringLiteral("FIYAT") },
+        QList<QVariantList> { { QStringLiteral("101"), 1.5 }, { QStringLiteral("102"), 2.5 } }));
+    LayoutEngine engine(*layout, bound);
+    (void)engine.prepare();
+    (void)AutomaticLayout::build(*layout,
+        AutomaticLayout::parse({ QStringLiteral("{[^ICHAT][$FIYAT]}") }, { QStringLiteral("ICHAT") }),
+        *bound.find(QStringLiteral("frDB")), {});
 }
 
 } // namespace Fuzz

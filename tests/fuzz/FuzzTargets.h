@@ -18,6 +18,8 @@ void columnFilter(const uint8_t *data, size_t size);
 void iniFile(const uint8_t *data, size_t size);
 // The report definition reader.
 void reportDefinition(const uint8_t *data, size_t size);
+// The banded layout reader, writer and page pass.
+void reportLayout(const uint8_t *data, size_t size);
 
 using Target = void (*)(const uint8_t *, size_t);
 struct Named
@@ -31,6 +33,7 @@ inline constexpr Named kTargets[] = {
     {"column_filter", columnFilter},
     {"ini_file", iniFile},
     {"report_definition", reportDefinition},
+    {"report_layout", reportLayout},
 };
 
 } // namespace Fuzz

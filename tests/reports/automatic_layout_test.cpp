@@ -2,6 +2,7 @@
 #include "reports/layout/AutomaticLayout.h"
 #include "reports/layout/LayoutFiles.h"
 
+#include <QDate>
 #include <QTime>
 
 #include <gtest/gtest.h>
@@ -215,6 +216,16 @@ TEST(AutomaticLayout, TheBuiltLayoutCarriesColumnsGroupAndTotals)
     EXPECT_EQ(price->displayKind, DisplayKind::Numeric);
     EXPECT_EQ(price->displayFormat, QStringLiteral("%2.2f"));
     const LayoutObject *count = objectWithText(*master, QStringLiteral("[frDB.\"ADET\"]"));
+    // Not a time by its name, but by its values: a call's duration.
+    const AutomaticLayout::Columns durations
+        = AutomaticLayout::parse({ QStringLiteral("{[SURE][TARIH]}") }, {});
+    const ReportLayout d = AutomaticLayout::build(LayoutFiles::builtIn(), durations,
+        LayoutDataset({ QStringLiteral("SURE"), QStringLiteral("TARIH") },
+            { { QTime(0, 1, 5), QDate(2024, 3, 1) } }),
+        {});
+    const LayoutBand *dm = d.findBand(QStringLiteral("MasterData1"));
+    EXPECT_EQ(dm->objects[0].displayFormat, QStringLiteral("hh:nn:ss"));
+    EXPECT_EQ(dm->objects[1].displayFormat, QStringLiteral("dd.mm.yyyy"));
     ASSERT_TRUE(count);
     EXPECT_EQ(count->displayKind, DisplayKind::Text);
 

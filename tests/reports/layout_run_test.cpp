@@ -7,6 +7,8 @@
 #include "reports/layout/LayoutRun.h"
 #include "reports/layout/LayoutXml.h"
 #include "reports/layout/ReportCatalogue.h"
+#include "reports/layout/NamedLayoutOutput.h"
+#include "reports/ListReportRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -303,6 +305,27 @@ TEST(ReportCatalogue, CopiesAreNumberedAndDeletingMovesNeverErases)
     EXPECT_FALSE(catalogue.rename(QStringLiteral("Fatura Kopya 2"), QStringLiteral("Fatura")));
     ASSERT_TRUE(catalogue.rename(QStringLiteral("Fatura Kopya 2"), QStringLiteral("Fiş")));
     EXPECT_EQ(catalogue.files(), (QStringList { "Fatura", "Fiş" }));
+}
+
+} // namespace
+
+namespace {
+
+TEST(NamedLayoutOutput, AListTemplateRunsItsLayoutOnTheWalkedRecords)
+{
+    EXPECT_EQ(NamedLayoutOutput::layoutNameOf(QStringLiteral("TFCalls.Lst")), QStringLiteral("TFCALLS.FR3"));
+    ListReportRows rows({ QStringLiteral("ICHAT") }, { { QStringLiteral("101") }, { QStringLiteral("102") } });
+    while (rows.next()) { }
+    QString ran;
+    int count = 0;
+    NamedLayoutOutput output([&](const QString &name, ReportRows &records) {
+        ran = name;
+        count = int(LayoutDataset::readAll(records).count());
+        return Status();
+    });
+    ASSERT_TRUE(output.finish(ReportJob { QStringLiteral("TFCalls.Lst"), ReportDestination::FastReport3Layout, {} }, &rows));
+    EXPECT_EQ(ran, QStringLiteral("TFCALLS.FR3"));
+    EXPECT_EQ(count, 2);
 }
 
 } // namespace

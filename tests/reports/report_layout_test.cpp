@@ -343,6 +343,29 @@ TEST(LayoutPass, DetailRecordsFollowTheirMasterRecord)
                          QStringLiteral("2 0216 15") }));
 }
 
+TEST(LayoutPass, GroupBandsWithoutAConditionStayOut)
+{
+    ReportLayout layout = LayoutFiles::builtIn();
+    layout.findObject(QStringLiteral("GMemo"))->text = QStringLiteral("GH");
+    layout.findBand(QStringLiteral("GroupFooter1"))->objects << textAt(QStringLiteral("F"), 0,
+        QStringLiteral("GF"));
+    LayoutData data;
+    data.bind(QStringLiteral("frDB"), calls(2, 2));
+    const Result<PreparedReport> r = LayoutEngine(layout, data).prepare();
+    ASSERT_TRUE(r);
+    const QStringList texts = textsOf(r->pages[0]);
+    EXPECT_FALSE(texts.contains(QStringLiteral("GH")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("GF")));
+
+    // Without records a grouped layout prints its headings and footer, and no group.
+    layout.findBand(QStringLiteral("GroupHeader1"))->condition = QStringLiteral("frDB.\"DAHILI\"");
+    data.bind(QStringLiteral("frDB"), calls(0, 0));
+    const Result<PreparedReport> empty = LayoutEngine(layout, data).prepare();
+    ASSERT_TRUE(empty);
+    ASSERT_EQ(empty->pages.size(), 1);
+    EXPECT_FALSE(textsOf(empty->pages[0]).contains(QStringLiteral("GF")));
+}
+
 TEST(LayoutPass, UnknownNamesStayVisibleAndVariablesAreFilled)
 {
     ReportLayout layout = LayoutFiles::builtIn();

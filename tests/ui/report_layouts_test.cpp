@@ -12,12 +12,20 @@
 #include "reports/ui/LayoutPainter.h"
 #include "reports/ui/ReportServices.h"
 #include "reports/ui/TFFilitre.h"
+#include "data/ui/TFLCSecim.h"
+#include "reports/layout/ReportCatalogue.h"
 #include "reports/ui/TFLayoutDesigner.h"
+#include "reports/ui/TFRPFSec.h"
+#include "reports/ui/TFRSor.h"
+#include "reports/ui/TFRaporSec.h"
 #include "security/FormPermissions.h"
 #include "security/SystemPasswords.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QRegularExpression>
 #include <QFile>
 #include <QGraphicsItem>
 #include <QGraphicsView>
@@ -96,6 +104,7 @@ TEST_P(ReportLayoutsTest, EkranIIPreviewsTheTemplatesColumnsGroupsAndTotalsAndKe
     dialog.setReportName(QStringLiteral("IHGGL.RPR"));
     ASSERT_TRUE(dialog.loadDefinition());
     dialog.setOutputKind(OutputKind::AutomaticLayout);
+    sdm->userCode = QStringLiteral("AYSE");
 
     const QString pdf = t->homePath() + QStringLiteral("/onizleme.pdf");
     int previews = 0;
@@ -139,6 +148,8 @@ TEST_P(ReportLayoutsTest, EkranIIPreviewsTheTemplatesColumnsGroupsAndTotalsAndKe
     for (const char *c : { "Dahili", "Kullanıcı", "Aranan No", "Kontür", "Tutar" })
         EXPECT_TRUE(text.contains(QString::fromUtf8(c))) << c;
     EXPECT_TRUE(text.contains(QStringLiteral("Oda 101")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Yetkili:AYSE")));
+    EXPECT_FALSE(text.contains(QStringLiteral("01.01.2000"))) << "a duration is not a day";
     EXPECT_TRUE(text.contains(QStringLiteral("02125550069")));
     // The group totals of each extension, then the grand total, in that order.
     const qsizetype first = text.indexOf(money(sum(QStringLiteral("ICHAT = '101'"))));
@@ -333,4 +344,113 @@ TEST(LayoutPdf, PagesKeepTheirTextsAndOrientation)
     EXPECT_GE(text.indexOf(QStringLiteral("Dikey sayfa")), 0);
 }
 
+// The catalogue of a screen's own layouts: each selected record its own preview, copies
+// numbered, deleting asked and moved aside, the design buttons kept from low levels.
+TEST_P(ReportLayoutsTest, TheScreenCatalogueShowsOnePreviewPerSelectedRecord)
+{
+    ReportLayout layout = LayoutFiles::builtIn();
+    LayoutObject room;
+    room.name = QStringLiteral("Oda");
+    room.geometry = QRectF(0, 2, 300, 16);
+    room.text = QStringLiteral("Oda [frDB.\"KODU\"]");
+    layout.findBand(QStringLiteral("MasterData1"))->objects << room;
+    const QString folder = sdm->home().ensureFolder(QStringLiteral("RPRTSR/TFIchat"));
+    ASSERT_TRUE(LayoutXml::save(layout, folder + QStringLiteral("/Oda Kartı")));
+
+    sdm->setUserLevel(5);
+    CatalogueRecords records;
+    records.selectedRows = [] { return QList<int> { 0, 1 }; };
+    records.dataFor = [](int row) {
+        LayoutData data;
+        data.bind(QStringLiteral("frDB"), std::make_shared<LayoutDataset>(
+            QStringList { QStringLiteral("KODU") },
+            QList<QVariantList> { { row == 0 ? QStringLiteral("101") : QStringLiteral("102") } }));
+        return data;
+    };
+    TFRaporSec catalogue(*sdm, *permissions, *passwords, folder, records);
+    EXPECT_FALSE(catalogue.DesignPanel->isHidden());
+    EXPECT_EQ(catalogue.selectedFile(), QString::fromUtf8("Oda Kartı"));
+
+    QStringList shown;
+    ModalDriver driver([&](QWidget *modal) {
+        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(modal)) {
+            const QString pdf = t->homePath() + QStringLiteral("/kart.pdf");
+            preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+            preview->printer()->setOutputFileName(pdf);
+            emit preview->paintRequested(preview->printer());
+            shown << pdfText(pdf);
+            preview->reject();
+        }
+    });
+    catalogue.showReports();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Oda 101")));
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("Oda 102")));
+
+    catalogue.copyReport();
+    catalogue.refresh(QString::fromUtf8("Oda Kartı"));
+    catalogue.copyReport();
+    EXPECT_EQ(ReportCatalogue(folder).files(),
+        (QStringList { "Oda Kartı", "Oda Kartı Kopya 1", "Oda Kartı Kopya 2" }));
+    EXPECT_EQ(catalogue.selectedFile(), QString::fromUtf8("Oda Kartı Kopya 2"));
+    ui.replies = { false, true };
+    catalogue.deleteReport();
+    catalogue.refresh(QString::fromUtf8("Oda Kartı Kopya 2"));
+    catalogue.deleteReport();
+    EXPECT_EQ(ui.questions, (QStringList { folder + QString::fromUtf8("/Oda Kartı Kopya 2 Silinecektir ; Emin misiniz"),
+                                folder + QString::fromUtf8("/Oda Kartı Kopya 2 Silinecektir ; Emin misiniz") }));
+    EXPECT_TRUE(QFile::exists(folder + QString::fromUtf8("/SIL/Oda Kartı Kopya 2 Sil-1")));
+
+    catalogue.CBPrinter->setCurrentText(QStringLiteral("Resepsiyon"));
+    catalogue.keepPrinter();
+    sdm->setUserLevel(4);
+    TFRaporSec low(*sdm, *permissions, *passwords, folder, records);
+    EXPECT_TRUE(low.DesignPanel->isHidden());
+    EXPECT_EQ(low.CBPrinter->currentText(), QStringLiteral("Resepsiyon"));
+}
+
+TEST(LayoutChoosers, TheCheckListTicksAllAndTheShowQuestionAnswersByNumber)
+{
+    TFLCSecim list({ { QStringLiteral("1"), QStringLiteral("Merkez") },
+                       { QStringLiteral("2"), QStringLiteral("Şube") } },
+        { QStringLiteral("2") });
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("Liste"));
+    EXPECT_EQ(list.checkedCodes(), QStringList { QStringLiteral("2") });
+    list.BtnTumu->click();
+    EXPECT_EQ(list.checkedCodes(), (QStringList { QStringLiteral("1"), QStringLiteral("2") }));
+    list.BtnTumu->click();
+    EXPECT_TRUE(list.checkedCodes().isEmpty());
+
+    const struct
+    {
+        const char *button;
+        int answer;
+    } cases[] = { { "BtnGoster", 11 }, { "BtnVazgec", 12 }, { "BtnDizayn", 13 }, { "BtnYazdir", 14 } };
+    for (const auto &c : cases) {
+        TFRSor question;
+        QMetaObject::invokeMethod(&question, [&] {
+            question.findChild<QPushButton *>(QString::fromLatin1(c.button))->click();
+        }, Qt::QueuedConnection);
+        EXPECT_EQ(question.exec(), c.answer) << c.button;
+    }
+
+    int edited = 0;
+    TFRPFSec forms({ QStringLiteral("Fatura"), QStringLiteral("Fiş") }, QStringLiteral("/x/Tnm/TFCIN.tnm"),
+        [] { return true; }, [&](const QString &path) { edited += path == QLatin1String("/x/Tnm/TFCIN.tnm"); });
+    EXPECT_EQ(forms.windowTitle(), QString::fromUtf8("Formu Seçiniz"));
+    forms.BtnEkle->click();
+    EXPECT_EQ(edited, 1);
+    forms.LB->setCurrentRow(1);
+    QMetaObject::invokeMethod(&forms, [&] { forms.BtnHazirla->click(); }, Qt::QueuedConnection);
+    EXPECT_EQ(forms.exec(), TFRPFSec::Prepare);
+    EXPECT_EQ(forms.selectedTitle(), QString::fromUtf8("Fiş"));
+}
+
 } // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

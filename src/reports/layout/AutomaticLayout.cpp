@@ -3,6 +3,8 @@
 #include "reports/ReportDefinition.h"
 #include "reports/layout/LayoutFiles.h"
 
+#include <QDateTime>
+
 #include <cmath>
 
 namespace {
@@ -138,6 +140,23 @@ bool isTimeName(const QString &name)
     return time && !date;
 }
 
+// The format of a date-time column without a time name, by what its values hold: a day, a
+// time of day (a duration such as SURE), or both.
+QString dateTimeFormat(const LayoutDataset &data, int field)
+{
+    for (int r = 0; r < data.count(); ++r) {
+        const QVariant v = data.value(r, field);
+        if (v.isNull())
+            continue;
+        if (v.typeId() == QMetaType::QTime)
+            return QStringLiteral("hh:nn:ss");
+        if (v.typeId() == QMetaType::QDateTime && v.toDateTime().time() != QTime(0, 0))
+            return QStringLiteral("dd.mm.yyyy hh:nn");
+        break;
+    }
+    return QStringLiteral("dd.mm.yyyy");
+}
+
 } // namespace
 
 AutomaticLayout::Columns AutomaticLayout::parse(
@@ -248,7 +267,7 @@ ReportLayout AutomaticLayout::build(const ReportLayout &base, const Columns &col
         if (field >= 0 && data.type(field) == LayoutDataset::FieldType::DateTime) {
             value.displayKind = DisplayKind::DateTime;
             value.displayFormat = isTimeName(c.field) ? QStringLiteral("HH:MM")
-                                                      : QStringLiteral("dd.mm.yyyy");
+                                                      : dateTimeFormat(data, field);
         } else if (numeric) {
             value.displayKind = DisplayKind::Numeric;
             value.displayFormat = numberFormat;

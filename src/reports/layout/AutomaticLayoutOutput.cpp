@@ -34,11 +34,7 @@ Status AutomaticLayoutOutput::finish(const ReportJob &job, ReportRows *rows)
     }
 
     const AutomaticLayout::Columns columns = AutomaticLayout::parse(*lines, data->fields());
-    AutomaticLayout::Texts texts;
-    texts.userCode = job.userCode;
-    texts.conditions = job.conditionText;
-    texts.organisation = m_organisation;
-    m_layout = AutomaticLayout::build(LayoutFiles::automaticBase(m_home), columns, *data, texts);
+    m_layout = AutomaticLayout::build(LayoutFiles::automaticBase(m_home), columns, *data, m_texts);
 
     LayoutData bound;
     bound.bind(QStringLiteral("frDB"), data);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/ReportOutput.h"
+#include "reports/layout/AutomaticLayout.h"
 #include "reports/layout/LayoutEngine.h"
 
 #include <QLocale>
@@ -21,7 +22,8 @@ public:
     AutomaticLayoutOutput(const HomeFolder &home, Messages *messages, Shower show);
 
     void setLocale(const QLocale &locale) { m_locale = locale; }
-    void setOrganisation(const QString &title) { m_organisation = title; }
+    // The user, the report dialog's condition description, the organisation.
+    void setTexts(const AutomaticLayout::Texts &texts) { m_texts = texts; }
 
     void addLine(const QString &) override { }
     Status finish(const ReportJob &job, ReportRows *rows) override;
@@ -34,6 +36,6 @@ private:
     Messages *m_messages;
     Shower m_show;
     QLocale m_locale;
-    QString m_organisation;
+    AutomaticLayout::Texts m_texts;
     ReportLayout m_layout;
 };

@@ -256,18 +256,22 @@ void LayoutPass::run(const LayoutPage &p)
     }
     const int count = data ? data->count() : 0;
 
+    // A group header without a condition never opens a group; its footer never closes one.
+    QString condition = group ? group->condition.trimmed() : QString();
+    if (condition.startsWith(QLatin1Char('[')) && condition.endsWith(QLatin1Char(']')))
+        condition = condition.mid(1, condition.size() - 2);
+    const bool grouping = !condition.isEmpty();
+
     printAll(BandKind::Header);
     inData = true;
     QString groupValue;
     for (int r = 0; master && r < count; ++r) {
         masterRecord = r;
-        if (group && !group->condition.trimmed().isEmpty()) {
-            QString condition = group->condition.trimmed();
-            if (condition.startsWith(QLatin1Char('[')) && condition.endsWith(QLatin1Char(']')))
-                condition = condition.mid(1, condition.size() - 2);
+        if (grouping) {
             const QString value = evaluate(condition).toString();
             if (r == 0 || value != groupValue) {
                 if (r > 0) {
+                    // The footer of the group before shows that group's last record.
                     masterRecord = r - 1;
                     groupFooter = true;
                     printAll(BandKind::GroupFooter);
@@ -295,7 +299,8 @@ void LayoutPass::run(const LayoutPage &p)
             inDetail = false;
         }
     }
-    if (group && count > 0) {
+    if (grouping && master && count > 0) {
+        masterRecord = count - 1;
         groupFooter = true;
         printAll(BandKind::GroupFooter);
         groupFooter = false;

@@ -136,6 +136,11 @@ LayoutBand *ReportLayout::bandOf(const QString &objectName)
     return nullptr;
 }
 
+const LayoutBand *ReportLayout::bandOf(const QString &objectName) const
+{
+    return const_cast<ReportLayout *>(this)->bandOf(objectName);
+}
+
 bool ReportLayout::removeBand(const QString &name)
 {
     for (LayoutPage &p : pages)

@@ -112,6 +112,7 @@ public:
     LayoutPage *findPage(const QString &name);
     // The band holding the object; null when missing.
     LayoutBand *bandOf(const QString &objectName);
+    const LayoutBand *bandOf(const QString &objectName) const;
 
     bool removeBand(const QString &name);
     bool removeObject(const QString &name);

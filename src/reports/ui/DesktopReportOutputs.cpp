@@ -97,9 +97,16 @@ std::unique_ptr<ReportOutput> DesktopReportOutputs::create(ReportDestination des
         return std::make_unique<XmlOutput>([&home](const ReportJob &) {
             return std::optional<QString>(home.filePath(QStringLiteral("XMLDosya.XML")));
         });
-    case ReportDestination::AutomaticLayout:
-        return std::make_unique<AutomaticLayoutOutput>(m_home, &m_messages,
+    case ReportDestination::AutomaticLayout: {
+        auto output = std::make_unique<AutomaticLayoutOutput>(m_home, &m_messages,
             [parent](const PreparedReport &report) { LayoutPainter::preview(report, parent); });
+        output->setTexts(m_layoutTexts);
+        return output;
+    }
+    case ReportDestination::FastReport3Layout:
+        if (!m_layoutRunner)
+            return nullptr;
+        return std::make_unique<NamedLayoutOutput>(m_layoutRunner);
     case ReportDestination::DirectPrinter:
         return std::make_unique<RawPrinterOutput>(m_home, RawPrintSettings::read(m_params),
             [parent](const QString &requested) { return TFDosCikti::choose(requested, parent); });

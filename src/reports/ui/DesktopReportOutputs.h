@@ -1,6 +1,8 @@
 #pragma once
 
 #include "reports/ReportOutput.h"
+#include "reports/layout/AutomaticLayout.h"
+#include "reports/layout/NamedLayoutOutput.h"
 
 #include <functional>
 
@@ -20,6 +22,11 @@ public:
 
     std::unique_ptr<ReportOutput> create(ReportDestination destination) override;
 
+    // What the automatic layouts write in their title and footer.
+    void setLayoutTexts(const AutomaticLayout::Texts &texts) { m_layoutTexts = texts; }
+    // A list template's own layout, run by name; without it that output is not offered.
+    void setLayoutRunner(NamedLayoutOutput::Runner runner) { m_layoutRunner = std::move(runner); }
+
     // The text window, TFCikti, shown modally with the report's lines.
     using WindowShower = std::function<void(
         const ReportJob &job, const QStringList &lines, const QString &h1, const QString &h2)>;
@@ -32,4 +39,6 @@ private:
     bool m_excelColours;
     QWidget *m_parent;
     WindowShower m_showWindow;
+    NamedLayoutOutput::Runner m_layoutRunner;
+    AutomaticLayout::Texts m_layoutTexts;
 };

@@ -385,16 +385,19 @@ void TFFilitre::runReport()
     sdm.params().WriteStationParam(kPrinter, kLinesKey, ESS->text().trimmed());
     DesktopReportOutputs outputs(sdm.params(), sdm.home(), sdm.messages(),
         sdm.textOutputLocked, sdm.excelBackgroundColours, this);
+    outputs.setLayoutTexts({ sdm.userCode, built->conditionText, QString() });
     ReportQueryRun run(sdm, outputs);
     run.setChart([this](const QString &sql) { return TFGrafik::showFor(m_services.sdm, sql, this); });
     const QString conditions = built->conditionText;
     run.setLayoutRunner([this, conditions](int kind, const QString &name, ReportRows &rows) {
+        // Read whole before anything else asks the connection: the server's cursor streams.
+        const std::shared_ptr<LayoutDataset> records = layoutDatasetOf(rows);
         LayoutRunContext context = layoutContext();
         context.conditionText = conditions;
         LayoutRunWindows windows(m_services.sdm.messages(), this);
         LayoutRun layouts(context, windows);
         return layouts.runLayout(kind == 7 ? LayoutRun::Engine::Fr3 : LayoutRun::Engine::Frf,
-            name, layoutDatasetOf(rows));
+            name, records);
     });
     const Result<ReportResult> r
         = run.run(m_definition, *built, GruplaE->currentText(), outputKind());

@@ -172,6 +172,7 @@ TFLayoutDesigner::TFLayoutDesigner(Messages &messages, QWidget *parent)
 {
     setObjectName(QStringLiteral("FLayoutDesigner"));
     setWindowTitle(QStringLiteral("Rapor Tasarımı"));
+    m_layout.pages << LayoutPage(); // until a layout is opened
     resize(1100, 760);
 
     auto *column = new QVBoxLayout(this);
