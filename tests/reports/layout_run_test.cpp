@@ -8,6 +8,8 @@
 #include "reports/layout/LayoutXml.h"
 #include "reports/layout/ReportCatalogue.h"
 #include "reports/layout/NamedLayoutOutput.h"
+#include "reports/layout/RecordLayouts.h"
+#include "data/IniFile.h"
 #include "reports/ListReportRows.h"
 
 #include <QDir>
@@ -326,6 +328,36 @@ TEST(NamedLayoutOutput, AListTemplateRunsItsLayoutOnTheWalkedRecords)
     ASSERT_TRUE(output.finish(ReportJob { QStringLiteral("TFCalls.Lst"), ReportDestination::FastReport3Layout, {} }, &rows));
     EXPECT_EQ(ran, QStringLiteral("TFCALLS.FR3"));
     EXPECT_EQ(count, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RecordLayouts, AScreenWithoutEntriesOffersItsOwnForm)
+{
+    QTemporaryDir dir;
+    const HomeFolder home(dir.path());
+    RecordLayouts layouts(home, QStringLiteral("TFCINLIST"));
+    EXPECT_TRUE(layouts.path().endsWith(QStringLiteral("/Tnm/TFCINLIS.tnm")));
+    const auto first = layouts.list();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->size(), 1);
+    EXPECT_EQ(first->at(0).first, QStringLiteral("TFCINLIST Formu"));
+    EXPECT_EQ(first->at(0).second, QStringLiteral("TFCINLIST"));
+    EXPECT_TRUE(layouts.usesFrf());
+
+    // Entries of the site's own, in their order; the older engine turned off.
+    IniFile ini(layouts.path());
+    ASSERT_TRUE(ini.load());
+    ini.setValue(QStringLiteral("Raporlar"), QString::fromUtf8("Konaklama Kartı"), QStringLiteral("KART"));
+    ini.setValue(QString::fromUtf8("Yazdır"), QString::fromUtf8("FRF Dizaynı Kullan"), QStringLiteral("0"));
+    ASSERT_TRUE(ini.save());
+    const auto second = layouts.list();
+    ASSERT_TRUE(second);
+    ASSERT_EQ(second->size(), 2);
+    EXPECT_EQ(second->at(1).second, QStringLiteral("KART"));
+    EXPECT_FALSE(layouts.usesFrf());
 }
 
 } // namespace

@@ -195,6 +195,41 @@ TEST_P(ReportLayoutsTest, FastReport3RunsTheBoundLayoutByName)
     EXPECT_TRUE(text.contains(QStringLiteral("102 2"))) << text.toStdString();
 }
 
+TEST_P(ReportLayoutsTest, DesignOnTheReportDialogMakesTheMissingLayoutAndOpensIt)
+{
+    TFFilitre dialog(*services);
+    dialog.setReportName(QStringLiteral("IHGGL.RPR"));
+    ASSERT_TRUE(dialog.loadDefinition());
+    QString designed;
+    ModalDriver driver([&](QWidget *modal) {
+        if (auto *designer = qobject_cast<TFLayoutDesigner *>(modal)) {
+            designed = designer->windowTitle();
+            designer->reject();
+        }
+    });
+    dialog.designLayout();
+    EXPECT_EQ(designed, QString::fromUtf8("Rapor Tasarımı - IHGGL.FR3"));
+    EXPECT_EQ(ui.shown, QStringList { QString::fromUtf8(
+                            "Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız...") });
+    const Result<ReportLayout> made
+        = LayoutXml::load(sdm->home().filePath(QStringLiteral("FR3/IHGGL.FR3")));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(*made, LayoutFiles::builtIn());
+
+    // A layout damaged by hand is named in the error, and nothing opens.
+    QFile damaged(sdm->home().filePath(QStringLiteral("FR3/IHGGL.FR3")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("<RaporTasarimi><Sayfa><Bant Tur=\"MasterData\" Yukseklik=\"-\"/>");
+    damaged.close();
+    designed.clear();
+    ui.shown.clear();
+    dialog.designLayout();
+    EXPECT_TRUE(designed.isEmpty());
+    ASSERT_EQ(ui.shown.size(), 1);
+    EXPECT_TRUE(ui.shown[0].contains(QString::fromUtf8("IHGGL.FR3 rapor tasarımı bozuk")))
+        << ui.shown[0].toStdString();
+}
+
 INSTANTIATE_ENGINES(ReportLayoutsTest);
 
 // Presses, drags and releases the left button on the designer's page, in report units.

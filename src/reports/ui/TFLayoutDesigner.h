@@ -52,7 +52,7 @@ public:
     // Called by an object's item when the mouse has moved or resized it.
     void objectMoved(const QString &name, const QRectF &geometry, const QString &band);
 
-protected:
+    // Closing asks whether to keep unsaved changes.
     void reject() override;
 
 private:
