@@ -137,8 +137,9 @@ TEST_P(ShippedReportsTest, EachCallReportTotalsAgreeWithTheDatabase)
                 << columns.at(i).toLatin1() << "\n" << lines.join('\n').toStdString();
         }
         EXPECT_EQ(totals.listed, c.listed < 0 ? count : c.listed);
-        if (!c.rows.isEmpty())
+        if (!c.rows.isEmpty()) {
             EXPECT_TRUE(lines.join('\n').contains(QString::fromUtf8("Koşullar :")));
+        }
     }
 }
 
