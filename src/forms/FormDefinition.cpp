@@ -101,3 +101,22 @@ QString FormDefinition::value(const QString &section, const QString &key) const
     ini.load();
     return ini.value(section, key);
 }
+
+QList<std::pair<QString, QString>> FormDefinition::entries(const QString &section) const
+{
+    IniFile ini(m_path);
+    ini.load();
+    QList<std::pair<QString, QString>> out;
+    for (const QString &key : ini.keys(section))
+        out.append({key, ini.value(section, key)});
+    return out;
+}
+
+bool FormDefinition::writeValue(const QString &section, const QString &key, const QString &value)
+{
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    IniFile ini(m_path);
+    ini.load();
+    ini.setValue(section, key, value);
+    return ini.save();
+}

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class HomeFolder;
 class IniFile;
 class ParamStore;
@@ -43,6 +45,10 @@ public:
     static void putColumns(IniFile &ini, const QString &section, const QList<Column> &columns);
     QStringList mandatoryFields() const;
     bool writeMandatoryFields(const QList<Column> &fields);
+
+    // A section's keys and values in file order ("Zorunlu Alanlar", "Raporlar").
+    QList<std::pair<QString, QString>> entries(const QString &section) const;
+    bool writeValue(const QString &section, const QString &key, const QString &value);
 
     // A value as it stands, empty when missing; nothing is written.
     QString value(const QString &section, const QString &key) const;

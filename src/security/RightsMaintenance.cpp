@@ -1,5 +1,7 @@
 #include "security/RightsMaintenance.h"
 
+#include "data/TDDSet.h"
+
 #include "data/SqlExecutor.h"
 
 const QStringList &RightsMaintenance::rightColumns()
@@ -68,4 +70,40 @@ Result<int> RightsMaintenance::copyRights(const QString &group, const QString &f
             { group, fromUser }, SqlExecutor::OnError::Status))
         return Result<int>::failure(QStringLiteral("Yetkiler kopyalanamadı"));
     return m_sql.rowsAffected();
+}
+
+QString RightsMaintenance::addMissingQuestion(bool groups)
+{
+    return groups ? QStringLiteral("Listede Olmayan Gruplar Eklenecektir; Emin misiniz ?")
+                  : QStringLiteral("Listede Olmayan Kullanıcılar Eklenecektir; Emin misiniz ?");
+}
+
+Status RightsMaintenance::setCurrentRow(TDDSet &set, bool on)
+{
+    if (!set.Active() || set.RecordCount() == 0)
+        return Status::failure(on ? QStringLiteral("Önce Grup ve Kullanıcıları Ekleyiniz...")
+                                  : QStringLiteral("Önce Grup ve Kullaıcıları Ekleyiniz..."));
+    for (const QString &right : rightColumns())
+        if (Status s = set.SetFieldValue(right, on ? 1 : 0); !s)
+            return s;
+    return set.Post();
+}
+
+Status RightsMaintenance::toggle(TDDSet &set, const QString &field, int clickedRow,
+    QList<int> rows)
+{
+    if (!rightColumns().contains(field, Qt::CaseInsensitive) || clickedRow < 0)
+        return {};
+    const bool on = !set.value(clickedRow, set.FieldIndex(field)).toBool();
+    if (!rows.contains(clickedRow))
+        rows = {clickedRow};
+    for (int row : rows) {
+        if (Status s = set.MoveTo(row); !s)
+            return s;
+        if (Status s = set.SetFieldValue(field, on ? 1 : 0); !s)
+            return s;
+        if (Status s = set.Post(); !s)
+            return s;
+    }
+    return {};
 }

@@ -3,9 +3,11 @@
 #include "data/Result.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 class SqlExecutor;
+class TDDSet;
 
 // The bulk changes of the rights screens on USERD: rows for every user or group that a
 // form lacks, all rights of a row on or off, a group's rows for every recorded screen,
@@ -28,6 +30,14 @@ public:
     Result<int> copyRights(const QString &group, const QString &fromUser);
 
     static const QStringList &rightColumns();
+
+    // What both rights screens do with their USERD rows.
+    // The question before adding the users (groups false) or groups a screen lacks.
+    static QString addMissingQuestion(bool groups);
+    // Every right of the current row on or off, posted; the refusal on an empty list.
+    static Status setCurrentRow(TDDSet &set, bool on);
+    // A click on a right: every given row takes the clicked row's new value.
+    static Status toggle(TDDSet &set, const QString &field, int clickedRow, QList<int> rows);
 
 private:
     SqlExecutor &m_sql;

@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, MenusKeysAndToolBarFollowTheWindow)
         {"Tanitim && Destek", {}, true},
         {"&Çikis", {}, true},
         {"Görüsmel&er", QKeySequence(Qt::Key_F4), true},
-        {"Reh&ber", QKeySequence(Qt::Key_F5), false},
+        {"Reh&ber", QKeySequence(Qt::Key_F5), true},
         {"Oda Listesi", QKeySequence(Qt::Key_F6), true},
         {"InfoRack", QKeySequence(Qt::Key_F7), true},
         {"Es&ki liste aç", {}, true},

@@ -2,9 +2,17 @@
 
 #include "data/TFSDM.h"
 #include "data/UserInterface.h"
+#include "data/ParamStore.h"
+#include "forms/ui/StdGrid.h"
 #include "security/SystemPasswords.h"
 
+#include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+
+#include <cmath>
 #include <QLabel>
 #include <QPushButton>
 
@@ -23,6 +31,149 @@ TFStdAdo::TFStdAdo(TFSDM &sdm, QWidget *parent)
     searchBar()->addWidget(m_extraLabel);
     searchBar()->addWidget(m_extraButton);
     connect(m_extraButton, &QPushButton::clicked, this, &TFStdAdo::SBEkFilitreClick);
+    m_insertAtCurrent = true;
+
+    const struct
+    {
+        const char *button;
+        const char *caption;
+        const char *hint;
+    } captions[] = {
+        {"BtnPost", "Kapa&t", "Formu kapatır"},
+        {"NewRec", "&Ekle", "Yeni bir kayıt ekler"},
+        {"EditRec", "&Yenile", "Seçili kaydı yeniler"},
+        {"DeleteRec", " &Sil", "Seçili kaydı siler"},
+        {"SelectRec", " Se&ç", "Seçili kaydı gösterir"},
+        {"CloneRec", "Ç&oğalt", "Seçili kaydın kopyasını çıkarır"},
+        {"PrintRec", "Ya&z", "Seçili kaydı yazdırır"},
+        {"Report", "&Listele", "Listede olan kayıtları yazdırır"},
+        {"BtnDetay", "&Detay", "Seçili kaydın detayını gösterir"},
+        {"btnFilitrele", "&Filtrele", "Filtre koşullarını yazıp tıklayınız"},
+        {"BitBtn22", "Satır &Sil  ", ""},
+        {"KYaz", "Kaydet ve Ya&zdır", ""},
+        {"BitBtn7", "Ya&zdır", ""},
+        {"BitBtn8", "&Excel", ""},
+        {"BitBtn9", "&Yenile", ""},
+    };
+    for (const auto &c : captions) {
+        QPushButton *b = button(QLatin1String(c.button));
+        b->setText(QString::fromUtf8(c.caption));
+        b->setToolTip(QString::fromUtf8(c.hint));
+    }
+    Panel1()->setText(QStringLiteral("Formun Adı"));
+    connect(button(QStringLiteral("BitBtn9")), &QPushButton::clicked, this, [this] {
+        if (TDDSet *detail = detailSet()) {
+            detail->Close();
+            showFailure(detail->Open());
+        }
+    });
+    connect(DBD(), &QAbstractItemView::doubleClicked, this, [this] { DetailEditClick(); });
+
+    const struct
+    {
+        const char *name;
+        const char *hint;
+    } icons[] = {
+        {"LogImage", "Log Tutma Aktif ; Kayıt Geçmişi İçin Tıklayınız"},
+        {"GuvenlikImage", "Güvenlik Sistemi Devrede, Yetkiler İçin Tıklayınız"},
+        {"RapImg", "Rapor Hazırlamak İçin Tıklayınız"},
+    };
+    for (const auto &i : icons) {
+        auto *icon = new QPushButton(QString::fromUtf8(i.name).left(3), this);
+        icon->setObjectName(QLatin1String(i.name));
+        icon->setToolTip(QString::fromUtf8(i.hint));
+        icon->setFlat(true);
+        icon->setAutoDefault(false);
+        icon->hide();
+        titleBar()->insertWidget(1, icon);
+        m_icons << icon;
+    }
+    connect(m_icons.at(0), &QPushButton::clicked, this, [this] { showRecordHistory(); });
+    connect(m_icons.at(1), &QPushButton::clicked, this, [this] { showFormRights(); });
+    connect(m_icons.at(2), &QPushButton::clicked, this, [this] {
+        this->sdm().messages().ShowInfo(QStringLiteral("Rapor tasarımı bu ekrandan henüz açılamıyor."));
+    });
+    if (auto *log = findChild<QPushButton *>(QStringLiteral("sblOG")))
+        log->hide();
+}
+
+QPushButton *TFStdAdo::statusIcon(const QString &name) const
+{
+    for (QPushButton *icon : m_icons)
+        if (icon->objectName() == name)
+            return icon;
+    return nullptr;
+}
+
+void TFStdAdo::beforePages()
+{
+    RFOlustur();
+    ParamStore &params = sdm().params();
+    statusIcon(QStringLiteral("LogImage"))
+        ->setVisible(!sdm().DB().eUserCode.isEmpty()
+            && params.ReadParam(QStringLiteral("Log"), QStringLiteral("Database LogTut Aktif"),
+                   QStringLiteral("1"))
+                == QLatin1String("1"));
+    statusIcon(QStringLiteral("GuvenlikImage"))
+        ->setVisible(params.ReadParam(QStringLiteral("Yetkilendirme"),
+                         QStringLiteral("Güvenlik Sistemi Devrede"), QStringLiteral("0"))
+            == QLatin1String("1"));
+    statusIcon(QStringLiteral("RapImg"))->show();
+}
+
+void TFStdAdo::RFOlustur()
+{
+    if (hasRecordPage() || !m_set.Active())
+        return;
+    const QList<TDDField> fields = m_set.Fields();
+    const int n = int(fields.size());
+    if (n <= 4)
+        return;
+    auto *area = new QWidget;
+    area->setObjectName(QStringLiteral("SCBArea"));
+    int top = qMax(15, int(std::nearbyint((400 - n * 12.5) / 2)));
+    int left = 15;
+    for (const TDDField &f : fields) {
+        auto *label = new QLabel(f.name + QLatin1Char(' '), area);
+        label->setObjectName(QStringLiteral("Label") + f.name);
+        label->setGeometry(left, top + 3, 110, 20);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
+        label->installEventFilter(this);
+        QWidget *editor = nullptr;
+        if (f.type == ColumnType::Bool) {
+            editor = new QCheckBox(area);
+            editor->setGeometry(left + 110, top + 3, 100, 20);
+        } else {
+            editor = new QLineEdit(area);
+            editor->setGeometry(left + 110, top, 250, 22);
+        }
+        editor->setObjectName(f.name);
+        bindRecordEditor(f.name, editor);
+        left += 370;
+        if (left > 500) {
+            top += 25;
+            left = 15;
+        }
+    }
+    area->resize(15 + 2 * 370 + 20, top + 60);
+    SCB()->setWidget(area);
+    SCB()->show();
+    markRecordPage();
+}
+
+bool TFStdAdo::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *label = qobject_cast<QLabel *>(watched);
+    if (label && event->type() == QEvent::MouseButtonPress
+        && label->parentWidget() == SCB()->widget()) {
+        // Retitles the label on screen only.
+        if (const std::optional<QString> name = sdm().ui()->inputText(
+                QStringLiteral("Label Adı"), QStringLiteral("Adını Giriniz"), label->text(), false))
+            label->setText(*name);
+        return true;
+    }
+    return TFStdDao::eventFilter(watched, event);
 }
 
 std::unique_ptr<OpenableForm> TFStdAdo::forTable(TFSDM &sdm, const QString &table)

@@ -19,6 +19,11 @@ public:
     // The bare screen of a plain table, which the form openers name after the table.
     static std::unique_ptr<OpenableForm> forTable(TFSDM &sdm, const QString &table);
 
+    FormPermissions::FormKind formKind() const override
+    {
+        return FormPermissions::FormKind::StdList;
+    }
+
     TDDSet &tDBG() { return m_set; }
     QLabel *EkFilitre() const { return m_extraLabel; }
     QPushButton *SBEkFilitre() const { return m_extraButton; }
@@ -32,8 +37,16 @@ public:
     // The dataset's own filter as it was at show time, the extra filter joined with AND.
     Status RefreshList() override;
 
+    // The automatic record page: the dataset's fields, two to a row, when the screen has
+    // no record page of its own; a table of four fields or fewer has none.
+    void RFOlustur();
+    QPushButton *statusIcon(const QString &name) const;
+
 protected:
     void FormShow() override;
+    void beforePages() override;
+    bool isLaterGeneration() const override { return true; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TDDSet m_set;
@@ -42,4 +55,5 @@ private:
     QString m_extra;
     QLabel *m_extraLabel;
     QPushButton *m_extraButton;
+    QList<QPushButton *> m_icons;
 };

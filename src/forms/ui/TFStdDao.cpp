@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -49,6 +50,17 @@ void TFStdDao::buildLayout()
     big.setPixelSize(21);
     m_title->setFont(big);
     top->addWidget(m_title, 1);
+    auto *log = new QPushButton(QStringLiteral("Lo&g"), this);
+    log->setObjectName(QStringLiteral("sblOG"));
+    log->setAutoDefault(false);
+    connect(log, &QPushButton::clicked, this, [this] { showRecordHistory(); });
+    top->addWidget(log);
+    auto *help = new QPushButton(QStringLiteral("?"), this);
+    help->setObjectName(QStringLiteral("SBHelp"));
+    help->setAutoDefault(false);
+    connect(help, &QPushButton::clicked, this, &TFStdDao::SBHelpClick);
+    top->addWidget(help);
+    m_titleBar = top;
     m_dateFilterPanel = new QWidget(this);
     m_dateFilterPanel->setObjectName(QStringLiteral("pnlTarihFilter"));
     auto *datePanel = new QHBoxLayout(m_dateFilterPanel);
@@ -64,6 +76,22 @@ void TFStdDao::buildLayout()
     m_dateFilterPanel->hide();
     top->addWidget(m_dateFilterPanel);
     root->addLayout(top);
+
+    // PC: the pages are switched by the buttons only.
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("PC"));
+    root->addWidget(m_pages, 1);
+    auto *listPage = new QWidget(m_pages);
+    listPage->setObjectName(QStringLiteral("TSG"));
+    auto *recordPage = new QWidget(m_pages);
+    recordPage->setObjectName(QStringLiteral("TSR"));
+    auto *detailPage = new QWidget(m_pages);
+    detailPage->setObjectName(QStringLiteral("TSD"));
+    m_pages->addWidget(listPage);
+    m_pages->addWidget(recordPage);
+    m_pages->addWidget(detailPage);
+    root = new QVBoxLayout(listPage);
+    root->setContentsMargins(0, 0, 0, 0);
 
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("TabG"));
@@ -111,11 +139,21 @@ void TFStdDao::buildLayout()
     addButton(bar, "btnFilitrele", QStringLiteral("&Filitrele"));
     addButton(bar, "BtnPost", QStringLiteral("&Kapat"));
     root->addLayout(bar);
-    // Adding, editing on a record page, cloning, detail and printing come with the record
-    // page of these screens; until a screen has them the buttons stay off.
-    for (const char *name : {"NewRec", "EditRec", "DeleteRec", "CloneRec", "PrintRec",
-                             "BtnDetay", "Report"})
-        m_buttons.value(QLatin1String(name))->setEnabled(false);
+    buildRecordPage(recordPage);
+    buildDetailPage(detailPage);
+
+    const auto onClick = [this](const char *name, void (TFStdDao::*run)()) {
+        connect(m_buttons.value(QLatin1String(name)), &QPushButton::clicked, this,
+            [this, run] { (this->*run)(); });
+    };
+    onClick("NewRec", &TFStdDao::NewRecClick);
+    onClick("EditRec", &TFStdDao::EditRecClick);
+    onClick("DeleteRec", &TFStdDao::DeleteRecClick);
+    onClick("CloneRec", &TFStdDao::CloneRecClick);
+    onClick("PrintRec", &TFStdDao::PrintRecClick);
+    onClick("Report", &TFStdDao::ReportClick);
+    onClick("BtnDetay", &TFStdDao::BtnDetayClick);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { EditRecClick(); });
 
     connect(m_buttons.value(QStringLiteral("BtnPost")), &QPushButton::clicked, this,
             &TFStdDao::closeWithPost);
@@ -188,6 +226,8 @@ void TFStdDao::showEvent(QShowEvent *event)
 void TFStdDao::FormShow()
 {
     Messages::BusyScope busy(m_sdm.messages());
+    if (!m_popup)
+        buildPopupMenu();
     FormDefinition def = definition();
     if (def.read(QStringLiteral("Gorunum"), QStringLiteral("Ilk Form Buyuklugu (1:Normal,2:Max)"),
                  QStringLiteral("1"))
@@ -214,8 +254,13 @@ void TFStdDao::FormShow()
     }
     AlanlariOku();
     RecordNoShow();
-    m_title->setText(ListTitle);
-    m_search->setFocus();
+    m_buttons.value(QStringLiteral("BtnVazgec"))->show();
+    beforePages();
+    m_lineGrid->setVisible(m_lines != nullptr);
+    const int start = std::abs(startPage());
+    setPage(start == Kayit || start == Detay ? Page(start) : Liste);
+    if (currentPage() == Liste)
+        m_search->setFocus();
     if (m_set && !m_set->Fields().isEmpty()) {
         const int first = m_grid->horizontalHeader()->logicalIndex(0);
         const QString field = m_grid->fieldAt(first);
@@ -479,6 +524,10 @@ void TFStdDao::Bul()
 
 bool TFStdDao::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_lineGrid && event->type() == QEvent::FocusIn)
+        postMainForLines();
+    if (watched == m_detailGrid && event->type() == QEvent::FocusOut)
+        detailLeft();
     if (watched == m_search && event->type() == QEvent::KeyPress && m_set && m_set->Active()) {
         auto *key = static_cast<QKeyEvent *>(event);
         Status (TDDSet::*move)() = nullptr;
@@ -501,6 +550,10 @@ bool TFStdDao::eventFilter(QObject *watched, QEvent *event)
 
 void TFStdDao::postPendingEdit()
 {
+    // The record page saves with its own button; a row is posted as it is left only when
+    // it is edited in the list.
+    if (currentPage() != Liste)
+        return;
     if (m_set && (m_set->state() == TDDSet::dsEdit || m_set->state() == TDDSet::dsInsert))
         showFailure(m_set->Post());
 }
@@ -537,6 +590,11 @@ void TFStdDao::FormClose()
     if (!m_setWasOpen)
         m_set->Close();
     m_sdm.messages().StatusMessage(QString(), 0);
+    if (m_detail) {
+        m_detail->Cancel();
+        m_detail->Close();
+    }
+    closeLines();
 }
 
 void TFStdDao::applyRights(const FormRights &rights)

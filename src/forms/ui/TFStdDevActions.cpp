@@ -1,5 +1,7 @@
 #include "forms/ui/TFStdDev.h"
 
+#include "forms/RecordRules.h"
+
 #include "data/IniFile.h"
 #include "data/TFSDM.h"
 #include "forms/ui/GridPrintout.h"
@@ -375,20 +377,10 @@ void TFStdDev::ASil()
     // One selected row and another focused one: both go, as the list has always done.
     if (!rows.contains(m_set.RecNo()) && rows.size() <= 1)
         rows << m_set.RecNo();
-    const auto answer = m_sdm.messages().AskYesNoCancel(QString::number(rows.size())
-        + QStringLiteral(" Adet Seçili Kayıt Silinecektir. Emin misiniz ? "));
+    const auto answer = m_sdm.messages().AskYesNoCancel(RecordRules::deleteQuestion(int(rows.size())));
     if (answer != UserInterface::Answer::Yes)
         return;
-    std::sort(rows.begin(), rows.end(), std::greater<int>());
-    for (int row : rows) {
-        Status s = m_set.MoveTo(row);
-        if (s)
-            s = m_set.Delete();
-        if (!s) {
-            showFailure(s);
-            break;
-        }
-    }
+    showFailure(RecordRules::deleteRows(m_set, rows));
     RecordNoShow();
     selectCurrentRow();
     updateRecInfo();
@@ -399,22 +391,9 @@ void TFStdDev::ACogalt()
 {
     if (!m_actions.value(QStringLiteral("ACogalt"))->isEnabled())
         return;
-    const QList<TDDField> fields = m_set.Fields();
-    QVariantList values;
-    for (const TDDField &f : fields)
-        values << m_set.FieldByName(f.name);
-    if (Status s = m_set.Append(); !s)
+    // The key is left to the new-record defaults.
+    if (Status s = RecordRules::cloneCurrent(m_set, RecordRules::FirstIdField::Skip); !s)
         return showFailure(s);
-    for (int i = 0; i < fields.size() && i < 256; ++i) {
-        const TDDField &f = fields.at(i);
-        const QString upper = f.name.toUpper();
-        // The key is left to the new-record defaults.
-        if (!f.inTable || values.at(i).isNull() || upper == QLatin1String("ID")
-            || upper.contains(QLatin1String("OTOID")) || f.type == ColumnType::Identity
-            || (i == 0 && upper.contains(QLatin1String("ID"))))
-            continue;
-        m_set.SetFieldValue(f.name, values.at(i));
-    }
     m_recordEdited = true;
     RecordShow();
     updateRecordPage();
@@ -435,9 +414,7 @@ void TFStdDev::AKaydet()
     updateStatus();
     updateRecInfo();
     if (m_startPage == Kayit || m_navigatingSave) {
-        m_selectedKey = m_set.RecordCount() > 0 && !m_set.Fields().isEmpty()
-            ? m_set.FieldByName(m_set.Fields().first().name).toString()
-            : QString();
+        m_selectedKey = RecordRules::firstFieldValue(m_set);
         if (!m_navigatingSave)
             accept();
         return;

@@ -10,6 +10,8 @@ class TFSDM;
 namespace HotelScreens {
 
 void openCallsList(FormOpener &opener, TFSDM &sdm, FolioPosting &folio);
+// "Reh&ber": the phone book.
+void openPhoneBook(FormOpener &opener, TFSDM &sdm);
 void openRoomList(FormOpener &opener, TFSDM &sdm);
 void openGuestList(FormOpener &opener, TFSDM &sdm);
 void openTariffList(FormOpener &opener, TFSDM &sdm);

@@ -26,10 +26,6 @@ public:
     // "&Aktar": posts the current call to a folio by hand.
     void Aktar();
 
-signals:
-    // "F5 Rehber": the phone book is wanted.
-    void phoneBookRequested();
-
 protected:
     void FormShow() override;
     void TabGChange(int index) override;

@@ -92,7 +92,8 @@ void TFMain::buildMenu()
     QMenu *exchange = mm->addMenu(QStringLiteral("San&tral"));
     QAction *calls = addCommand(exchange, QStringLiteral("Görüsmel&er"),
         [this] { HotelScreens::openCallsList(formOpener(), m_sdm, m_dm.folio()); }, Qt::Key_F4);
-    QAction *book = addPending(exchange, QStringLiteral("Reh&ber"), Qt::Key_F5);
+    QAction *book = addCommand(exchange, QStringLiteral("Reh&ber"),
+        [this] { HotelScreens::openPhoneBook(formOpener(), m_sdm); }, Qt::Key_F5);
     QAction *rooms = addCommand(exchange, QStringLiteral("Oda Listesi"),
         [this] { HotelScreens::openRoomList(formOpener(), m_sdm); }, Qt::Key_F6);
     QAction *guests = addCommand(exchange, QStringLiteral("InfoRack"),

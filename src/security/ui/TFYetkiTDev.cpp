@@ -46,9 +46,7 @@ void TFYetkiTDev::addGroups()
 
 void TFYetkiTDev::addMissing(bool groups)
 {
-    if (!sdm().messages().AskYesNo(groups
-                ? QStringLiteral("Listede Olmayan Gruplar Eklenecektir; Emin misiniz ?")
-                : QStringLiteral("Listede Olmayan Kullanıcılar Eklenecektir; Emin misiniz ?")))
+    if (!sdm().messages().AskYesNo(RightsMaintenance::addMissingQuestion(groups)))
         return;
     RightsMaintenance rights(sdm().sql());
     if (Result<int> added = rights.addMissing(m_caption, groups); !added)
@@ -60,39 +58,22 @@ void TFYetkiTDev::addMissing(bool groups)
 void TFYetkiTDev::setAllRights(bool on)
 {
     TDDSet &set = tDBG();
-    if (!set.Active() || set.RecordCount() == 0) {
-        sdm().messages().ShowInfo(on ? QStringLiteral("Önce Grup ve Kullanıcıları Ekleyiniz...")
-                                     : QStringLiteral("Önce Grup ve Kullaıcıları Ekleyiniz..."));
-        return;
-    }
-    for (const QString &right : RightsMaintenance::rightColumns())
-        if (Status s = set.SetFieldValue(right, on ? 1 : 0); !s)
-            return sdm().messages().ShowError(s.error());
-    if (Status s = set.Post(); !s)
+    if (Status s = RightsMaintenance::setCurrentRow(set, on); !s) {
+        if (!set.Active() || set.RecordCount() == 0)
+            return sdm().messages().ShowInfo(s.error());
         return sdm().messages().ShowError(s.error());
+    }
     set.Next();
     DBG()->setCurrentIndex(DBG()->model()->index(set.RecNo(), 0));
 }
 
 void TFYetkiTDev::toggle(const QModelIndex &index)
 {
-    TDDSet &set = tDBG();
-    const QString field = DBG()->fieldAt(index.column());
-    if (!RightsMaintenance::rightColumns().contains(field) || !permissionFlags().change)
+    if (!permissionFlags().change)
         return;
-    // Every selected row takes the clicked row's new value.
-    const bool on = !set.value(index.row(), set.FieldIndex(field)).toBool();
     QList<int> rows;
     for (const QModelIndex &selected : DBG()->selectionModel()->selectedRows())
         rows << selected.row();
-    if (!rows.contains(index.row()))
-        rows = { index.row() };
-    for (int row : rows) {
-        if (Status s = set.MoveTo(row); !s)
-            return sdm().messages().ShowError(s.error());
-        if (Status s = set.SetFieldValue(field, on ? 1 : 0); !s)
-            return sdm().messages().ShowError(s.error());
-        if (Status s = set.Post(); !s)
-            return sdm().messages().ShowError(s.error());
-    }
+    if (Status s = RightsMaintenance::toggle(tDBG(), DBG()->fieldAt(index.column()), index.row(), rows); !s)
+        sdm().messages().ShowError(s.error());
 }

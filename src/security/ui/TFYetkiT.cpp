@@ -1,0 +1,87 @@
+#include "security/ui/TFYetkiT.h"
+
+#include "data/Messages.h"
+#include "data/TFSDM.h"
+#include "forms/ui/StdGrid.h"
+#include "security/RightsMaintenance.h"
+
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QPushButton>
+
+TFYetkiT::TFYetkiT(TFSDM &sdm, const QString &formCaption, QWidget *parent)
+    : TFStdAdo(sdm, parent), m_caption(formCaption)
+{
+    setObjectName(QStringLiteral("FYetkiT"));
+    setWindowTitle(QStringLiteral("Yetki Tanımlama"));
+    TDDSet &set = tDBG();
+    set.eTableName = QStringLiteral("USERD");
+    // The caption is bound: a screen's caption may hold a quote.
+    set.eFilter = QStringLiteral("(FORM=:FORM OR FORM=:FORMMENU)");
+    set.setParam(QStringLiteral("FORM"), formCaption);
+    set.setParam(QStringLiteral("FORMMENU"), formCaption + QStringLiteral(" Menu"));
+    set.eOrder = QStringLiteral("KODU");
+    set.events.OnNewRecord = [this](TDDSet &s) { s.SetFieldValue(QStringLiteral("FORM"), m_caption); };
+    addColumn(QStringLiteral("KODU"), QStringLiteral("Kodu"));
+    addColumn(QStringLiteral("FORM"), QStringLiteral("Form"), 160);
+    for (const QString &right : RightsMaintenance::rightColumns())
+        addColumn(right, right.left(1) + right.mid(1).toLower(), 50);
+
+    const struct
+    {
+        const char *caption;
+        std::function<void()> run;
+    } commands[] = {
+        {"Kullanıcıları Ekle", [this] { addUsers(); }},
+        {"Grupları Ekle", [this] { addGroups(); }},
+        {"Kullanıcıya Tüm Yetkileri Ver", [this] { setAllRights(true); }},
+        {"Kullanıcıdan Tüm Yetkileri Al", [this] { setAllRights(false); }},
+        {"Kullanıcı Tanımları Formu", [this] {
+             if (openUsers)
+                 openUsers();
+         }},
+    };
+    for (const auto &c : commands) {
+        auto *b = new QPushButton(QString::fromUtf8(c.caption), this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, c.run);
+        searchBar()->addWidget(b);
+    }
+    connect(DBG(), &QAbstractItemView::clicked, this, &TFYetkiT::toggle);
+}
+
+void TFYetkiT::addMissing(bool groups)
+{
+    if (!sdm().messages().AskYesNo(RightsMaintenance::addMissingQuestion(groups)))
+        return;
+    RightsMaintenance rights(sdm().sql());
+    if (Result<int> added = rights.addMissing(m_caption, groups); !added)
+        sdm().messages().ShowError(added.error());
+    tDBG().Close();
+    showFailure(RefreshList());
+}
+
+void TFYetkiT::setAllRights(bool on)
+{
+    TDDSet &set = tDBG();
+    if (Status s = RightsMaintenance::setCurrentRow(set, on); !s) {
+        if (!set.Active() || set.RecordCount() == 0)
+            return sdm().messages().ShowInfo(s.error());
+        return sdm().messages().ShowError(s.error());
+    }
+    set.Next();
+    DBG()->setCurrentIndex(DBG()->model()->index(set.RecNo(), 0));
+}
+
+void TFYetkiT::toggle(const QModelIndex &index)
+{
+    if (!button(QStringLiteral("EditRec"))->isEnabled())
+        return;
+    QList<int> rows;
+    for (const QModelIndex &selected : DBG()->selectionModel()->selectedRows())
+        rows << selected.row();
+    if (Status s = RightsMaintenance::toggle(tDBG(), DBG()->fieldAt(index.column()),
+            index.row(), rows);
+        !s)
+        sdm().messages().ShowError(s.error());
+}
