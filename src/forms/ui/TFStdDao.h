@@ -83,6 +83,7 @@ public:
     QLabel *DBakiye() const { return m_balance; }
     QLabel *LCountD() const { return m_detailCount; }
     QWidget *Panel3() const { return m_recordPanel; }
+    QScrollArea *SCB() const { return m_scroll; }
     // The record page's editor of a field (a line edit or a check box), null for none.
     QWidget *recordEditor(const QString &field) const;
     QMenu *PupM() const { return m_popup; }
@@ -187,7 +188,6 @@ protected:
     Status runTemplate(const QString &name, ReportRows *header, ReportRows *detail);
     // The automatic record page's placement (TFStdAdo).
     QWidget *recordPage() const;
-    QScrollArea *SCB() const { return m_scroll; }
     QPushButton *recordButton(const QString &name) const { return m_buttons.value(name); }
     void bindRecordEditor(const QString &field, QWidget *editor);
     void markRecordPage() { m_recordPage = true; }

@@ -1,0 +1,418 @@
+#include "data/ScriptedUserInterface.h"
+#include "data/TFSDM.h"
+#include "forms/FormDefinition.h"
+#include "forms/ui/StdGrid.h"
+#include "forms/ui/TFStdAdo.h"
+#include "reports/ui/TFCikti.h"
+#include "reports/ui/TFHelp.h"
+#include "reports/ui/TFRehber.h"
+#include "security/PasswordHasher.h"
+#include "security/ui/TFUser.h"
+#include "security/ui/TFYetkiT.h"
+#include "support/TestDatabase.h"
+#include "ui/ModalDriver.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+
+void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+class GridRecordsTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const ConnectionSettings &s = t->settings();
+        const QStringList args = s.engine == Dialect::Engine::Sqlite
+            ? QStringList{s.filePath}
+            : QStringList{s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port),
+                          s.login, "-"};
+        // The hotel's business day, which the screens take as the program date.
+        t->exec("INSERT INTO PTARIH (TARIH) VALUES (?)",
+                {t->db().dialect().toDatabase(QDate(2024, 2, 28))});
+        sdm = std::make_unique<TFSDM>(t->home(), &ui, args);
+        const Status started = sdm->start();
+        ASSERT_TRUE(started) << started.error().toStdString();
+        sdm->userCode = "ALI";
+    }
+
+    static QStringList column(TDDSet &set, const QString &field)
+    {
+        set.FetchAll();
+        QStringList out;
+        for (int i = 0; i < set.RecordCount(); ++i)
+            out << set.value(i, set.FieldIndex(field)).toString();
+        return out;
+    }
+
+    // Types into a record-page editor as a person would.
+    static void type(QWidget *editor, const QString &text)
+    {
+        auto *edit = qobject_cast<QLineEdit *>(editor);
+        ASSERT_NE(edit, nullptr);
+        edit->setText(text);
+        emit edit->textEdited(text);
+    }
+
+    QStringList errors() const { return ui.texts("error"); }
+
+    // Runs a print command; the output choice is confirmed and the text window's lines
+    // are taken as the report.
+    QStringList printed(const std::function<void()> &command)
+    {
+        QStringList lines;
+        ModalDriver driver([&lines](QWidget *modal) {
+            if (auto *window = qobject_cast<TFCikti *>(modal)) {
+                lines = window->lines();
+                window->close();
+            } else if (auto *run = modal->findChild<QPushButton *>("Raporla")) {
+                run->click();
+            }
+        });
+        command();
+        return lines;
+    }
+
+    ScriptedUserInterface ui;
+    std::unique_ptr<TFSDM> sdm;
+};
+
+// The bare later screen of a plain table, as the form openers make it.
+std::unique_ptr<TFStdAdo> tableScreen(TFSDM &sdm, const QString &table)
+{
+    auto screen = std::make_unique<TFStdAdo>(sdm);
+    screen->tDBG().eTableName = table;
+    screen->setObjectName("F" + table);
+    screen->setWindowTitle(table);
+    return screen;
+}
+
+TEST_P(GridRecordsTest, TheAutomaticRecordPageComesWithMoreThanFourFields)
+{
+    auto extensions = tableScreen(*sdm, "ICHAT"); // six fields
+    extensions->show();
+    ASSERT_TRUE(extensions->hasRecordPage());
+    EXPECT_FALSE(extensions->SCB()->isHidden());
+    QLabel *first = extensions->SCB()->widget()->findChild<QLabel *>("LabelKODU");
+    ASSERT_NE(first, nullptr);
+    // (400 - 6 x 12.5) / 2 = 162.5, to the even 162; the label sits 3 pixels lower.
+    EXPECT_EQ(first->geometry(), QRect(15, 165, 110, 20));
+    struct Place
+    {
+        const char *field;
+        QPoint at;
+    };
+    const Place places[] = {{"KODU", {125, 162}}, {"YERI", {495, 162}},
+                            {"KULLANICI", {125, 187}}, {"CARPAN", {495, 212}}};
+    for (const Place &p : places) {
+        SCOPED_TRACE(p.field);
+        QWidget *editor = extensions->recordEditor(p.field);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->pos(), p.at) << "two fields to a row, 370 pixels apart";
+    }
+    ui.inputs.enqueue(QString("Dahili"));
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(first, &click);
+    EXPECT_EQ(first->text(), "Dahili") << "a click retitles the label on screen";
+    extensions->close();
+
+    auto tariffs = tableScreen(*sdm, "TELTARIFE"); // four fields
+    tariffs->show();
+    EXPECT_FALSE(tariffs->hasRecordPage());
+    tariffs->NewRecClick();
+    EXPECT_EQ(tariffs->currentPage(), TFStdDao::Liste) << "the row is added in the list";
+    tariffs->BtnVazgecClick();
+    tariffs->close();
+}
+
+TEST_P(GridRecordsTest, RecordsAreAddedEditedClonedAndDeletedOnTheRecordPage)
+{
+    t->exec("INSERT INTO ICHAT (KODU,YERI) VALUES ('101','Oda 101')");
+    auto f = tableScreen(*sdm, "ICHAT");
+    f->show();
+    FormDefinition def = f->definition();
+    ASSERT_TRUE(def.writeMandatoryFields({{"YERI", "Yeri", 30}}));
+
+    // Add: nothing is saved while a mandatory field is empty.
+    f->NewRecClick();
+    EXPECT_EQ(f->currentPage(), TFStdDao::Kayit);
+    type(f->recordEditor("KODU"), "102");
+    f->BtnKaydetClick();
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_EQ(errors().last(), "Yeri Alanı Doldurulması Zorunludur\r"
+                               "Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz");
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM ICHAT").toInt(), 1);
+    type(f->recordEditor("YERI"), "Oda 102");
+    f->BtnKaydetClick();
+    EXPECT_EQ(errors().size(), 1) << errors().join("|").toStdString();
+    EXPECT_EQ(f->currentPage(), TFStdDao::Liste);
+    EXPECT_EQ(t->scalar("SELECT YERI FROM ICHAT WHERE KODU='102'").toString(), "Oda 102");
+
+    // Edit.
+    f->tDBG().MoveTo(column(f->tDBG(), "KODU").indexOf("101"));
+    f->EditRecClick();
+    EXPECT_EQ(qobject_cast<QLineEdit *>(f->recordEditor("YERI"))->text(), "Oda 101");
+    type(f->recordEditor("YERI"), "Salon");
+    f->BtnKaydetClick();
+    EXPECT_EQ(t->scalar("SELECT YERI FROM ICHAT WHERE KODU='101'").toString(), "Salon");
+
+    // Cancel leaves the table as it was.
+    f->NewRecClick();
+    type(f->recordEditor("KODU"), "999");
+    type(f->recordEditor("YERI"), "Yok");
+    f->BtnVazgecClick();
+    EXPECT_EQ(f->currentPage(), TFStdDao::Liste);
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM ICHAT").toInt(), 2);
+
+    // Clone: the copy of an existing key is refused and stays in edit until it is changed.
+    f->tDBG().MoveTo(column(f->tDBG(), "KODU").indexOf("101"));
+    f->CloneRecClick();
+    EXPECT_EQ(qobject_cast<QLineEdit *>(f->recordEditor("YERI"))->text(), "Salon");
+    f->BtnKaydetClick();
+    ASSERT_EQ(errors().size(), 2);
+    EXPECT_TRUE(errors().last().startsWith("Kayıt yapılamadı : ")) << errors().last().toStdString();
+    EXPECT_EQ(f->currentPage(), TFStdDao::Kayit) << "the record stays in edit";
+    type(f->recordEditor("KODU"), "103");
+    f->BtnKaydetClick();
+    EXPECT_EQ(t->scalar("SELECT YERI FROM ICHAT WHERE KODU='103'").toString(), "Salon");
+
+    // Delete: the focused row after the count question; No keeps it.
+    f->tDBG().MoveTo(column(f->tDBG(), "KODU").indexOf("102"));
+    f->DBG()->clearSelection();
+    f->DeleteRecClick();
+    EXPECT_EQ(ui.texts("question").last(), "1 Adet Seçili Kayıt Silinecektir. Emin misiniz ? ");
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM ICHAT").toInt(), 3);
+    ui.answers.enqueue(UserInterface::Answer::Yes);
+    f->DeleteRecClick();
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM ICHAT WHERE KODU='102'").toInt(), 0);
+    QStringList left = column(f->tDBG(), "KODU");
+    left.sort();
+    EXPECT_EQ(left, QStringList({"101", "103"}));
+    EXPECT_EQ(f->LCount()->text(), "Toplam : 2 Kayıt");
+    f->close();
+}
+
+TEST_P(GridRecordsTest, ThePhoneBookKeepsItsRecordsAndNumbersThem)
+{
+    TFRehber f(*sdm);
+    f.show();
+    ASSERT_TRUE(f.hasRecordPage());
+    f.NewRecClick();
+    type(f.recordEditor("ADISOYADI"), "AYSE KAYA");
+    type(f.recordEditor("ISTEL"), "02125551234");
+    f.BtnKaydetClick();
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("|").toStdString();
+    EXPECT_EQ(t->scalar("SELECT COUNTER FROM REHBER").toInt(), 1);
+
+    // The older screen copies every field of the clone, the record number too.
+    f.CloneRecClick();
+    type(f.recordEditor("ADISOYADI"), "ALI KAYA");
+    f.BtnKaydetClick();
+    EXPECT_EQ(column(f.tRehber(), "ADISOYADI"), QStringList({"AYSE KAYA", "ALI KAYA"}));
+    EXPECT_EQ(t->scalar("SELECT ISTEL FROM REHBER WHERE ADISOYADI='ALI KAYA'").toString(),
+              "02125551234");
+    EXPECT_EQ(t->scalar("SELECT COUNTER FROM REHBER WHERE ADISOYADI='ALI KAYA'").toInt(), 1);
+
+    f.tRehber().MoveTo(column(f.tRehber(), "ADISOYADI").indexOf("ALI KAYA"));
+    f.EditRecClick();
+    type(f.recordEditor("CEPTEL"), "05321112233");
+    f.BtnKaydetClick();
+    EXPECT_EQ(t->scalar("SELECT CEPTEL FROM REHBER WHERE ADISOYADI='ALI KAYA'").toString(),
+              "05321112233");
+    EXPECT_TRUE(t->scalar("SELECT CEPTEL FROM REHBER WHERE ADISOYADI='AYSE KAYA'").isNull()
+                || t->scalar("SELECT CEPTEL FROM REHBER WHERE ADISOYADI='AYSE KAYA'")
+                       .toString()
+                       .isEmpty());
+
+    ui.answers.enqueue(UserInterface::Answer::Yes);
+    f.tRehber().MoveTo(column(f.tRehber(), "ADISOYADI").indexOf("ALI KAYA"));
+    f.DeleteRecClick();
+    EXPECT_EQ(column(f.tRehber(), "ADISOYADI"), QStringList({"AYSE KAYA"}));
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM REHBER").toInt(), 1);
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("|").toStdString();
+    f.close();
+}
+
+// An older screen on the tariff table with two text columns of known widths.
+class TFUlkeler : public TFStdDao
+{
+public:
+    explicit TFUlkeler(TFSDM &sdm) : TFStdDao(sdm), m_set(&sdm.DB(), sdm.ui())
+    {
+        setObjectName("FUlkeler");
+        setWindowTitle("Ülkeler");
+        m_set.eTableName = "TELTARIFE";
+        m_set.eOrder = "ULKE";
+        setDataSet(&m_set);
+        addColumn("ULKE", "Ülke", 160);
+        addColumn("ULKEKODU", "Kodu", 40);
+    }
+    TDDSet m_set;
+};
+
+TEST_P(GridRecordsTest, AListAndARecordPrintThroughTheirDefaultTemplates)
+{
+    t->exec("INSERT INTO TELTARIFE (ULKE,ULKEKODU,FIYAT) VALUES ('FRANSA','33',2)");
+    t->exec("INSERT INTO TELTARIFE (ULKE,ULKEKODU,FIYAT) VALUES ('ALMANYA','49',1.5)");
+    TFUlkeler f(*sdm);
+    f.show();
+
+    ui.answers.enqueue(UserInterface::Answer::Yes);
+    const QStringList list = printed([&f] { f.ReportClick(); });
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("|").toStdString();
+    EXPECT_EQ(ui.texts("question").last(), "Ülkeler Yazdırılacaktır. Emin misiniz ? ");
+    ASSERT_TRUE(QFile::exists(t->home().filePath("Tsr/FUlkeler.Lst")))
+        << "the screen writes its list template";
+    // Widths: 160 / 8 = 20 for ULKE; 40 / 8 = 5, at least the name's length + 2 for ULKEKODU.
+    const QString captions = " Ülke                 Kodu      ";
+    const QString dashes = " -------------------- ----------";
+    ASSERT_GE(list.size(), 4) << list.join("\n").toStdString();
+    EXPECT_TRUE(list.contains(" Ülkeler")) << list.join("\n").toStdString();
+    const qsizetype at = list.indexOf(captions);
+    ASSERT_GE(at, 0) << list.join("\n").toStdString();
+    EXPECT_EQ(list.value(at + 1), dashes);
+    EXPECT_EQ(list.value(at + 2).trimmed(), "ALMANYA              49");
+    EXPECT_EQ(list.value(at + 3).trimmed(), "FRANSA               33");
+    // The braces of the detail line print as blanks; each value fills its bracket's width.
+    EXPECT_EQ(list.value(at + 2), " ALMANYA              49         ");
+
+    // The record of the current row through the record template written beside it.
+    f.m_set.MoveTo(1);
+    ui.answers.enqueue(UserInterface::Answer::Yes);
+    const QStringList record = printed([&f] { f.PrintRecClick(); });
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("|").toStdString();
+    EXPECT_EQ(ui.texts("question").last(), "Kayıt Yazdırılacaktır. Emin misiniz ? ");
+    EXPECT_EQ(f.definition().value("Raporlar", "FUlkeler Formu"), "FUlkeler.RPF");
+    ASSERT_TRUE(QFile::exists(t->home().filePath("Tsr/FUlkeler.Rpf")));
+    // Each value fills its placeholder's width.
+    EXPECT_EQ(record, QStringList({"TARIFEID             : 1         ",
+                                   "ULKE                 : FRANSA",
+                                   "ULKEKODU             : 33        ",
+                                   "FIYAT                : 2      "}));
+
+    // A cancelled output choice prints nothing; an empty list is told.
+    {
+        ModalDriver cancel([](QWidget *modal) {
+            if (auto *close = modal->findChild<QPushButton *>("Kapat"))
+                close->click();
+        });
+        const int questions = int(ui.texts("question").size());
+        f.ReportClick();
+        EXPECT_EQ(ui.texts("question").size(), questions);
+    }
+    t->exec("DELETE FROM TELTARIFE");
+    f.m_set.Close();
+    f.RefreshList();
+    printed([&f] { f.ReportClick(); });
+    EXPECT_EQ(errors().last(), "Yazdırılacak Kayıt Yok ! ");
+    f.close();
+}
+
+TEST_P(GridRecordsTest, TheUsersScreenGuardsItsLevelPrintingAndPasswords)
+{
+    sdm->setUserLevel(4);
+    TFUser::open(*sdm, nullptr);
+    EXPECT_EQ(errors().last(), "Yetki Seviyeniz 4 ten büyük olmalıdır");
+
+    t->exec("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU) VALUES ('GENEL','GENEL',7,1)");
+    TFUser f(*sdm);
+    f.show();
+    f.NewRecClick();
+    type(f.recordEditor("KODU"), "AHMET");
+    type(f.recordEditor("SIFRESI"), "GIZLI");
+    EXPECT_EQ(qobject_cast<QLineEdit *>(f.recordEditor("SIFRESI"))->echoMode(),
+              QLineEdit::Password);
+    f.BtnKaydetClick();
+    ASSERT_TRUE(errors().size() == 1) << errors().join("|").toStdString();
+    const QString stored = t->scalar("SELECT SIFRESI FROM [USER] WHERE KODU='AHMET'").toString();
+    EXPECT_NE(stored, "GIZLI");
+    EXPECT_TRUE(PasswordHasher::verify("GIZLI", stored)) << "stored as a salted hash";
+    EXPECT_EQ(t->scalar("SELECT YGRUBU FROM [USER] WHERE KODU='AHMET'").toInt(), 0)
+        << "new rows are users";
+    const int password = f.tDBG().FieldIndex("SIFRESI");
+    const int row = column(f.tDBG(), "KODU").indexOf("AHMET");
+    EXPECT_EQ(f.DBG()->model()->index(row, password).data().toString(), "******");
+
+    for (auto print : {&TFUser::ReportClick, &TFUser::PrintRecClick}) {
+        (f.*print)();
+        EXPECT_EQ(errors().last(), "Güvenlik Açısından Bu Bilgiler Yazdırılamaz");
+    }
+
+    f.tDBG().MoveTo(row);
+    QString opened;
+    f.openGroup = [&opened](const QString &group) { opened = group; };
+    f.openGroupRights();
+    EXPECT_EQ(ui.texts("info").last(), "Lütfen Önce Bir Yetki Grubu Seçiniz");
+    EXPECT_TRUE(opened.isEmpty());
+    t->exec("UPDATE [USER] SET GRUBU='GENEL' WHERE KODU='AHMET'");
+    f.tDBG().Close();
+    f.RefreshList();
+    f.tDBG().MoveTo(column(f.tDBG(), "KODU").indexOf("AHMET"));
+    f.openGroupRights();
+    EXPECT_EQ(opened, "GENEL");
+    f.close();
+}
+
+TEST_P(GridRecordsTest, TheGridRightsScreenAddsGivesAndTogglesRights)
+{
+    t->exec("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU) VALUES ('GENEL','GENEL',7,1)");
+    t->exec("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU) VALUES ('AHMET','Ahmet',3,0)");
+    TFYetkiT f(*sdm, "Rehber");
+    f.show();
+    ui.answers.enqueue(UserInterface::Answer::Yes);
+    f.addUsers();
+    EXPECT_EQ(column(f.tDBG(), "KODU"), QStringList({"AHMET"}));
+    EXPECT_EQ(f.tDBG().FieldByName("FORM").toString(), "Rehber");
+    f.setAllRights(false);
+    EXPECT_EQ(t->scalar("SELECT EKLE+SIL+RAPOR FROM USERD WHERE KODU='AHMET'").toInt(), 0);
+    const int sil = f.tDBG().FieldIndex("SIL");
+    emit f.DBG()->clicked(f.DBG()->model()->index(0, sil));
+    EXPECT_EQ(t->scalar("SELECT SIL FROM USERD WHERE KODU='AHMET'").toInt(), 1);
+    f.close();
+}
+
+TEST_P(GridRecordsTest, TheHelpWindowKeepsTheUsersNotes)
+{
+    TFHelp help(t->home(), sdm->messages());
+    help.showFor("FRehber");
+    EXPECT_TRUE(help.HelpText->toPlainText().isEmpty());
+    EXPECT_TRUE(help.HelpText->isReadOnly());
+    help.KullaniciText->insertPlainText("F5 ile açılır");
+    help.closeClick();
+    EXPECT_TRUE(help.isVisible()) << "No keeps the window open with the edits";
+    EXPECT_EQ(help.KullaniciText->toPlainText(), "F5 ile açılır");
+    ui.answers.enqueue(UserInterface::Answer::Yes);
+    help.closeClick();
+    EXPECT_FALSE(help.isVisible());
+    QFile notes(t->homePath() + "/Help/FRehberEk");
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(notes.readAll()), "F5 ile açılır");
+}
+
+} // namespace
+
+INSTANTIATE_ENGINES(GridRecordsTest);
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
