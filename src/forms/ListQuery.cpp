@@ -130,6 +130,9 @@ QString ListQuery::dateFilter() const
 {
     if (m_dateField.isEmpty())
         return {};
+    if (m_datePartOnly)
+        return QStringLiteral("(%1 >= :%2 AND %1 < :%3)").arg(bracket(m_dateField), kDateFrom,
+            kDateTo);
     return QStringLiteral("(%1 BETWEEN :%2 AND :%3)").arg(bracket(m_dateField), kDateFrom, kDateTo);
 }
 
@@ -177,7 +180,8 @@ QList<ListQuery::Bind> ListQuery::binds() const
             out << Bind { name, f.values.first() };
     }
     if (!m_dateField.isEmpty())
-        out << Bind { kDateFrom, m_dateFrom } << Bind { kDateTo, m_dateTo };
+        out << Bind { kDateFrom, m_dateFrom }
+            << Bind { kDateTo, m_datePartOnly ? m_dateTo.addDays(1) : m_dateTo };
     if (!m_tabField.isEmpty())
         out << Bind { kTab, m_tabValue };
     return out;

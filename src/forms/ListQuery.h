@@ -44,6 +44,9 @@ public:
     // Both dates must be given; a missing one keeps the range as it was.
     void setDateRange(const QString &field, const QDate &from, const QDate &to);
     void clearDateRange() { m_dateField.clear(); }
+    // The date field holds a time of day too: only its date part is compared, so a day's
+    // range takes the whole of its last day.
+    void setDatePartOnly(bool on) { m_datePartOnly = on; }
 
     // The caption of a tab of the value-group strip, such as "&2 ANKARA", "&1 5:: Beş" or
     // "&0 HEPSI" (which removes the tab condition). A date tab that cannot be read keeps
@@ -86,6 +89,7 @@ private:
     QString m_dateField;
     QDate m_dateFrom;
     QDate m_dateTo;
+    bool m_datePartOnly = false;
     QString m_tabField;
     QVariant m_tabValue;
     QString m_branchFilter;

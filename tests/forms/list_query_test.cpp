@@ -371,6 +371,30 @@ TEST_P(ListQueryRows, ReopeningFollowsTextAndValues)
     EXPECT_TRUE(q.apply(set)) << "the same text with another value";
 }
 
+TEST_P(ListQueryRows, ADateFieldWithATimeOfDayIsComparedByItsDatePart)
+{
+    const QDateTime instants[] = {QDateTime(QDate(2024, 2, 27), QTime(23, 59)),
+                                  QDateTime(QDate(2024, 2, 28), QTime(0, 0)),
+                                  QDateTime(QDate(2024, 2, 28), QTime(18, 30)),
+                                  QDateTime(QDate(2024, 2, 29), QTime(0, 0))};
+    int note = 0;
+    for (const QDateTime &at : instants)
+        t->exec("INSERT INTO FOLYOISL (TTARIH,NOTE) VALUES (?,?)",
+                {t->db().dialect().toDatabase(at), QString::number(++note)});
+    TDDSet set(&t->db(), &t->ui());
+    set.eTableName = "FOLYOISL";
+    set.eOrder = "NOTE";
+    ListQuery q;
+    q.setDatePartOnly(true);
+    q.setDateRange("TTARIH", QDate(2024, 2, 28), QDate(2024, 2, 28));
+    q.apply(set);
+    ASSERT_TRUE(set.Open());
+    QStringList notes;
+    for (int i = 0; i < set.RecordCount(); ++i)
+        notes << set.value(i, set.FieldIndex("NOTE")).toString();
+    EXPECT_EQ(notes, QStringList({"2", "3"})) << "the whole of the day, whatever its hour";
+}
+
 INSTANTIATE_ENGINES(ListQueryRows);
 
 } // namespace

@@ -13,8 +13,11 @@
 #include "ui/ModalDriver.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -404,6 +407,130 @@ TEST_P(GridRecordsTest, TheHelpWindowKeepsTheUsersNotes)
     QFile notes(t->homePath() + "/Help/FRehberEk");
     ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(notes.readAll()), "F5 ile açılır");
+}
+
+// An older screen of stays, with the folio lines as its detail and as the record page's
+// line grid, as a folio screen would have them.
+class TFFolios : public TFStdDao
+{
+public:
+    explicit TFFolios(TFSDM &sdm, bool lines)
+        : TFStdDao(sdm), m_stays(&sdm.DB(), sdm.ui()), m_folio(&sdm.DB(), sdm.ui())
+    {
+        setObjectName("FFolios");
+        setWindowTitle("Folyolar");
+        m_stays.eTableName = "CIN";
+        m_stays.eOrder = "KNO";
+        m_folio.eTableName = "FOLYOISL";
+        m_folio.eOrder = "COUNTER";
+        setDataSet(&m_stays);
+        addColumn("KNO", "No");
+        addColumn("ODANO", "Oda");
+        addRecordField("KNO", "No");
+        addRecordField("ODANO", "Oda");
+        if (lines)
+            setLines(&m_folio);
+        else
+            setDetail(&m_folio);
+    }
+    TDDSet m_stays;
+    TDDSet m_folio;
+};
+
+TEST_P(GridRecordsTest, TheDetailPageShowsTheBalanceAndEditsItsRows)
+{
+    t->exec("INSERT INTO CIN (KNO,ODANO) VALUES (7001,'105')");
+    t->exec("INSERT INTO FOLYOISL (FOLYONO,BORC,NOTE) VALUES (7001,5.25,'a'), (7001,2.25,'b')");
+    TFFolios f(*sdm, false);
+    f.show();
+    FormDefinition def = f.definition();
+    def.writeValue("Başlık", "Detay Başlığı", "Oda :ODANO Folyosu");
+    f.AlanlariOku();
+    f.BtnDetayClick();
+    EXPECT_EQ(f.currentPage(), TFStdDao::Detay);
+    EXPECT_EQ(f.Panel1()->text(), "Oda 105 Folyosu");
+    EXPECT_EQ(f.DBakiye()->text(), "Bakiye : 7,50") << "BORC alone: the sum of BORC";
+
+    f.DetailCloneClick();
+    ASSERT_TRUE(f.m_folio.Post());
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM FOLYOISL").toInt(), 3);
+    f.m_folio.MoveTo(2);
+    f.DBD()->clearSelection();
+    ui.answers.enqueue(UserInterface::Answer::Yes);
+    f.DetailDeleteClick();
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM FOLYOISL").toInt(), 2);
+    EXPECT_EQ(f.DBakiye()->text(), "Bakiye : 7,50");
+
+    f.DetailCloseClick();
+    EXPECT_EQ(f.currentPage(), TFStdDao::Liste);
+    EXPECT_FALSE(f.m_folio.Active()) << "the detail is open on its page only";
+
+    // Debit and credit: both sums and their difference.
+    TDDSet both(&sdm->DB(), sdm->ui());
+    both.eTableName = "FOLYOISL";
+    both.eColumns = "BORC, YIYECEK AS ALACAK";
+    t->exec("UPDATE FOLYOISL SET YIYECEK=1000");
+    ASSERT_TRUE(both.Open());
+    EXPECT_EQ(TFStdDao::balanceText(both),
+              "Borç :7,50  Alacak :2.000,00  Bakiye :-1.992,50");
+    f.close();
+}
+
+TEST_P(GridRecordsTest, EnteringTheLineGridSavesTheRecordFirst)
+{
+    TFFolios f(*sdm, true);
+    f.show();
+    ASSERT_TRUE(f.RDBD()->isVisibleTo(&f) || !f.RDBD()->isHidden());
+    f.NewRecClick();
+    EXPECT_TRUE(f.m_folio.Active()) << "the record page opens the lines";
+    QPushButton *cancel = f.findChild<QPushButton *>("BtnVazgec");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(cancel->isHidden());
+    type(f.recordEditor("KNO"), "7002");
+    type(f.recordEditor("ODANO"), "106");
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(f.RDBD(), &in);
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("|").toStdString();
+    EXPECT_EQ(t->scalar("SELECT ODANO FROM CIN WHERE KNO=7002").toString(), "106")
+        << "the record is saved before its lines";
+    EXPECT_TRUE(cancel->isHidden()) << "once lines may exist the record can only be saved";
+    type(f.recordEditor("ODANO"), "107");
+    f.BtnKaydetClick();
+    EXPECT_EQ(t->scalar("SELECT ODANO FROM CIN WHERE KNO=7002").toString(), "107");
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM CIN").toInt(), 1);
+    EXPECT_FALSE(f.m_folio.Active()) << "the lines close with the record page";
+    f.close();
+}
+
+TEST_P(GridRecordsTest, TheColumnDesignKeepsOnlyTheColumnsWideEnough)
+{
+    t->exec("INSERT INTO ICHAT (KODU,YERI) VALUES ('101','Oda 101')");
+    auto f = tableScreen(*sdm, "ICHAT");
+    f->show();
+    const int yeri = f->DBG()->columnOf("YERI");
+    const int note = f->DBG()->columnOf("NOTE");
+    f->DBG()->horizontalHeader()->setMinimumSectionSize(1);
+    f->DBG()->setColumnWidth(yeri, 10);
+    f->DBG()->setColumnWidth(note, 11);
+    QAction *save = nullptr;
+    for (QAction *a : f->PupM()->actions())
+        if (a->text() == "Form Tasarımını Kaydet")
+            save = a;
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+    QStringList kept;
+    for (const FormDefinition::Column &c : f->definition().columns())
+        kept << c.field;
+    EXPECT_FALSE(kept.contains("YERI")) << "10 pixels or less is dropped";
+    EXPECT_TRUE(kept.contains("NOTE"));
+    EXPECT_TRUE(f->DBG()->isColumnHidden(yeri));
+
+    // The field chooser belongs to the report workbench: the entry says so.
+    for (QAction *a : f->PupM()->actions())
+        if (a->objectName() == "AlanSec")
+            a->trigger();
+    EXPECT_EQ(ui.texts("info").last(), "Alan seçimi bu ekrandan henüz açılamıyor.");
+    f->close();
 }
 
 } // namespace

@@ -244,6 +244,10 @@ void TFStdDao::FormShow()
     if (def.flag(kGeneral, QStringLiteral("Tarih Filitresi Aktif"))) {
         DateField = def.read(kGeneral, QStringLiteral("Tablodaki Tarih Alaninin Adi"),
                              QStringLiteral("TARIH"));
+        // The later screen knows date fields that hold a time of day too.
+        m_query.setDatePartOnly(isLaterGeneration()
+            && def.flag(kGeneral,
+                QStringLiteral("Tablodaki Tarih Filtresi Alanı Saat Bilgisi İçeriyor")));
         m_dateFilterPanel->show();
         const QSignalBlocker block(m_dateFilterBox);
         m_dateFilterBox->setChecked(true);
