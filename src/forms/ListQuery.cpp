@@ -117,12 +117,36 @@ QString ListQuery::condition(
     }
 }
 
+void ListQuery::setLookup(const QString &field, const Lookup &lookup)
+{
+    for (auto &l : m_lookups)
+        if (l.first.compare(field, Qt::CaseInsensitive) == 0) {
+            l.second = lookup;
+            return;
+        }
+    m_lookups.append({field, lookup});
+}
+
 QString ListQuery::gridFilter() const
 {
     QStringList parts;
-    for (qsizetype i = 0; i < m_columns.size(); ++i)
-        parts << condition(
-            m_columns.at(i).field, m_columns.at(i).filter, kGridPrefix + QString::number(i + 1));
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        const ColumnCondition &c = m_columns.at(i);
+        const QString prefix = kGridPrefix + QString::number(i + 1);
+        const Lookup *lookup = nullptr;
+        for (const auto &l : m_lookups)
+            if (l.first.compare(c.field, Qt::CaseInsensitive) == 0)
+                lookup = &l.second;
+        if (!lookup) {
+            parts << condition(c.field, c.filter, prefix);
+            continue;
+        }
+        const QString inner = condition(lookup->resultField, c.filter, prefix);
+        if (!inner.isEmpty())
+            parts << QStringLiteral(" (%1 IN (SELECT %2 FROM %3 WHERE%4))")
+                         .arg(bracket(lookup->keyField), bracket(lookup->lookupKey),
+                             bracket(lookup->table), inner);
+    }
     return parts.join(QStringLiteral(" AND"));
 }
 

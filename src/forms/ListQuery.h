@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "data/Result.h"
 #include "data/SchemaTypes.h"
 #include "forms/ColumnFilter.h"
@@ -48,6 +50,18 @@ public:
     // range takes the whole of its last day.
     void setDatePartOnly(bool on) { m_datePartOnly = on; }
 
+    // A column looked up in another table (a room beside an extension): its condition
+    // selects the keys whose looked-up value matches, "(key IN (SELECT lookup key FROM
+    // table WHERE result ...))".
+    struct Lookup
+    {
+        QString keyField;    // of the list's table
+        QString table;       // where the value is looked up
+        QString lookupKey;   // of that table, equal to keyField
+        QString resultField; // of that table, shown in the column
+    };
+    void setLookup(const QString &field, const Lookup &lookup);
+
     // The caption of a tab of the value-group strip, such as "&2 ANKARA", "&1 5:: Beş" or
     // "&0 HEPSI" (which removes the tab condition). A date tab that cannot be read keeps
     // the old condition.
@@ -86,6 +100,7 @@ private:
 
     int m_maxRecords = 0;
     QList<ColumnCondition> m_columns;
+    QList<std::pair<QString, Lookup>> m_lookups;
     QString m_dateField;
     QDate m_dateFrom;
     QDate m_dateTo;

@@ -176,6 +176,20 @@ TEST(ListQueryCompose, PartsReachTheDatasetsSelect)
                 ASSERT_TRUE(q.chooseTab("ICHAT", "&0 HEPSI"));
             },
             "SELECT TOP 1000  * FROM [SANTRAL] ORDER BY NO " },
+        { "a looked-up column selects the keys whose value matches",
+            [](ListQuery &q) {
+                q.setLookup("ODANO", {"ICHAT", "ICHAT", "KODU", "YERI"});
+                ASSERT_TRUE(q.setColumnFilter("ODANO", ColumnType::Text, "SAL"));
+            },
+            "SELECT  * FROM [SANTRAL] WHERE ( ( ([ICHAT] IN (SELECT [KODU] FROM [ICHAT] WHERE "
+            "(LOWER([YERI]) LIKE LOWER(:LQ1))))) ) ORDER BY NO " },
+        { "the hour-aware date range takes the whole of its last day",
+            [](ListQuery &q) {
+                q.setDatePartOnly(true);
+                q.setDateRange("TTARIH", QDate(2024, 1, 1), QDate(2024, 1, 31));
+            },
+            "SELECT  * FROM [SANTRAL] WHERE ( (([TTARIH] >= :LQD1 AND [TTARIH] < :LQD2)) ) "
+            "ORDER BY NO " },
         { "the branch filter keeps the row limit", [](ListQuery &q) { q.setBranchFilter(" 1=1 "); },
             "SELECT TOP 1000  * FROM [SANTRAL] WHERE ( (1=1) ) ORDER BY NO " },
     };

@@ -1,5 +1,6 @@
 #include "data/TFSDM.h"
 #include "forms/FormDefinition.h"
+#include "forms/ui/FilterHeader.h"
 #include "forms/ui/StdGrid.h"
 #include "forms/ui/TFStdAdo.h"
 #include "hotel/ui/TFArsivleme.h"
@@ -95,8 +96,8 @@ TEST_P(HotelListsTest, CallsListShowsTheDaysCallsOfTheDateAndExtensionBoxes)
     QStringList written;
     for (const FormDefinition::Column &c : f.definition().columns())
         written << c.field + "=" + c.caption;
-    EXPECT_EQ(written, QStringList({"TARIH=Tarih", "SAAT=Saat", "ICHAT=İç Hat",
-                                    "ARANANNO=Aranan No", "SURE=Süre", "KONTUR=Kontür",
+    EXPECT_EQ(written, QStringList({"TARIH=Tarih", "SAAT=Saat", "ICHAT=İç Hat", "ODANO=Oda",
+                                    "ARANANNO=Aranan No", "ADI=Adı", "SURE=Süre", "KONTUR=Kontür",
                                     "FIYAT=Fiyat", "NOTE=Not", "AKTARILDI=Aktarıldı", "NO=No"}))
         << "the first showing writes the designed grid into the definition file";
 
@@ -162,6 +163,47 @@ TEST_P(HotelListsTest, ACorrectedPriceIsKeptAndPostedByHandOnlyOnce)
     ASSERT_FALSE(ui.texts("error").isEmpty());
     EXPECT_EQ(ui.texts("error").last(), "Bu Görüşme Zaten Aktarılmış Bir Daha Aktarılamaz.");
     EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM FOLYOISL").toInt(), 1);
+    f.close();
+}
+
+TEST_P(HotelListsTest, TheCallsListLooksUpTheRoomAndThePhoneBooksName)
+{
+    t->exec("INSERT INTO ICHAT (KODU,YERI) VALUES ('105','Oda 105'), ('101','Salon')");
+    t->exec("INSERT INTO REHBER (ADISOYADI,ISTEL) VALUES ('AYSE KAYA','02125551234')");
+    call(day, QTime(9, 0), "105", 2);
+    call(day, QTime(10, 0), "101", 3);
+    t->exec("INSERT INTO SANTRAL (TARIH,SAAT,ICHAT,ARANANNO,FIYAT,AKTARILDI) "
+            "VALUES (?,'11:00:00','109','05320000000',1,0)",
+            {t->db().dialect().toDatabase(day)});
+
+    TFGorusme f(*sdm, *folio);
+    f.show();
+    EXPECT_EQ(column(f.tSantral2(), "ODANO"), QStringList({"Oda 105", "Salon", ""}));
+    EXPECT_EQ(column(f.tSantral2(), "ADI"), QStringList({"AYSE KAYA", "AYSE KAYA", ""}));
+    const int room = f.tSantral2().FieldIndex("ODANO");
+    EXPECT_FALSE(f.tSantral2().flags(f.tSantral2().index(0, room)) & Qt::ItemIsEditable)
+        << "a looked-up value is shown, never written";
+
+    // A filter box under a lookup column selects the keys whose looked-up value matches.
+    const struct
+    {
+        const char *field;
+        const char *typed;
+        QStringList extensions;
+    } cases[] = {{"ODANO", "sal", {"101"}},
+                 {"ODANO", "", {"105", "101", "109"}},
+                 {"ADI", "AYSE", {"105", "101"}},
+                 {"ADI", "x' OR '1'='1", {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + "/" + c.typed);
+        f.DBG()->filterHeader()->setFilterText(f.tSantral2().FieldIndex(c.field), c.typed);
+        f.DBG()->filterHeader()->applyNow();
+        QApplication::processEvents();
+        EXPECT_EQ(column(f.tSantral2(), "ICHAT"), c.extensions);
+        f.DBG()->filterHeader()->setFilterText(f.tSantral2().FieldIndex(c.field), "");
+        f.DBG()->filterHeader()->applyNow();
+    }
+    EXPECT_TRUE(ui.texts("error").isEmpty()) << ui.texts("error").join("|").toStdString();
     f.close();
 }
 

@@ -49,11 +49,25 @@ TFGorusme::TFGorusme(TFSDM &sdm, FolioPosting &folio, QWidget *parent)
     m_calls.ePacketRecords = 100;
     // A day's calls are listed whole.
     MaxRecords = 0;
+    // The room of the extension and the phone book's name of the dialled number are looked
+    // up beside each call; they are shown, never written.
+    m_calls.eColumns = QStringLiteral(
+        "*, (SELECT MAX([YERI]) FROM [ICHAT] WHERE [ICHAT].[KODU]=[SANTRAL].[ICHAT]) AS ODANO, "
+        "(SELECT MAX([ADISOYADI]) FROM [REHBER] WHERE [REHBER].[ISTEL]=[SANTRAL].[ARANANNO]) "
+        "AS ADI");
+    listQuery().setLookup(QStringLiteral("ODANO"),
+        {QStringLiteral("ICHAT"), QStringLiteral("ICHAT"), QStringLiteral("KODU"),
+            QStringLiteral("YERI")});
+    listQuery().setLookup(QStringLiteral("ADI"),
+        {QStringLiteral("ARANANNO"), QStringLiteral("REHBER"), QStringLiteral("ISTEL"),
+            QStringLiteral("ADISOYADI")});
     setDataSet(&m_calls);
     addColumn(QStringLiteral("TARIH"), QStringLiteral("Tarih"));
     addColumn(QStringLiteral("SAAT"), QStringLiteral("Saat"));
     addColumn(QStringLiteral("ICHAT"), QStringLiteral("İç Hat"));
+    addColumn(QStringLiteral("ODANO"), QStringLiteral("Oda"));
     addColumn(QStringLiteral("ARANANNO"), QStringLiteral("Aranan No"), 120);
+    addColumn(QStringLiteral("ADI"), QStringLiteral("Adı"), 160);
     addColumn(QStringLiteral("SURE"), QStringLiteral("Süre"));
     addColumn(QStringLiteral("KONTUR"), QStringLiteral("Kontür"));
     addColumn(QStringLiteral("FIYAT"), QStringLiteral("Fiyat"));
