@@ -525,11 +525,6 @@ TEST_P(GridRecordsTest, TheColumnDesignKeepsOnlyTheColumnsWideEnough)
     EXPECT_TRUE(kept.contains("NOTE"));
     EXPECT_TRUE(f->DBG()->isColumnHidden(yeri));
 
-    // The field chooser belongs to the report workbench: the entry says so.
-    for (QAction *a : f->PupM()->actions())
-        if (a->objectName() == "AlanSec")
-            a->trigger();
-    EXPECT_EQ(ui.texts("info").last(), "Alan seçimi bu ekrandan henüz açılamıyor.");
     f->close();
 }
 

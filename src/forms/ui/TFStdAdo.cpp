@@ -90,9 +90,7 @@ TFStdAdo::TFStdAdo(TFSDM &sdm, QWidget *parent)
     }
     connect(m_icons.at(0), &QPushButton::clicked, this, [this] { showRecordHistory(); });
     connect(m_icons.at(1), &QPushButton::clicked, this, [this] { showFormRights(); });
-    connect(m_icons.at(2), &QPushButton::clicked, this, [this] {
-        this->sdm().messages().ShowInfo(QStringLiteral("Rapor tasarımı bu ekrandan henüz açılamıyor."));
-    });
+    connect(m_icons.at(2), &QPushButton::clicked, this, [this] { openReportDesign(); });
     if (auto *log = findChild<QPushButton *>(QStringLiteral("sblOG")))
         log->hide();
 }

@@ -159,6 +159,11 @@ public:
     void redesignListTemplate();
     // "Kolon Dizaynını Kaydet": the page in front's columns into the definition file.
     void saveColumnDesign();
+    // "Alanları Listeden Seç": the list's columns chosen in the column chooser, kept in the
+    // definition file.
+    void chooseListColumns();
+    // "Rapor Tasarımı": the report workbench with the list's statement.
+    void openReportDesign();
     // "Kayıt Tarihçesi (Log)": the record history of the current row.
     void showRecordHistory();
     // "Yetki Tanımları": the rights of this screen, after the system password.

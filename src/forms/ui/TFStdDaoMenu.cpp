@@ -6,8 +6,10 @@
 #include "forms/RecordRules.h"
 #include "forms/ui/StdGrid.h"
 #include "forms/ui/TFConfig.h"
+#include "forms/ui/TFKolonD.h"
 #include "forms/ui/TFLog.h"
 #include "reports/ui/TFHelp.h"
+#include "reports/ui/TFRaporTas.h"
 #include "security/SystemPasswords.h"
 #include "security/ui/TFUser.h"
 #include "security/ui/TFYetkiT.h"
@@ -36,12 +38,6 @@ void TFStdDao::buildPopupMenu()
                 openForEditing(path);
         };
     };
-    // Pieces the report workbench brings; until then they say so instead of doing nothing.
-    const auto notHere = [this](const QString &what) {
-        return [this, what] {
-            m_sdm.messages().ShowInfo(what + QStringLiteral(" bu ekrandan henüz açılamıyor."));
-        };
-    };
     if (later) {
         popupEntry(QStringLiteral("Kayıt Tarihçesi (Log)"), [this] { showRecordHistory(); });
         m_popup->addSeparator();
@@ -65,7 +61,7 @@ void TFStdDao::buildPopupMenu()
     m_popup->addSeparator();
     const QString chooser = later ? QStringLiteral("Formda Gözükecek Alanları Seç")
                                   : QStringLiteral("Alanları Listeden Seç");
-    popupEntry(chooser, notHere(QStringLiteral("Alan seçimi")))->setObjectName(
+    popupEntry(chooser, [this] { chooseListColumns(); })->setObjectName(
         QStringLiteral("AlanSec"));
     popupEntry(later ? QStringLiteral("Form Tasarım Dosyasını Aç")
                      : QStringLiteral("Kolon Dizayn Dosyasını Aç"),
@@ -98,7 +94,7 @@ void TFStdDao::buildPopupMenu()
     m_popup->addSeparator();
     popupEntry(QStringLiteral("Yetki Tanımları"), [this] { showFormRights(); });
     if (later)
-        popupEntry(QStringLiteral("Rapor Tasarımı"), notHere(QStringLiteral("Rapor tasarımı")))
+        popupEntry(QStringLiteral("Rapor Tasarımı"), [this] { openReportDesign(); })
             ->setObjectName(QStringLiteral("RaporTas"));
     addActions(m_popup->actions());
 }
@@ -145,6 +141,30 @@ void TFStdDao::saveColumnDesign()
             + QStringLiteral(" yazılamadı"));
     AlanlariOku();
     update();
+}
+
+void TFStdDao::chooseListColumns()
+{
+    // The choice is kept as the column design is, under the same password rule.
+    if (m_sdm.params().ReadFlag(QStringLiteral("Genel"),
+            QStringLiteral("Form Tasarımını Kaydet Şifreli"), QStringLiteral("0"))
+        && !SystemPasswords(m_sdm.params(), m_sdm.messages()).AskSystemPassword())
+        return;
+    if (!TFKolonD::chooseGridColumns(*m_grid, this))
+        return;
+    QList<FormDefinition::Column> columns;
+    for (const GridColumn &c : m_grid->shownColumns())
+        columns << FormDefinition::Column{c.field, c.caption, c.width};
+    if (!definition().writeColumns(columns))
+        return m_sdm.messages().ShowError(definition().path() + QStringLiteral(" yazılamadı"));
+    AlanlariOku();
+}
+
+void TFStdDao::openReportDesign()
+{
+    // The workbench asks its own password, "Rapor Tasarıma Giriş Şifresi".
+    if (m_set)
+        TFRaporTas::open(m_sdm, this, m_set->composeStatement());
 }
 
 void TFStdDao::showRecordHistory()
