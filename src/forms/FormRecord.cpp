@@ -173,6 +173,26 @@ Status FormRecord::storeLabel(TVarneloDB &db, UserInterface *ui, const QString &
     return set.Post();
 }
 
+Status FormRecord::storeWindow(TVarneloDB &db, UserInterface *ui, const QString &formName,
+    bool maximized, int width, int height)
+{
+    TDDSet set(&db, ui);
+    if (Status s = openRow(set, formName); !s)
+        return s;
+    if (set.RecordCount() == 0)
+        return {};
+    QList<QPair<const char *, QVariant>> values { { "WSTATE", maximized ? 2 : 1 } };
+    if (!maximized)
+        values << QPair<const char *, QVariant> { "WIDTH", width }
+               << QPair<const char *, QVariant> { "HEIGHT", height };
+    for (const auto &[field, value] : values)
+        if (Status s = set.SetFieldValue(QLatin1String(field), value); !s) {
+            set.Cancel();
+            return s;
+        }
+    return set.Post();
+}
+
 Status FormRecord::reset(TVarneloDB &db, UserInterface *ui, const QString &formName)
 {
     for (const char *table : { "FORMDETAY", "FORMLAR" }) {

@@ -60,6 +60,11 @@ struct FormRecord
     static Status storeLabel(TVarneloDB &db, UserInterface *ui, const QString &formName,
         const QString &name, const QString &text);
 
+    // What the design mode keeps of the window: a maximized screen only its state (2), a
+    // normal one state 1 and its size. Nothing when the screen has no row.
+    static Status storeWindow(TVarneloDB &db, UserInterface *ui, const QString &formName,
+        bool maximized, int width, int height);
+
     // Deletes the screen's rows of FORMLAR and FORMDETAY: its next opening starts afresh.
     static Status reset(TVarneloDB &db, UserInterface *ui, const QString &formName);
 };

@@ -4,10 +4,12 @@
 #include "data/TableColumns.h"
 #include "forms/ui/FilterHeader.h"
 #include "forms/ui/StdGrid.h"
+#include "forms/ui/design/DesignedWidget.h"
 #include "security/FormPermissions.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -40,7 +42,14 @@ TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
     });
 }
 
-TFStdDev::~TFStdDev() = default;
+TFStdDev::~TFStdDev()
+{
+    // The designed controls go with the dialog, after this screen's members: they must not
+    // reach back into the editors' list then.
+    for (QWidget *w : findChildren<QWidget *>())
+        if (DesignedWidget::isDesigned(w))
+            disconnect(w, nullptr, this, nullptr);
+}
 
 void TFStdDev::buildLayout()
 {
@@ -274,11 +283,23 @@ void TFStdDev::bindRecordEditor(const RecordField &f)
     };
     if (f.edit) {
         connect(f.edit, &QLineEdit::textEdited, this, typed);
-    } else {
+    } else if (f.memo) {
         QPlainTextEdit *memo = f.memo;
         connect(memo, &QPlainTextEdit::textChanged, this, [memo, typed] {
             if (!memo->isReadOnly())
                 typed(memo->toPlainText());
+        });
+    } else if (f.check) {
+        connect(f.check, &QCheckBox::clicked, this, [typed](bool on) { typed(on ? 1 : 0); });
+    } else if (f.combo) {
+        QComboBox *combo = f.combo;
+        connect(combo, &QComboBox::currentTextChanged, this, [combo, typed](const QString &text) {
+            if (!combo->hasFocus())
+                return; // shown, not chosen
+            // A look-up writes the key behind the shown text.
+            typed(combo->currentData().isValid() && combo->currentText() == text
+                    ? combo->currentData()
+                    : QVariant(text));
         });
     }
     m_recordFields << f;
@@ -314,16 +335,34 @@ QAction *TFStdDev::addCommand(const QString &caption, std::function<void()> run)
 
 QWidget *TFStdDev::RecordField::editor() const
 {
-    return edit ? static_cast<QWidget *>(edit) : memo;
+    if (edit)
+        return edit;
+    if (memo)
+        return memo;
+    if (check)
+        return check;
+    return combo;
 }
 
 void TFStdDev::RecordField::setText(const QString &text) const
 {
     if (edit) {
         edit->setText(text);
-    } else if (memo->toPlainText() != text) {
-        const QSignalBlocker shownNotTyped(memo);
-        memo->setPlainText(text);
+    } else if (memo) {
+        if (memo->toPlainText() != text) {
+            const QSignalBlocker shownNotTyped(memo);
+            memo->setPlainText(text);
+        }
+    } else if (check) {
+        check->setChecked(text == QLatin1String("1") || text.compare(QLatin1String("true"),
+            Qt::CaseInsensitive) == 0);
+    } else if (combo) {
+        const QSignalBlocker shownNotChosen(combo);
+        const int keyed = combo->findData(text);
+        if (keyed >= 0)
+            combo->setCurrentIndex(keyed);
+        else
+            combo->setCurrentText(text);
     }
 }
 
@@ -331,8 +370,10 @@ void TFStdDev::RecordField::setReadOnly(bool on) const
 {
     if (edit)
         edit->setReadOnly(on);
-    else
+    else if (memo)
         memo->setReadOnly(on);
+    else if (editor())
+        editor()->setEnabled(!on); // a box or a list has no read-only look of its own
 }
 
 void TFStdDev::setDetail(TDDSet *set)

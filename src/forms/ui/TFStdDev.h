@@ -18,6 +18,8 @@
 #include <functional>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -29,6 +31,7 @@ class QToolBar;
 class QWidget;
 class QFormLayout;
 class TFSDM;
+struct DesignedControl;
 
 // The standard list/record/detail table screen: the pages "Liste", "Kayit" and "Detay"
 // switched by actions, a list whose filter row, sorting, date range, value-group tabs and
@@ -127,6 +130,23 @@ public:
     QList<FormCaptions::Component> captionedComponents();
     // Creates the controls of the screen's FORMDETAY rows that it does not have yet.
     void loadDesignedControls();
+    // A control of a FORMDETAY row (or one placed in the design mode), bound to its field;
+    // null for a class the screen does not know.
+    QWidget *createDesignedControl(const DesignedControl &row, QWidget *parent);
+    // (Re)binds a designed control to the field its properties name.
+    void bindDesignedControl(QWidget *control);
+    // The page that holds the record's editors and the designed controls.
+    QWidget *recordPage() const;
+    // The lowest free component name of a class's kind (cxDBTextEdit1 ...); empty when
+    // none is free.
+    QString uniqueComponentName(const QString &className) const;
+    // The dataset behind a designed control's data source: the screen's own ("dsDBG", or
+    // no name) or one made in the design mode; null for any other name.
+    TDDSet *designDataSet(const QString &sourceName);
+    // A data source over the user's statement, journalled and opened; its name.
+    Result<QString> addDesignDataSource(const QString &sql);
+    // The user's statement on the dataset, written to the statement journal first.
+    Status runDesignStatement(TDDSet &set, const QString &sql);
     // The caption a message gives a field: its record-page label, else its column title.
     QString fieldCaption(const QString &field) const;
 
@@ -167,6 +187,9 @@ protected:
     void done(int result) override;
 
 private:
+    // The design mode works on the record page, its editors and the screen's datasets.
+    friend class FormDesignMode;
+
     // Construction.
     void buildLayout();
     void buildActions();
@@ -211,6 +234,8 @@ private:
     void AYetkiler();
     void ADilTablo();
     void AFormTasAc();
+    // The run-time design mode, after the system password.
+    void AFormDizayn();
     void renameLabel(QLabel *label);
     void saveAndNew();
 
@@ -250,6 +275,8 @@ private:
         QLineEdit *edit; // null for a memo
         bool readOnly;
         QPlainTextEdit *memo = nullptr;
+        QCheckBox *check = nullptr;
+        QComboBox *combo = nullptr;
         QWidget *editor() const;
         void setText(const QString &text) const;
         void setReadOnly(bool on) const;
@@ -257,6 +284,8 @@ private:
     QList<RecordField> m_recordFields;
     // Typing into a record editor changes its field.
     void bindRecordEditor(const RecordField &f);
+    // A look-up's choices from its list source.
+    void fillLookup(QWidget *control);
 
     QHash<QString, QAction *> m_actions;
     QLabel *m_formCaption = nullptr;

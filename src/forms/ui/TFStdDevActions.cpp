@@ -145,8 +145,9 @@ void TFStdDev::buildActions()
     on(makeAction("AFormTasAc", QStringLiteral("Form Tasarım  Kaydını Göster"),
            QStringLiteral("Forma ait parametreleri açar")),
         [this] { AFormTasAc(); });
-    makeAction("AFormDizayn", QStringLiteral("Form Dizayn Aktif"), {})
-        ->setIconText(QStringLiteral("Form Tasarımı Aktif"));
+    QAction *design = makeAction("AFormDizayn", QStringLiteral("Form Dizayn Aktif"), {});
+    design->setIconText(QStringLiteral("Form Tasarımı Aktif"));
+    on(design, [this] { AFormDizayn(); });
     on(makeAction("AFormSil", QStringLiteral("Form Tasarımını Orjinale Çevir"), {}),
         [this] { AFormSil(); });
     QAction *mandatory = makeAction("AZorunlu", QStringLiteral("Zorunlu Alanlary Seç"), {});
