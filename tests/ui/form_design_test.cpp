@@ -6,6 +6,7 @@
 #include "forms/ui/design/TfrmToolForm.h"
 #include "security/SystemPasswords.h"
 #include "support/TestDatabase.h"
+#include "ui/ModalDriver.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -17,6 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QSpinBox>
 
 void PrintTo(const QString &s, std::ostream *os)
@@ -246,6 +250,34 @@ TEST_P(FormDesignTest, NamesTakeTheLowestFreeNumberAgainAfterADelete)
     QWidget *label = place(*m, "TcxLabel", QPoint(200, 120));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->objectName(), "cxLabel1");
+
+    // A click outside the record page places nothing, and the arrow comes back.
+    m->toolWindow()->paletteButton("TcxDBMemo")->click();
+    const int before = m->designer().designableControls().size();
+    click(m->designer().layer(), QPoint(5, 5));
+    EXPECT_EQ(m->designer().designableControls().size(), before);
+    EXPECT_TRUE(m->designer().placementClass().isEmpty());
+    EXPECT_TRUE(m->toolWindow()->paletteButton("Arrow")->isChecked());
+}
+
+TEST_P(FormDesignTest, ANewFieldGivesTheTableItsColumnAndTheBindingItsName)
+{
+    TFCalls f(*sdm);
+    f.show();
+    FormDesignMode *m = design(f);
+    ASSERT_NE(m, nullptr);
+    QWidget *edit = place(*m, "TcxDBTextEdit", QPoint(16, 160));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(m->newField("dsDBG", "EK NOT", "TStringField").ok());
+    EXPECT_FALSE(m->newField("YokKaynak", "EKNOT", "TStringField").ok());
+    ASSERT_TRUE(m->newField("dsDBG", "EKNOT", "TStringField").ok());
+    EXPECT_TRUE(f.tDBG().FieldIndex("EKNOT") >= 0);
+    ASSERT_TRUE(m->setProperty(edit, "DataBinding.DataField", "EKNOT").ok());
+    EXPECT_FALSE(m->setProperty(edit, "DataBinding.DataField", "YOKALAN").ok());
+    f.action("AYenile")->trigger();
+    type(edit, "yeni");
+    f.action("AKaydet")->trigger();
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL WHERE EKNOT='yeni'").toInt(), 1);
 }
 
 TEST_P(FormDesignTest, TheScreensOwnComponentsCannotBeSelectedMovedOrDeleted)
@@ -362,6 +394,15 @@ TEST_P(FormDesignTest, SavingAgainChangesTheRowsAndForgetsDeletedControls)
     EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM FORMDETAY").toInt(), 1);
     EXPECT_EQ(t->scalar("SELECT OBJEADI FROM FORMDETAY").toString(), "EditNot");
 
+    QWidget *saved = f.findChild<QWidget *>("EditNot");
+    const QPoint savedAt = saved->pos();
+    m->designer().select(saved);
+    m->designer().deleteSelection();
+    m->toolWindow()->command("Load from file")->trigger();
+    ASSERT_NE(f.findChild<QWidget *>("EditNot"), nullptr) << "the saved design comes back";
+    EXPECT_EQ(f.findChild<QWidget *>("EditNot")->pos(), savedAt);
+    EXPECT_TRUE(m->toolWindow()->components().contains(f.findChild<QWidget *>("EditNot")));
+
     f.setWindowState(Qt::WindowMaximized);
     ASSERT_TRUE(m->save().ok());
     EXPECT_EQ(t->scalar("SELECT WSTATE FROM FORMLAR WHERE FORMADI='FCalls'").toInt(), 2);
@@ -379,9 +420,8 @@ TEST_P(FormDesignTest, TheInspectorShowsTheFilteredPropertiesInTurkish)
     QWidget *edit = place(*m, "TcxDBTextEdit", QPoint(16, 160));
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(m->inspector()->shownNames(),
-        (QStringList { "Adı", "Sol", "Üst", "Genişlik", "Yükseklik", "Görünür", "Dokunurluk",
-            "TabSırası", "VeriBağı.VeriKaynağı", "VeriBağı.VeriAlanı",
-            "Özellikler.Değiştirilemez" }));
+        (QStringList { "Adı", "Sol", "Üst", "Genişlik", "Yükseklik", "Görünür", "TabSırası",
+            "VeriBağı.VeriKaynağı", "VeriBağı.VeriAlanı" }));
     auto *left = qobject_cast<QSpinBox *>(m->inspector()->editorOf("Left"));
     ASSERT_NE(left, nullptr);
     left->setValue(64);
@@ -438,6 +478,50 @@ TEST_P(FormDesignTest, ALookUpOverANewDataSourceComesBackFromItsJournalledStatem
     const QString text = QString::fromUtf8(journal.readAll());
     EXPECT_GE(text.count(sql), 2) << "run in the design mode and at the opening";
     EXPECT_TRUE(text.contains("SELECT * FROM YOKTABLO"));
+}
+
+TEST_P(FormDesignTest, TheInspectorsNewDataSourceAndNewFieldWindows)
+{
+    TFCalls f(*sdm);
+    f.show();
+    FormDesignMode *m = design(f);
+    ASSERT_NE(m, nullptr);
+    QWidget *edit = place(*m, "TcxDBTextEdit", QPoint(16, 160));
+    ASSERT_NE(edit, nullptr);
+    int previewRows = -1;
+    {
+        ModalDriver driver([&previewRows](QWidget *modal) {
+            ASSERT_EQ(modal->windowTitle(), "<Yeni Veri Kaynağı>");
+            modal->findChild<QPlainTextEdit *>("cxMemo1")->setPlainText(
+                "SELECT ICHAT FROM SANTRAL WHERE KONTUR > 2");
+            modal->findChild<QPushButton *>("btnCalistir")->click();
+            previewRows = modal->findChild<QTableView *>()->model()->rowCount();
+            modal->findChild<QPushButton *>("btnTamam")->click();
+        });
+        choose(m->inspector(), "DataBinding.DataSource", "<Yeni Veri Kaynağı>");
+    }
+    EXPECT_EQ(previewRows, 1) << "the preview shows the statement's rows";
+    EXPECT_EQ(edit->property("DataBinding.DataSource").toString(), "DataSource1");
+    EXPECT_EQ(m->inspector()->choicesOf("DataBinding.DataField"),
+        (QStringList { "<Yeni Alan>", "ICHAT" }))
+        << "the fields of the new source";
+
+    choose(m->inspector(), "DataBinding.DataSource", "dsDBG");
+    {
+        ModalDriver driver([](QWidget *modal) {
+            ASSERT_EQ(modal->windowTitle(), "<Yeni Alan>");
+            modal->findChild<QLineEdit *>("txtName")->setText("SAYI");
+            modal->findChild<QComboBox *>("txtFieldType")->setCurrentText("Integer");
+            static_cast<QDialog *>(modal)->accept();
+        });
+        choose(m->inspector(), "DataBinding.DataField", "<Yeni Alan>");
+    }
+    EXPECT_EQ(edit->property("DataBinding.DataField").toString(), "SAYI");
+    EXPECT_EQ(edit->property("fieldType").toString(), "TIntegerField");
+    ASSERT_TRUE(m->save().ok());
+    EXPECT_EQ(t->scalar("SELECT ALANTIPI FROM FORMDETAY").toString(), "TIntegerField");
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL WHERE SAYI IS NULL").toInt(), 2)
+        << "the column is there";
 }
 
 INSTANTIATE_ENGINES(FormDesignTest);

@@ -206,6 +206,8 @@ void FormDesignMode::saveControl(QWidget *control, QStringList &saved, QStringLi
 
 Status FormDesignMode::save()
 {
+    if (m_form->objectName().isEmpty())
+        return Status::failure(QStringLiteral("Adı olmayan formun tasarımı kaydedilemez"));
     TFSDM &sdm = m_form->sdm();
     QStringList failures;
     // A control deleted here must not come back at the next opening.
@@ -282,15 +284,15 @@ void FormDesignMode::paste()
 
 QStringList FormDesignMode::propertyPaths(const QWidget *control)
 {
+    // What a FORMDETAY row keeps: a setting the next opening would forget is not offered.
     QStringList paths { QStringLiteral("Name"), QStringLiteral("Left"), QStringLiteral("Top"),
         QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("Visible"),
-        QStringLiteral("Enabled"), QStringLiteral("TabOrder") };
+        QStringLiteral("TabOrder") };
     const QString cls = DesignedWidget::className(control);
     if (cls == QLatin1String("TcxLabel") || cls == QLatin1String("TcxDBCheckBox"))
         paths << QStringLiteral("Caption");
     if (DesignNames::isBoundClass(cls))
-        paths << QStringLiteral("DataBinding.DataSource") << QStringLiteral("DataBinding.DataField")
-              << QStringLiteral("Properties.ReadOnly");
+        paths << QStringLiteral("DataBinding.DataSource") << QStringLiteral("DataBinding.DataField");
     if (cls == QLatin1String("TcxDBComboBox") || cls == QLatin1String("TcxDBRadioGroup"))
         paths << QStringLiteral("Properties.Items");
     if (cls == QLatin1String("TcxDBLookupComboBox"))
@@ -314,15 +316,10 @@ QVariant FormDesignMode::property(const QWidget *w, const QString &path) const
         return w->height();
     if (path == QLatin1String("Visible"))
         return w->isVisibleTo(w->parentWidget());
-    if (path == QLatin1String("Enabled"))
-        return w->property("designEnabled").isValid() ? w->property("designEnabled").toBool()
-                                                      : true;
     if (path == QLatin1String("Caption"))
         return DesignedWidget::caption(w);
     if (path == QLatin1String("Properties.Items"))
         return DesignedWidget::items(w);
-    if (path == QLatin1String("Properties.ReadOnly"))
-        return w->property("designReadOnly").toBool();
     return w->property(path.toLatin1().constData());
 }
 
@@ -352,15 +349,10 @@ Status FormDesignMode::setProperty(QWidget *w, const QString &path, const QVaria
             path == QLatin1String("Height") ? v : w->height());
     } else if (path == QLatin1String("Visible")) {
         w->setVisible(value.toBool());
-    } else if (path == QLatin1String("Enabled")) {
-        // Kept aside: the record page switches its editors on and off with the state.
-        w->setProperty("designEnabled", value.toBool());
     } else if (path == QLatin1String("Caption")) {
         DesignedWidget::setCaption(w, text);
     } else if (path == QLatin1String("Properties.Items")) {
         DesignedWidget::setItems(w, text);
-    } else if (path == QLatin1String("Properties.ReadOnly")) {
-        w->setProperty("designReadOnly", value.toBool());
     } else if (path == QLatin1String("TabOrder")) {
         w->setProperty(DesignedWidget::kTabOrder, value.toInt());
     } else if (path == QLatin1String("DataBinding.DataSource")
@@ -446,5 +438,12 @@ Status FormDesignMode::newField(
     probe.AddFieldDef(def);
     if (Status s = EnsureTableColumns(probe); !s)
         return s;
-    return set == &m_form->tDBG() ? m_form->RefreshList() : ReopenDataSet(*set);
+    if (set != &m_form->tDBG())
+        return ReopenDataSet(*set);
+    // The record being edited is kept before the list is read again with the new column.
+    if (set->state() == TDDSet::dsEdit || set->state() == TDDSet::dsInsert)
+        if (Status s = set->Post(); !s)
+            return s;
+    set->Close();
+    return m_form->RefreshList();
 }

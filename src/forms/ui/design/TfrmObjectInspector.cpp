@@ -30,8 +30,7 @@ bool isNumber(const QString &path)
 
 bool isFlag(const QString &path)
 {
-    static const QStringList flags { QStringLiteral("Visible"), QStringLiteral("Enabled"),
-        QStringLiteral("Properties.ReadOnly") };
+    static const QStringList flags { QStringLiteral("Visible") };
     return flags.contains(path);
 }
 

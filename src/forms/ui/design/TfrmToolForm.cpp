@@ -22,11 +22,7 @@ namespace {
 // The glyph text of a palette button: the class without its kit's prefix.
 QString shortName(const QString &className)
 {
-    QString s = className;
-    for (const char *prefix : { "TcxDB", "Tcx" })
-        if (s.startsWith(QLatin1String(prefix)))
-            return s.mid(int(qstrlen(prefix)));
-    return s;
+    return className.startsWith(QLatin1String("Tcx")) ? className.mid(3) : className;
 }
 
 } // namespace
