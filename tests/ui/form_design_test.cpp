@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -337,9 +339,54 @@ TEST_P(FormDesignTest, SelectingSeveralMovingAndSizingSnapToTheGrid)
     EXPECT_GT(a->width(), before.width());
     EXPECT_EQ(a->pos(), QPoint(24, 160)) << "the other corner stays";
 
-    m->designer().lockedNames << a->objectName();
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
+    QApplication::sendEvent(layer, &right);
+    EXPECT_EQ(a->pos(), QPoint(32, 160)) << "Ctrl+arrow moves a grid step";
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(layer, &down);
+    EXPECT_EQ(a->pos(), QPoint(32, 161)) << "an arrow alone a pixel";
+
+    m->toolWindow()->command("Lock/unlock")->trigger();
+    EXPECT_EQ(m->designer().lockedNames, QStringList { a->objectName() });
     drag(layer, onForm(f, a, a->rect().center()), onForm(f, a, a->rect().center()) + QPoint(40, 0));
-    EXPECT_EQ(a->pos(), QPoint(24, 160)) << "a locked control stays put";
+    EXPECT_EQ(a->pos(), QPoint(32, 161)) << "a locked control stays put";
+    m->designer().alignToGrid();
+    EXPECT_EQ(a->pos(), QPoint(32, 161)) << "nor goes to the grid";
+    m->toolWindow()->command("Lock/unlock")->trigger();
+    EXPECT_TRUE(m->designer().lockedNames.isEmpty());
+    m->toolWindow()->command("Align to grid")->trigger();
+    EXPECT_EQ(a->pos(), QPoint(32, 160));
+
+    // The component list and the inspector's combo choose what is selected.
+    QListWidget *list = m->toolWindow()->cmpList();
+    ASSERT_EQ(list->count(), 2);
+    emit list->itemClicked(list->item(1));
+    EXPECT_EQ(m->designer().selection(), QList<QWidget *> { b });
+    QComboBox *combo = m->inspector()->cmbObjectInspector();
+    EXPECT_EQ(combo->currentText(), b->objectName());
+    combo->setCurrentIndex(combo->findText(a->objectName()));
+    emit combo->activated(combo->currentIndex());
+    EXPECT_EQ(m->designer().selection(), QList<QWidget *> { a });
+}
+
+TEST_P(FormDesignTest, OneScreenAtATimeIsDesigned)
+{
+    TFCalls f(*sdm);
+    f.show();
+    FormDesignMode *first = design(f);
+    ASSERT_NE(first, nullptr);
+    QPointer<FormDesignMode> watch(first);
+    TFCalls g(*sdm);
+    g.setObjectName("FCalls2");
+    g.show();
+    FormDesignMode *second = design(g);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(watch, nullptr) << "the first screen's mode ended";
+    EXPECT_EQ(f.windowTitle(), "Görüşmeler");
+    EXPECT_EQ(&second->form(), &g);
+    g.reject();
+    settle();
+    EXPECT_EQ(FormDesignMode::current(), nullptr) << "closing the screen ends its design";
 }
 
 TEST_P(FormDesignTest, CutCopyAndPaste)

@@ -434,8 +434,10 @@ void FormDesigner::keyPress(QKeyEvent *e)
         emit pasteRequested();
     else if (key == Qt::Key_A && ctrl)
         selectAll();
-    else if (key == Qt::Key_Escape)
+    else if (key == Qt::Key_Escape) {
         m_placementClass.clear();
+        emit placementEnded();
+    }
     else if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up
         || key == Qt::Key_Down) {
         // Ctrl moves a whole grid step, Shift sizes, alone a pixel.
