@@ -1,5 +1,6 @@
 #include "forms/DesignedControl.h"
 
+#include "data/Schema.h"
 #include "data/TDDSet.h"
 
 namespace {
@@ -76,6 +77,17 @@ Status DesignedControl::toRow(TDDSet &set, const QString &formName) const
         { "LKEYALANI", keyFields },
         { "LVERIKAYNAGI", listSource },
     };
+    // A text cut to its column's width would be a different statement or list at the next
+    // opening: too long a value is refused instead, naming the control and the column.
+    const TableDef *table = Schema::table(QStringLiteral("FORMDETAY"));
+    for (const auto &[column, value] : values) {
+        const ColumnDef *def = table ? table->column(QLatin1String(column)) : nullptr;
+        if (def && def->type == ColumnType::Text && def->width > 0
+            && value.typeId() == QMetaType::QString && value.toString().size() > def->width)
+            return Status::failure(QStringLiteral("%1: %2 en çok %3 karakter olabilir")
+                                       .arg(objectName, QLatin1String(column))
+                                       .arg(def->width));
+    }
     for (const auto &[column, value] : values)
         if (Status s = set.SetFieldValue(QLatin1String(column), value); !s)
             return s;

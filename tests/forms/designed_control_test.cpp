@@ -161,6 +161,18 @@ TEST_P(DesignedControlStore, SavingTwiceChangesTheSameRowAndDeletingForgetsIt)
     EXPECT_FALSE(DesignedControl::write(t->db(), &t->ui(), "FCalls", DesignedControl()).ok());
 }
 
+TEST_P(DesignedControlStore, TooLongAListStatementIsRefusedNotCut)
+{
+    DesignedControl c = full();
+    c.listSql = "SELECT ICHAT FROM ICHAT WHERE " + QString(240, 'X');
+    const Status s = DesignedControl::write(t->db(), &t->ui(), "FCalls", c);
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error(), "cxDBLookupComboBox1: LTABLOSQL en çok 255 karakter olabilir");
+    EXPECT_TRUE(read("FCalls").isEmpty());
+    c.listSql = QString(255, 'S');
+    EXPECT_TRUE(DesignedControl::write(t->db(), &t->ui(), "FCalls", c).ok()) << "a full one fits";
+}
+
 TEST_P(DesignedControlStore, AnEmptyVisibleColumnCountsAsVisible)
 {
     t->exec("INSERT INTO FORMDETAY (FORMDETAYID,FORMADI,OBJEADI,CLASSNAME) "
