@@ -42,6 +42,9 @@ struct Figure
 class FigureReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Without colours: the output is read back for the figure lines.
+    FigureReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
