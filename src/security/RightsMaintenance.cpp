@@ -4,6 +4,16 @@
 
 #include "data/SqlExecutor.h"
 
+void RightsMaintenance::bindScreenRows(TDDSet &set, const QString &caption)
+{
+    set.eTableName = QStringLiteral("USERD");
+    set.eFilter = QStringLiteral("(FORM=:FORM OR FORM=:FORMMENU)");
+    set.setParam(QStringLiteral("FORM"), caption);
+    set.setParam(QStringLiteral("FORMMENU"), caption + QStringLiteral(" Menu"));
+    set.eOrder = QStringLiteral("KODU");
+    set.events.OnNewRecord = [caption](TDDSet &s) { s.SetFieldValue(QStringLiteral("FORM"), caption); };
+}
+
 const QStringList &RightsMaintenance::rightColumns()
 {
     static const QStringList columns { "LISTE", "EKLE", "YENILE", "SIL", "SEC", "COGALT",

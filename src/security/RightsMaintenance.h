@@ -32,6 +32,9 @@ public:
     static const QStringList &rightColumns();
 
     // What both rights screens do with their USERD rows.
+    // The list of a screen's rows and of its menu's, bound to the caption (it may hold a
+    // quote); a new row belongs to the screen.
+    static void bindScreenRows(TDDSet &set, const QString &caption);
     // The question before adding the users (groups false) or groups a screen lacks.
     static QString addMissingQuestion(bool groups);
     // Every right of the current row on or off, posted; the refusal on an empty list.

@@ -14,14 +14,7 @@ TFYetkiT::TFYetkiT(TFSDM &sdm, const QString &formCaption, QWidget *parent)
 {
     setObjectName(QStringLiteral("FYetkiT"));
     setWindowTitle(QStringLiteral("Yetki Tanımlama"));
-    TDDSet &set = tDBG();
-    set.eTableName = QStringLiteral("USERD");
-    // The caption is bound: a screen's caption may hold a quote.
-    set.eFilter = QStringLiteral("(FORM=:FORM OR FORM=:FORMMENU)");
-    set.setParam(QStringLiteral("FORM"), formCaption);
-    set.setParam(QStringLiteral("FORMMENU"), formCaption + QStringLiteral(" Menu"));
-    set.eOrder = QStringLiteral("KODU");
-    set.events.OnNewRecord = [this](TDDSet &s) { s.SetFieldValue(QStringLiteral("FORM"), m_caption); };
+    RightsMaintenance::bindScreenRows(tDBG(), formCaption);
     addColumn(QStringLiteral("KODU"), QStringLiteral("Kodu"));
     addColumn(QStringLiteral("FORM"), QStringLiteral("Form"), 160);
     for (const QString &right : RightsMaintenance::rightColumns())

@@ -10,13 +10,7 @@ TFYetkiTDev::TFYetkiTDev(TFSDM &sdm, const QString &formCaption, QWidget *parent
 {
     setObjectName(QStringLiteral("FYetkiTDev"));
     setWindowTitle(QStringLiteral("Yetki Tanımlama"));
-    TDDSet &set = tDBG();
-    set.eTableName = QStringLiteral("USERD");
-    set.eFilter = QStringLiteral("(FORM=:FORM OR FORM=:FORMMENU)");
-    set.setParam(QStringLiteral("FORM"), formCaption);
-    set.setParam(QStringLiteral("FORMMENU"), formCaption + QStringLiteral(" Menu"));
-    set.eOrder = QStringLiteral("KODU");
-    set.events.OnNewRecord = [this](TDDSet &s) { s.SetFieldValue(QStringLiteral("FORM"), m_caption); };
+    RightsMaintenance::bindScreenRows(tDBG(), formCaption);
     addColumn(QStringLiteral("KODU"), QStringLiteral("Kodu"));
     addColumn(QStringLiteral("FORM"), QStringLiteral("Form"));
     for (const QString &right : RightsMaintenance::rightColumns())
