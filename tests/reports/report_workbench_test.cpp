@@ -2,6 +2,7 @@
 
 #include "data/IniFile.h"
 #include "data/TFSDM.h"
+#include "support/StartedProgramTest.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -79,18 +80,14 @@ TEST(ReportWorkbenchRulesTest, TheTextLayoutHasItsHeadingAndSkipsHiddenAndNarrow
 }
 
 // The workbench on a real database of either engine.
-class ReportWorkbenchTest : public EngineTest
+class ReportWorkbenchTest : public StartedProgramTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        StartedProgramTest::SetUp();
         if (HasFatalFailure())
             return;
-        sdm = std::make_unique<TFSDM>(t->home(), &ui, t->programArgs());
-        const Status started = sdm->start();
-        ASSERT_TRUE(started) << started.error().toStdString();
-        sdm->userCode = "ALI";
         for (const char *row :
              {"'101','Oda 101',1.5", "'102','Oda 102',2", "'2000','Resepsiyon',1"})
             t->exec(QString("INSERT INTO ICHAT (KODU,KULLANICI,CARPAN) VALUES (%1)").arg(row));
@@ -108,9 +105,6 @@ protected:
         }
         return text;
     }
-
-    ScriptedUserInterface ui;
-    std::unique_ptr<TFSDM> sdm;
 };
 
 TEST_P(ReportWorkbenchTest, AQueryOpensIntoTheGridAndEveryStatementIsJournalled)

@@ -5,6 +5,7 @@
 #include "forms/ui/design/TfrmObjectInspector.h"
 #include "forms/ui/design/TfrmToolForm.h"
 #include "security/SystemPasswords.h"
+#include "support/StartedProgramTest.h"
 #include "support/TestDatabase.h"
 #include "ui/ModalDriver.h"
 
@@ -88,18 +89,14 @@ void settle()
     }
 }
 
-class FormDesignTest : public EngineTest
+class FormDesignTest : public StartedProgramTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        StartedProgramTest::SetUp();
         if (HasFatalFailure())
             return;
-        sdm = std::make_unique<TFSDM>(t->home(), &ui, t->programArgs());
-        const Status started = sdm->start();
-        ASSERT_TRUE(started) << started.error().toStdString();
-        sdm->userCode = "ALI";
         t->exec("INSERT INTO SANTRAL (ICHAT,ARANANNO,KONTUR,NOTE) VALUES (?,?,?,?)",
             { "101", "03121234567", 3, "ilk" });
         t->exec("INSERT INTO SANTRAL (ICHAT,ARANANNO,KONTUR,NOTE) VALUES (?,?,?,?)",
@@ -108,7 +105,7 @@ protected:
     void TearDown() override
     {
         settle();
-        EngineTest::TearDown();
+        StartedProgramTest::TearDown();
     }
 
     // Design mode on the screen, after the system password (none is set unless a test
@@ -142,9 +139,6 @@ protected:
         emit combo->textActivated(text);
         settle();
     }
-
-    ScriptedUserInterface ui;
-    std::unique_ptr<TFSDM> sdm;
 };
 
 TEST_P(FormDesignTest, APlacedBoundEditIsWhereItWasMovedAtTheNextOpeningAndEditsTheRecord)

@@ -4,6 +4,7 @@
 #include "security/ui/TFMesajListesi.h"
 #include "security/ui/TFUserGrup.h"
 #include "security/ui/TFYetkiTDev.h"
+#include "support/StartedProgramTest.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
@@ -26,17 +27,14 @@ void type(QWidget *w, const QString &text)
 }
 
 // The users ALI and VELI and the group KAT (level 3), ALI logged in.
-class RightsScreensTest : public EngineTest
+class RightsScreensTest : public StartedProgramTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        StartedProgramTest::SetUp();
         if (HasFatalFailure())
             return;
-        sdm = std::make_unique<TFSDM>(t->home(), &ui, t->programArgs());
-        ASSERT_TRUE(sdm->start());
-        sdm->userCode = "ALI";
         t->exec("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU) VALUES ('ALI','Ali',4,0)");
         t->exec("INSERT INTO [USER] (KODU,ADI,YETKISI) VALUES ('VELI','Veli',2)");
         t->exec("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU) VALUES ('KAT','Kat',3,1)");
@@ -54,9 +52,6 @@ protected:
         }
         return out;
     }
-
-    ScriptedUserInterface ui;
-    std::unique_ptr<TFSDM> sdm;
 };
 
 TEST_P(RightsScreensTest, TheRightsOfAScreenAreFilledGivenAndTakenRowByRow)

@@ -7,6 +7,7 @@
 #include "forms/ui/TFStdDev.h"
 #include "security/RecordHistory.h"
 #include "security/SystemPasswords.h"
+#include "support/StartedProgramTest.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
@@ -67,18 +68,14 @@ public:
     }
 };
 
-class StdDevTest : public EngineTest
+class StdDevTest : public StartedProgramTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        StartedProgramTest::SetUp();
         if (HasFatalFailure())
             return;
-        sdm = std::make_unique<TFSDM>(t->home(), &ui, t->programArgs());
-        const Status started = sdm->start();
-        ASSERT_TRUE(started) << started.error().toStdString();
-        sdm->userCode = "ALI";
         const struct
         {
             const char *date, *ext, *number;
@@ -103,9 +100,6 @@ protected:
             out << set.value(i, set.FieldIndex(field)).toString();
         return out;
     }
-
-    ScriptedUserInterface ui;
-    std::unique_ptr<TFSDM> sdm;
 };
 
 TEST_P(StdDevTest, FilterRowSortTabAndDateRangeRunOnTheServer)

@@ -17,6 +17,7 @@
 #include "reports/ui/TFRaporTas.h"
 #include "security/FormPermissions.h"
 #include "security/SystemPasswords.h"
+#include "support/StartedProgramTest.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
@@ -135,18 +136,14 @@ public:
     TDDSet set;
 };
 
-class WorkbenchScreenTest : public EngineTest
+class WorkbenchScreenTest : public StartedProgramTest
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
+        StartedProgramTest::SetUp();
         if (HasFatalFailure())
             return;
-        sdm = std::make_unique<TFSDM>(t->home(), &ui, t->programArgs());
-        const Status started = sdm->start();
-        ASSERT_TRUE(started) << started.error().toStdString();
-        sdm->userCode = "ALI";
         for (const char *row :
              {"'101','Oda 101',1.5", "'102','Oda 102',2", "'2000','Resepsiyon',1"})
             t->exec(QString("INSERT INTO ICHAT (KODU,KULLANICI,CARPAN) VALUES (%1)").arg(row));
@@ -176,8 +173,6 @@ protected:
         ui.inputs.enqueue(text);
     }
 
-    ScriptedUserInterface ui;
-    std::unique_ptr<TFSDM> sdm;
     std::unique_ptr<SystemPasswords> passwords;
     std::unique_ptr<FormPermissions> permissions;
     std::unique_ptr<ReportServices> services;
