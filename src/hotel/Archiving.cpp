@@ -12,23 +12,36 @@ namespace {
 // Archiving a long history can take far longer than an ordinary statement may.
 constexpr int kArchiveTimeoutMs = 1800 * 1000;
 
-// Turns SQLite's zeroing of freed pages off for the move and on again afterwards.
-class SecureDeletePause
+// SQLite's settings for a bulk move, for the move only: the zeroing of freed pages off,
+// and a page cache large enough to hold the indexes being rewritten (with the small default
+// every batch reads the same index pages back from the file again and again).
+class BulkMoveSettings
 {
 public:
-    explicit SecureDeletePause(QSqlDatabase db) : m_db(db)
+    explicit BulkMoveSettings(QSqlDatabase db) : m_db(db)
     {
-        if (m_db.isValid())
-            QSqlQuery(m_db).exec(QStringLiteral("PRAGMA secure_delete=OFF"));
+        if (!m_db.isValid())
+            return;
+        QSqlQuery cache(m_db);
+        if (cache.exec(QStringLiteral("PRAGMA cache_size")) && cache.next())
+            m_cacheSize = cache.value(0).toString();
+        cache.finish();
+        QSqlQuery(m_db).exec(QStringLiteral("PRAGMA secure_delete=OFF"));
+        QSqlQuery(m_db).exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kMoveCacheKb));
     }
-    ~SecureDeletePause()
+    ~BulkMoveSettings()
     {
-        if (m_db.isValid())
-            QSqlQuery(m_db).exec(QStringLiteral("PRAGMA secure_delete=ON"));
+        if (!m_db.isValid())
+            return;
+        QSqlQuery(m_db).exec(QStringLiteral("PRAGMA secure_delete=ON"));
+        if (!m_cacheSize.isEmpty())
+            QSqlQuery(m_db).exec(QStringLiteral("PRAGMA cache_size=") + m_cacheSize);
     }
 
 private:
+    static constexpr int kMoveCacheKb = 64 * 1024;
     QSqlDatabase m_db;
+    QString m_cacheSize;
 };
 
 } // namespace
@@ -53,7 +66,7 @@ Result<qint64> Archiving::archive(const QDate &upTo, const Progress &progress)
     QSqlQuery control(db);
     // The calls moved are kept in the archive, so zeroing their freed pages (done on this
     // connection for the sake of old passwords) would only double the writes of the move.
-    SecureDeletePause pause(server ? QSqlDatabase() : db);
+    BulkMoveSettings bulk(server ? QSqlDatabase() : db);
     const bool begun = server ? db.transaction()
                               : control.exec(QStringLiteral("BEGIN IMMEDIATE"));
     if (!begun)

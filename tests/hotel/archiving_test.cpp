@@ -133,6 +133,8 @@ TEST_P(ArchivingTest, AFailureInTheMiddleLeavesBothTablesAsTheyWere)
     t->exec("INSERT INTO SANTARV (TARIH, ICHAT, FIYAT) VALUES (?, '100', 1)",
             {t->db().dialect().toDatabase(kDay.addDays(-30))});
     const Tables before = tables();
+    const bool sqlite = GetParam() == Dialect::Engine::Sqlite;
+    const int cacheBefore = sqlite ? t->scalar("PRAGMA cache_size").toInt() : 0;
 
     Archiving archiving(t->db(), r->params);
     int batches = 0;
@@ -146,9 +148,11 @@ TEST_P(ArchivingTest, AFailureInTheMiddleLeavesBothTablesAsTheyWere)
     const Result<qint64> again = archiving.archive(kDay);
     ASSERT_TRUE(again.ok()) << again.error().toStdString();
     EXPECT_EQ(*again, 100000);
-    if (GetParam() == Dialect::Engine::Sqlite) {
-        // Freed pages are zeroed again after the move, whichever way it ended.
+    if (sqlite) {
+        // Freed pages are zeroed again after the move, and the page cache is back to its
+        // size, whichever way it ended.
         EXPECT_EQ(t->scalar("PRAGMA secure_delete").toInt(), 1);
+        EXPECT_EQ(t->scalar("PRAGMA cache_size").toInt(), cacheBefore);
     }
 }
 
