@@ -3,7 +3,7 @@
 // durable commits, beside SQLite alone inserting the same rows one transaction per row.
 #include "BenchSite.h"
 #include "Figure.h"
-#include "SqliteRows.h"
+#include "BaselineRows.h"
 
 #include "data/NewDatabase.h"
 
@@ -36,7 +36,7 @@ QList<QByteArray> chunks(const QList<QByteArray> &lines)
 
 struct Stored
 {
-    SqliteRows rows;
+    BaselineRows rows;
     QString folder;
 };
 

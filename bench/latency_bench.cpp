@@ -5,7 +5,7 @@
 #include "Figure.h"
 #include "Percentiles.h"
 #include "SimLayout.h"
-#include "SqliteRows.h"
+#include "BaselineRows.h"
 
 #include "data/NewDatabase.h"
 #include "pipeline/CallSources.h"
@@ -69,7 +69,7 @@ struct Pty
 
 struct Stored
 {
-    SqliteRows rows;
+    BaselineRows rows;
 };
 
 void serialToCommit(benchmark::State &state, Stored &stored)

@@ -162,7 +162,9 @@ QVariant fromDatabase(const QVariant &value, ColumnType type)
 {
     // Values the engine already gives in the field's own type pass as they are: every
     // cell of every row read comes here.
-    const int given = value.isNull() ? QMetaType::UnknownType : value.typeId();
+    if (value.isNull())
+        return {};
+    const int given = value.typeId();
     switch (type) {
     case ColumnType::Identity:
     case ColumnType::Integer:
@@ -178,6 +180,18 @@ QVariant fromDatabase(const QVariant &value, ColumnType type)
     case ColumnType::Memo:
         if (given == QMetaType::QString)
             return value;
+        break;
+    case ColumnType::Date:
+        if (given == QMetaType::QString)
+            if (const QDate d = storedDate(*static_cast<const QString *>(value.constData()));
+                d.isValid())
+                return d;
+        break;
+    case ColumnType::Time:
+        if (given == QMetaType::QString)
+            if (const QTime t = storedTime(*static_cast<const QString *>(value.constData()));
+                t.isValid())
+                return t;
         break;
     default: break;
     }

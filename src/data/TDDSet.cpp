@@ -195,20 +195,28 @@ static QString placeholderIn(const QString &sql, const QString &name)
 Status TDDSet::runSelect(const QString &sql, QSqlRecord *record, QList<QVariantList> &rows)
 {
     m_db->willExecute(sql);
+    const Dialect &dialect = m_db->dialect();
+    QList<SqliteRows::Bind> binds;
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) {
+        const QString placeholder = placeholderIn(sql, it.key());
+        if (!placeholder.isEmpty())
+            binds.append({placeholder, dialect.toDatabase(it.value())});
+    }
+    if (!dialect.isServer())
+        return m_db->sqliteRows().select(m_db->database(), sql, binds, record, rows);
+
     bool ok;
     std::shared_ptr<QSqlQuery> held;
-    if (m_params.isEmpty() && m_db->dialect().isServer()) {
+    if (m_params.isEmpty()) {
         // The server cannot prepare every text a user writes; unbound text runs as it is.
         held = std::make_shared<QSqlQuery>(m_db->database());
         held->setForwardOnly(true);
         ok = held->exec(sql);
     } else {
         held = m_db->prepared(sql, &ok);
-        for (auto it = m_params.cbegin(); ok && it != m_params.cend(); ++it) {
-            const QString placeholder = placeholderIn(sql, it.key());
-            if (!placeholder.isEmpty())
-                held->bindValue(placeholder, m_db->dialect().toDatabase(it.value()));
-        }
+        if (ok)
+            for (const SqliteRows::Bind &bind : binds)
+                held->bindValue(bind.first, bind.second);
         ok = ok && held->exec();
     }
     QSqlQuery &q = *held;

@@ -17,6 +17,7 @@ TVarneloDB::TVarneloDB(QString connectionName, QObject *parent)
 TVarneloDB::~TVarneloDB()
 {
     m_prepared.clear();
+    m_sqliteRows.clear();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -121,6 +122,7 @@ void TVarneloDB::close()
     m_transactionDepth = 0;
     // Kept statements belong to the connection that prepared them.
     m_prepared.clear();
+    m_sqliteRows.clear();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::database(m_connectionName, false).close();
 }

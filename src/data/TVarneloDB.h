@@ -2,6 +2,7 @@
 
 #include "data/Dialect.h"
 #include "data/Result.h"
+#include "data/SqliteRows.h"
 
 #include <QHash>
 #include <QObject>
@@ -68,6 +69,8 @@ public:
     // handed out again (the caller gets a fresh one); a reader finish()es a SELECT before
     // letting go. `ok` is false when the statement cannot be prepared.
     std::shared_ptr<QSqlQuery> prepared(const QString &sql, bool *ok);
+    // SELECTs on a SQLite file read past the driver, their statements kept likewise.
+    SqliteRows &sqliteRows() { return m_sqliteRows; }
 
     // How deep the Transaction objects on this connection are nested; 0 outside any.
     int transactionDepth() const { return m_transactionDepth; }
@@ -97,6 +100,7 @@ private:
     std::function<void(const QString &)> m_trace;
     int m_transactionDepth = 0;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared;
+    SqliteRows m_sqliteRows;
     // The connection closed inside a transaction: until that transaction has ended, no
     // statement may connect again, or it would write outside the transaction.
     bool m_transactionLost = false;

@@ -4,6 +4,8 @@
 #include "data/TableColumns.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -155,6 +157,61 @@ TEST_P(TDDSetTest, AKeptStatementIsReusedAndHoldsNoLockOnceRead)
         << alter.lastError().text().toStdString();
     ASSERT_TRUE(all.Open());
     EXPECT_GE(all.FieldIndex("EKNOT"), 0);
+}
+
+// Values come back as they were stored: an empty text is a text and not a missing value,
+// Turkish letters survive, and a column the statement computes takes its values' kind.
+TEST_P(TDDSetTest, ValuesComeBackAsStored)
+{
+    t->exec("INSERT INTO [ODAHESAP] ([ODAID], [ADI], [TUTAR], [KONTUR]) VALUES (1, '', 2.5, NULL)");
+    t->exec("INSERT INTO [ODAHESAP] ([ODAID], [ADI], [TUTAR], [KONTUR]) "
+            "VALUES (2, 'Çağrı', NULL, 7)");
+    TDDSet ds(&t->db(), &t->ui());
+    ds.setCommandText("SELECT ODAID, ADI, TUTAR, KONTUR, KONTUR * 2 AS CIFT, "
+                      "TUTAR / 2 AS YARIM FROM ODAHESAP ORDER BY ODAID");
+    ASSERT_TRUE(ds.Open());
+    ASSERT_EQ(ds.RecordCount(), 2);
+    EXPECT_FALSE(ds.FieldByName("ADI").isNull());
+    EXPECT_EQ(ds.FieldByName("ADI").toString(), "");
+    EXPECT_EQ(ds.FieldByName("TUTAR").toDouble(), 2.5);
+    EXPECT_TRUE(ds.FieldByName("KONTUR").isNull());
+    EXPECT_TRUE(ds.FieldByName("CIFT").isNull());
+    EXPECT_EQ(ds.FieldByName("YARIM").toDouble(), 1.25);
+    ds.Next();
+    EXPECT_EQ(ds.FieldByName("ADI").toString(), "Çağrı");
+    EXPECT_TRUE(ds.FieldByName("TUTAR").isNull());
+    EXPECT_EQ(ds.FieldByName("CIFT").toLongLong(), 14);
+    const QList<TDDField> &fields = ds.Fields();
+    ASSERT_EQ(fields.size(), 6);
+    EXPECT_EQ(fields.at(1).type, ColumnType::Text);
+    EXPECT_EQ(fields.at(5).type, ColumnType::Float);
+}
+
+// Closing the connection lets go of the database file, kept statements and all: a site
+// restoring a copy of the file, or moving to another one, must not find it still open.
+TEST_P(TDDSetTest, ClosingLetsGoOfTheFile)
+{
+    if (GetParam() != Dialect::Engine::Sqlite)
+        GTEST_SKIP() << "a file database only";
+    const QString file = QFileInfo(t->settings().filePath).canonicalFilePath();
+    const auto handlesOnFile = [&] {
+        int n = 0;
+        for (const QFileInfo &fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files))
+            n += fd.symLinkTarget() == file;
+        return n;
+    };
+    const int before = handlesOnFile();
+    TVarneloDB db(QStringLiteral("closing"));
+    db.BuildConnectionString(t->settings());
+    ASSERT_TRUE(db.open());
+    EXPECT_GT(handlesOnFile(), before);
+    for (const char *table : {"ODALAR", "ODAHESAP", "SANTRAL"}) {
+        TDDSet ds(&db, &t->ui());
+        ds.eTableName = QString::fromLatin1(table);
+        ASSERT_TRUE(ds.Open()) << table;
+    }
+    db.close();
+    EXPECT_EQ(handlesOnFile(), before);
 }
 
 TEST_P(TDDSetTest, OpenFailuresCarryTheReason)

@@ -12,10 +12,10 @@
 
 // The rows of one table held as SQLite's own values, to be written again by SQLite alone:
 // the baseline does exactly the inserts our program did, without the program.
-class SqliteRows
+class BaselineRows
 {
 public:
-    ~SqliteRows()
+    ~BaselineRows()
     {
         for (auto &row : m_rows)
             for (sqlite3_value *v : row)
