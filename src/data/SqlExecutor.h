@@ -76,6 +76,10 @@ public:
     // Drops every shared query, so the connection can be rebuilt.
     void releaseQueries();
 
+    // The reports' statement timeout ("Raporlar"/"Zaman Asimi Suresi") on the server
+    // connection, for a report query run outside these slots.
+    void applyTimeout(TVarneloDB &db);
+
 private:
     struct Run
     {
@@ -98,7 +102,6 @@ private:
                  const Options &options);
     Fetch fetchInto(QSqlQuery &slot, const QString &sql, const QVariantList &binds,
                     OnError onError);
-    void applyTimeout(TVarneloDB &db);
     void fail(OnError onError, const QString &text);
 
     TVarneloDB &m_db;

@@ -46,6 +46,8 @@ Result<ReportWorkbench::Outcome> ReportWorkbench::run(const QString &line)
     m_query.Close();
     m_query.eTableName.clear();
     m_query.setCommandText(sql);
+    // A query written here may read the whole history: it is bounded as a report's is.
+    m_sdm.sql().applyTimeout(m_sdm.DB());
     if (Status s = m_query.Open(); !s)
         return R::failure(s.error());
     RecordHistory history(m_sdm.DB(), m_sdm.messages(), m_sdm.clock(),

@@ -148,6 +148,18 @@ TEST_P(ReportWorkbenchTest, ARefusedOrFailingStatementChangesNothingAndSaysWhy)
     EXPECT_FALSE(w.run("   "));
 }
 
+TEST_P(ReportWorkbenchTest, AQueryIsStoppedAfterTheReportTimeout)
+{
+    if (GetParam() != Dialect::Engine::Postgres)
+        GTEST_SKIP() << "SQLite has no statement timeout";
+    ASSERT_TRUE(sdm->params().WriteParam("Raporlar", "Zaman Asimi Suresi", "1"));
+    ReportWorkbench w(*sdm);
+    const Result<ReportWorkbench::Outcome> q = w.run("SELECT pg_sleep(3), KODU FROM ICHAT");
+    ASSERT_FALSE(q);
+    EXPECT_TRUE(q.error().contains("statement timeout")) << q.error().toStdString();
+    EXPECT_FALSE(w.query().Active());
+}
+
 TEST_P(ReportWorkbenchTest, TheProgramDateStandsForBUGUN)
 {
     t->exec("INSERT INTO SANTRAL (TARIH,ICHAT,FIYAT) VALUES (?,'101',1)",
