@@ -1,4 +1,5 @@
 #include "data/TFSDM.h"
+#include "forms/DesignedControl.h"
 #include "forms/ui/TFStdDev.h"
 #include "forms/ui/design/FormDesignMode.h"
 #include "forms/ui/design/FormDesigner.h"
@@ -210,6 +211,40 @@ TEST_P(FormDesignTest, APlacedBoundEditIsWhereItWasMovedAtTheNextOpeningAndEdits
     g.action("AKaydet")->trigger();
     EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL WHERE NOTE='arandı' AND ICHAT='101'").toInt(), 1)
         << "it edits the record";
+}
+
+// The keyboard walks the designed controls in their SIRALAMA order, not in the order they
+// were placed.
+TEST_P(FormDesignTest, TabGoesThroughTheDesignedControlsInTheirOrder)
+{
+    const struct
+    {
+        const char *name, *field;
+        int tabOrder, left;
+    } rows[] = { { "cxDBTextEdit1", "NOTE", 3, 16 }, { "cxDBTextEdit2", "ARANANNO", 1, 160 },
+        { "cxDBTextEdit3", "ICHAT", 2, 304 } };
+    for (const auto &r : rows) {
+        DesignedControl c;
+        c.objectName = r.name;
+        c.className = "TcxDBTextEdit";
+        c.dataSource = "dsDBG";
+        c.field = r.field;
+        c.left = r.left;
+        c.top = 200;
+        c.width = 120;
+        c.height = 24;
+        c.tabOrder = r.tabOrder;
+        ASSERT_TRUE(DesignedControl::write(t->db(), &t->ui(), "FCalls", c).ok());
+    }
+    TFCalls f(*sdm);
+    f.show();
+    QStringList order;
+    QWidget *w = f.findChild<QWidget *>("cxDBTextEdit2");
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 50 && order.size() < 3; w = w->nextInFocusChain(), ++i)
+        if (w->objectName().startsWith("cxDBTextEdit") && !order.contains(w->objectName()))
+            order << w->objectName();
+    EXPECT_EQ(order, (QStringList { "cxDBTextEdit2", "cxDBTextEdit3", "cxDBTextEdit1" }));
 }
 
 TEST_P(FormDesignTest, OnlyTheSystemPasswordOpensTheDesignMode)
