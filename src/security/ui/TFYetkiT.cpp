@@ -4,6 +4,7 @@
 #include "data/TFSDM.h"
 #include "forms/ui/StdGrid.h"
 #include "security/RightsMaintenance.h"
+#include "security/ui/RightsGrid.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -56,25 +57,12 @@ void TFYetkiT::addMissing(bool groups)
 
 void TFYetkiT::setAllRights(bool on)
 {
-    TDDSet &set = tDBG();
-    if (Status s = RightsMaintenance::setCurrentRow(set, on); !s) {
-        if (!set.Active() || set.RecordCount() == 0)
-            return sdm().messages().ShowInfo(s.error());
-        return sdm().messages().ShowError(s.error());
-    }
-    set.Next();
-    DBG()->setCurrentIndex(DBG()->model()->index(set.RecNo(), 0));
+    RightsGrid::setAll(*DBG(), tDBG(), sdm().messages(), on);
 }
 
 void TFYetkiT::toggle(const QModelIndex &index)
 {
     if (!button(QStringLiteral("EditRec"))->isEnabled())
         return;
-    QList<int> rows;
-    for (const QModelIndex &selected : DBG()->selectionModel()->selectedRows())
-        rows << selected.row();
-    if (Status s = RightsMaintenance::toggle(tDBG(), DBG()->fieldAt(index.column()),
-            index.row(), rows);
-        !s)
-        sdm().messages().ShowError(s.error());
+    RightsGrid::toggle(*DBG(), tDBG(), sdm().messages(), index);
 }

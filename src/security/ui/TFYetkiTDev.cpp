@@ -4,6 +4,7 @@
 #include "data/TFSDM.h"
 #include "forms/ui/StdGrid.h"
 #include "security/RightsMaintenance.h"
+#include "security/ui/RightsGrid.h"
 
 TFYetkiTDev::TFYetkiTDev(TFSDM &sdm, const QString &formCaption, QWidget *parent)
     : TFStdDev(sdm, parent), m_caption(formCaption)
@@ -51,23 +52,12 @@ void TFYetkiTDev::addMissing(bool groups)
 
 void TFYetkiTDev::setAllRights(bool on)
 {
-    TDDSet &set = tDBG();
-    if (Status s = RightsMaintenance::setCurrentRow(set, on); !s) {
-        if (!set.Active() || set.RecordCount() == 0)
-            return sdm().messages().ShowInfo(s.error());
-        return sdm().messages().ShowError(s.error());
-    }
-    set.Next();
-    DBG()->setCurrentIndex(DBG()->model()->index(set.RecNo(), 0));
+    RightsGrid::setAll(*DBG(), tDBG(), sdm().messages(), on);
 }
 
 void TFYetkiTDev::toggle(const QModelIndex &index)
 {
     if (!permissionFlags().change)
         return;
-    QList<int> rows;
-    for (const QModelIndex &selected : DBG()->selectionModel()->selectedRows())
-        rows << selected.row();
-    if (Status s = RightsMaintenance::toggle(tDBG(), DBG()->fieldAt(index.column()), index.row(), rows); !s)
-        sdm().messages().ShowError(s.error());
+    RightsGrid::toggle(*DBG(), tDBG(), sdm().messages(), index);
 }
