@@ -191,6 +191,10 @@ protected:
     QString chooseRecordTemplate();
     // Runs a template with the current output kind; the header and detail records.
     Status runTemplate(const QString &name, ReportRows *header, ReportRows *detail);
+    // The record through the template with the rows of `second`, opened for the print when
+    // closed; without a second dataset the detail band gets `withoutSecond`.
+    Status printRecordWith(const QString &name, ReportRows &header, TDDSet *second,
+        ReportRows *withoutSecond);
     // The automatic record page's placement (TFStdAdo).
     QWidget *recordPage() const;
     QPushButton *recordButton(const QString &name) const { return m_buttons.value(name); }

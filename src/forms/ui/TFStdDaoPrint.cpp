@@ -178,16 +178,7 @@ void TFStdDao::PrintRecClick()
             m_sdm.messages().StatusMessage(
                 chosen + QStringLiteral(" : FRF tasarımı yok, metin şablonu yazdırılıyor"), 0);
         TDDSet *second = m_lines ? m_lines : (!m_recordPage ? m_detail : nullptr);
-        const bool wasOpen = second && second->Active();
-        if (second && !wasOpen)
-            if (Status s = second->Open(); !s)
-                return showFailure(s);
-        std::optional<GridRows> detail;
-        if (second)
-            detail.emplace(allRows(*second));
-        showFailure(runTemplate(chosen, &header, detail ? &*detail : nullptr));
-        if (second && !wasOpen)
-            second->Close();
+        showFailure(printRecordWith(chosen, header, second, nullptr));
         return;
     }
     // The later screen: a banded layout is not part of this program, so the text template
@@ -200,18 +191,25 @@ void TFStdDao::PrintRecClick()
             || QFileInfo::exists(m_sdm.home().filePath(chosen + QStringLiteral(".FR3")))))
         m_sdm.messages().StatusMessage(
             chosen + QStringLiteral(" : tasarım çıktısı yok, metin şablonu yazdırılıyor"), 0);
-    TDDSet *second = m_detail ? m_detail : m_lines;
+    showFailure(printRecordWith(
+        chosen + QStringLiteral(".Rpf"), header, m_detail ? m_detail : m_lines, &header));
+}
+
+Status TFStdDao::printRecordWith(const QString &name, ReportRows &header, TDDSet *second,
+    ReportRows *withoutSecond)
+{
     const bool wasOpen = second && second->Active();
     if (second && !wasOpen)
         if (Status s = second->Open(); !s)
-            return showFailure(s);
+            return s;
     std::optional<GridRows> detail;
     if (second)
         detail.emplace(allRows(*second));
-    showFailure(runTemplate(chosen + QStringLiteral(".Rpf"), &header,
-        detail ? static_cast<ReportRows *>(&*detail) : &header));
+    const Status printed = runTemplate(
+        name, &header, detail ? static_cast<ReportRows *>(&*detail) : withoutSecond);
     if (second && !wasOpen)
         second->Close();
+    return printed;
 }
 
 void TFStdDao::DetailReportClick()
