@@ -5,10 +5,12 @@
 #include "support/TestDatabase.h"
 
 #include "data/TFSDM.h"
+#include "forms/ui/TFStdAdo.h"
 #include "reports/ReportDestination.h"
 #include "reports/ShippedReports.h"
 #include "reports/layout/LayoutFiles.h"
 #include "reports/layout/LayoutXml.h"
+#include "reports/layout/NamedLayoutOutput.h"
 #include "reports/ui/LayoutPainter.h"
 #include "reports/ui/ReportServices.h"
 #include "reports/ui/TFFilitre.h"
@@ -25,6 +27,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QFile>
 #include <QGraphicsItem>
@@ -38,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 // The text of a PDF, laid out as on the page, through poppler's pdftotext.
@@ -47,6 +52,19 @@ QString pdfText(const QString &pdf)
     p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// What a print preview shows, painted into `pdf` and read back; nothing for another window.
+std::optional<QString> previewText(QWidget *modal, const QString &pdf)
+{
+    auto *preview = qobject_cast<QPrintPreviewDialog *>(modal);
+    if (!preview)
+        return std::nullopt;
+    preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+    preview->printer()->setOutputFileName(pdf);
+    emit preview->paintRequested(preview->printer());
+    preview->reject();
+    return pdfText(pdf);
 }
 
 QString money(double v)
@@ -86,6 +104,18 @@ protected:
         ui.shown.clear();
     }
 
+    // The built-in layout with one text more in its master band, saved as FR3/<name>.
+    void saveLayoutShowing(const QString &text, const QString &name)
+    {
+        ReportLayout layout = LayoutFiles::builtIn();
+        LayoutObject shown;
+        shown.name = QStringLiteral("Goster");
+        shown.geometry = QRectF(0, 2, 300, 16);
+        shown.text = text;
+        layout.findBand(QStringLiteral("MasterData1"))->objects << shown;
+        ASSERT_TRUE(LayoutXml::save(layout,
+            sdm->home().ensureFolder(QStringLiteral("FR3")) + QLatin1Char('/') + name));
+    }
     double sum(const QString &where)
     {
         return t->scalar("SELECT SUM(FIYAT) FROM SANTRAL WHERE " + where).toDouble();
@@ -163,36 +193,56 @@ TEST_P(ReportLayoutsTest, EkranIIPreviewsTheTemplatesColumnsGroupsAndTotalsAndKe
 
 TEST_P(ReportLayoutsTest, FastReport3RunsTheBoundLayoutByName)
 {
-    ReportLayout layout = LayoutFiles::builtIn();
-    LayoutObject count;
-    count.name = QStringLiteral("Adet");
-    count.geometry = QRectF(0, 2, 300, 16);
-    count.text = QStringLiteral("[frDB.\"ICHAT\"] [LINE#]");
-    layout.findBand(QStringLiteral("MasterData1"))->objects << count;
-    ASSERT_TRUE(LayoutXml::save(layout,
-        sdm->home().ensureFolder(QStringLiteral("FR3")) + QStringLiteral("/IHGTL.FR3")));
+    saveLayoutShowing(QStringLiteral("[frDB.\"ICHAT\"] [LINE#]"), QStringLiteral("IHGTL.FR3"));
 
     TFFilitre dialog(*services);
     dialog.setReportName(QStringLiteral("IHGTL.RPR"));
     ASSERT_TRUE(dialog.loadDefinition());
     dialog.setOutputKind(OutputKind::FastReport3);
-    const QString pdf = t->homePath() + QStringLiteral("/fr3.pdf");
-    int previews = 0;
+    QStringList shown;
     ModalDriver driver([&](QWidget *modal) {
-        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(modal)) {
-            ++previews;
-            preview->printer()->setOutputFormat(QPrinter::PdfFormat);
-            preview->printer()->setOutputFileName(pdf);
-            emit preview->paintRequested(preview->printer());
-            preview->reject();
-        }
+        if (const auto text = previewText(modal, t->homePath() + QStringLiteral("/fr3.pdf")))
+            shown << *text;
     });
     dialog.runReport();
-    EXPECT_EQ(previews, 1);
+    ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
-    const QString text = pdfText(pdf);
+    const QString &text = shown.first();
     EXPECT_TRUE(text.contains(QStringLiteral("101 1"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("102 2"))) << text.toStdString();
+}
+
+// A table screen's list printed as "&6-Fast Report 3": the list template's own layout, found
+// by the template's name, on the list's rows.
+TEST_P(ReportLayoutsTest, ATableScreensListRunsItsTemplatesOwnLayout)
+{
+    t->exec("INSERT INTO TELTARIFE (ULKE,ULKEKODU,FIYAT) VALUES ('FRANSA','33',2)");
+    t->exec("INSERT INTO TELTARIFE (ULKE,ULKEKODU,FIYAT) VALUES ('ALMANYA','49',1.5)");
+    TFStdAdo screen(*sdm);
+    screen.tDBG().eTableName = QStringLiteral("TELTARIFE");
+    screen.setObjectName(QStringLiteral("FTELTARIFE"));
+    screen.setWindowTitle(QStringLiteral("Tarifeler"));
+    screen.show();
+
+    saveLayoutShowing(QStringLiteral("[frDB.\"ULKE\"] [frDB.\"ULKEKODU\"]"),
+        NamedLayoutOutput::layoutNameOf(screen.templateBase() + ".Lst"));
+
+    sdm->listOutputKind = OutputKind::Xml;
+    QStringList shown;
+    ModalDriver driver([&](QWidget *modal) {
+        if (const auto text = previewText(modal, t->homePath() + QStringLiteral("/list.pdf")))
+            shown << *text;
+        else if (auto *box = qobject_cast<QMessageBox *>(modal))
+            box->button(QMessageBox::Yes)->click();
+        else if (auto *run = modal->findChild<QPushButton *>(QStringLiteral("Raporla")))
+            run->click();
+    });
+    screen.ReportClick();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown.join('\n').toStdString();
+    const QString &text = shown.first();
+    EXPECT_TRUE(text.contains(QStringLiteral("FRANSA 33"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ALMANYA 49"))) << text.toStdString();
 }
 
 TEST_P(ReportLayoutsTest, DesignOnTheReportDialogMakesTheMissingLayoutAndOpensIt)
@@ -408,14 +458,8 @@ TEST_P(ReportLayoutsTest, TheScreenCatalogueShowsOnePreviewPerSelectedRecord)
 
     QStringList shown;
     ModalDriver driver([&](QWidget *modal) {
-        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(modal)) {
-            const QString pdf = t->homePath() + QStringLiteral("/kart.pdf");
-            preview->printer()->setOutputFormat(QPrinter::PdfFormat);
-            preview->printer()->setOutputFileName(pdf);
-            emit preview->paintRequested(preview->printer());
-            shown << pdfText(pdf);
-            preview->reject();
-        }
+        if (const auto text = previewText(modal, t->homePath() + QStringLiteral("/kart.pdf")))
+            shown << *text;
     });
     catalogue.showReports();
     ASSERT_EQ(shown.size(), 2);

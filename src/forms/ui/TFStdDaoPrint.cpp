@@ -13,8 +13,11 @@
 #include "reports/ListReportRows.h"
 #include "reports/ReportRunContext.h"
 #include "reports/TemplateEngine.h"
+#include "reports/layout/LayoutRunSetup.h"
 #include "reports/ui/DesktopReportOutputs.h"
+#include "reports/ui/LayoutRunWindows.h"
 #include "reports/ui/TFLCTuru.h"
+#include "security/FormPermissions.h"
 #include "security/SystemPasswords.h"
 
 #include <QFile>
@@ -103,6 +106,18 @@ Status TFStdDao::runTemplate(const QString &name, ReportRows *header, ReportRows
     context.openForEditing = [this](const QString &path) { m_sdm.outside().OpenInNotepad(path); };
     DesktopReportOutputs outputs(m_sdm.params(), m_sdm.home(), m_sdm.messages(),
         m_sdm.textOutputLocked, m_sdm.excelBackgroundColours, this);
+    FormPermissions permissions(m_sdm.sql(), m_sdm.params(), m_sdm.messages(), m_sdm.home(),
+        [this] { return m_sdm.userLevel(); });
+    // A list template's own banded layout ("&6-Fast Report 3"), run by its name.
+    outputs.setLayoutRunner([&](const QString &layoutName, ReportRows &rows) {
+        const auto layoutContext = [&] {
+            LayoutRunContext c = layoutRunContextFor(m_sdm, permissions, passwords);
+            c.title = m_title->text();
+            return c;
+        };
+        return runNamedLayout(layoutContext, LayoutRun::Engine::Fr3, layoutName, rows,
+            m_sdm.messages(), this);
+    });
     const ReportResult r = RunTemplateReport(name, header, detail, {}, context, outputs);
     if (!r.error.isEmpty())
         return Status::failure(r.error);

@@ -1,5 +1,6 @@
 #include "reports/ui/LayoutRunWindows.h"
 
+#include "reports/layout/LayoutRunSetup.h"
 #include "reports/ui/LayoutPainter.h"
 #include "reports/ui/TFLayoutDesigner.h"
 #include "reports/ui/TFRSor.h"
@@ -38,4 +39,15 @@ Status LayoutRunWindows::design(const QString &path, const LayoutData &data)
         return s;
     designer.exec();
     return {};
+}
+
+Status runNamedLayout(const std::function<LayoutRunContext()> &contextOf,
+    LayoutRun::Engine engine, const QString &name, ReportRows &rows, Messages &messages,
+    QWidget *parent)
+{
+    const std::shared_ptr<LayoutDataset> records = layoutDatasetOf(rows);
+    LayoutRunContext context = contextOf();
+    LayoutRunWindows windows(messages, parent);
+    LayoutRun layouts(context, windows);
+    return layouts.runLayout(engine, name, records);
 }

@@ -390,14 +390,14 @@ void TFFilitre::runReport()
     run.setChart([this](const QString &sql) { return TFGrafik::showFor(m_services.sdm, sql, this); });
     const QString conditions = built->conditionText;
     run.setLayoutRunner([this, conditions](int kind, const QString &name, ReportRows &rows) {
-        // Read whole before anything else asks the connection: the server's cursor streams.
-        const std::shared_ptr<LayoutDataset> records = layoutDatasetOf(rows);
-        LayoutRunContext context = layoutContext();
-        context.conditionText = conditions;
-        LayoutRunWindows windows(m_services.sdm.messages(), this);
-        LayoutRun layouts(context, windows);
-        return layouts.runLayout(kind == 7 ? LayoutRun::Engine::Fr3 : LayoutRun::Engine::Frf,
-            name, records);
+        const auto context = [this, &conditions] {
+            LayoutRunContext c = layoutContext();
+            c.conditionText = conditions;
+            return c;
+        };
+        return runNamedLayout(context,
+            kind == 7 ? LayoutRun::Engine::Fr3 : LayoutRun::Engine::Frf, name, rows,
+            m_services.sdm.messages(), this);
     });
     const Result<ReportResult> r
         = run.run(m_definition, *built, GruplaE->currentText(), outputKind());
