@@ -16,6 +16,27 @@ GridRows::GridRows(const TDDSet &set, QList<GridColumn> columns)
         m_fieldIndex << set.FieldIndex(c.field);
 }
 
+GridRows GridRows::allFields(TDDSet &set, const QStringList &only)
+{
+    set.FetchAll();
+    QList<GridColumn> columns;
+    for (const TDDField &f : set.Fields())
+        if (only.isEmpty() || only.contains(f.name, Qt::CaseInsensitive))
+            columns << GridColumn{f.name, f.name, 0};
+    return GridRows(set, columns);
+}
+
+ListReportRows currentRecordOf(const TDDSet &set)
+{
+    QStringList fields;
+    QVariantList values;
+    for (const TDDField &f : set.Fields()) {
+        fields << f.name;
+        values << (set.RecordCount() > 0 ? set.FieldByName(f.name) : QVariant());
+    }
+    return ListReportRows(fields, {values});
+}
+
 bool GridRows::next()
 {
     if (m_row < m_set.RecordCount())

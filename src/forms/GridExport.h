@@ -3,6 +3,7 @@
 #include "data/Result.h"
 #include "data/SchemaTypes.h"
 #include "reports/ExcelExport.h"
+#include "reports/ListReportRows.h"
 #include "reports/ReportRows.h"
 
 #include <QList>
@@ -25,6 +26,9 @@ class GridRows : public ReportRows
 {
 public:
     GridRows(const TDDSet &set, QList<GridColumn> columns);
+    // Every field (or those named in `only`), each named by itself, of every row: the
+    // dataset is read to its end first.
+    static GridRows allFields(TDDSet &set, const QStringList &only = {});
 
     bool next() override;
     int row() const override { return m_row; }
@@ -46,6 +50,9 @@ private:
     QList<int> m_fieldIndex;
     int m_row = -1;
 };
+
+// The current record of a dataset under its field names, kept as it is while a report runs.
+ListReportRows currentRecordOf(const TDDSet &set);
 
 // The list exports: the whole list (every row, read to the end first) in one of the four
 // formats, written in full before it replaces a file of the same name.

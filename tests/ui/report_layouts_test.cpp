@@ -5,7 +5,9 @@
 #include "support/TestDatabase.h"
 
 #include "data/TFSDM.h"
+#include "forms/ui/StdGrid.h"
 #include "forms/ui/TFStdAdo.h"
+#include "forms/ui/TFStdDev.h"
 #include "reports/ReportDestination.h"
 #include "reports/ShippedReports.h"
 #include "reports/layout/LayoutFiles.h"
@@ -23,6 +25,7 @@
 #include "security/FormPermissions.h"
 #include "security/SystemPasswords.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,8 +107,9 @@ protected:
         ui.shown.clear();
     }
 
-    // The built-in layout with one text more in its master band, saved as FR3/<name>.
-    void saveLayoutShowing(const QString &text, const QString &name)
+    // The built-in layout with one text more in its master band, saved as <folder>/<name>.
+    void saveLayoutShowing(const QString &text, const QString &name,
+        const QString &folder = QStringLiteral("FR3"))
     {
         ReportLayout layout = LayoutFiles::builtIn();
         LayoutObject shown;
@@ -114,7 +118,7 @@ protected:
         shown.text = text;
         layout.findBand(QStringLiteral("MasterData1"))->objects << shown;
         ASSERT_TRUE(LayoutXml::save(layout,
-            sdm->home().ensureFolder(QStringLiteral("FR3")) + QLatin1Char('/') + name));
+            sdm->home().ensureFolder(folder) + QLatin1Char('/') + name));
     }
     double sum(const QString &where)
     {
@@ -243,6 +247,49 @@ TEST_P(ReportLayoutsTest, ATableScreensListRunsItsTemplatesOwnLayout)
     const QString &text = shown.first();
     EXPECT_TRUE(text.contains(QStringLiteral("FRANSA 33"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("ALMANYA 49"))) << text.toStdString();
+}
+
+// A screen's print command opens the catalogue of its own layouts: one preview for each
+// selected record, that record in "frDB".
+TEST_P(ReportLayoutsTest, AScreensPrintCommandShowsItsLayoutForEachSelectedRecord)
+{
+    class TFIchat : public TFStdDev
+    {
+    public:
+        explicit TFIchat(TFSDM &sdm) : TFStdDev(sdm)
+        {
+            setObjectName(QStringLiteral("FIchat"));
+            setWindowTitle(QStringLiteral("Dahililer"));
+            tDBG().eTableName = QStringLiteral("ICHAT");
+            tDBG().eOrder = QStringLiteral("KODU");
+            addColumn(QStringLiteral("KODU"), QStringLiteral("Kodu"));
+            addColumn(QStringLiteral("KULLANICI"), QStringLiteral("Kullanıcı"));
+        }
+    };
+    saveLayoutShowing(QStringLiteral("Kart [frDB.\"KULLANICI\"]"), QStringLiteral("Kart"),
+        QStringLiteral("RPRTSR/FIchat"));
+    TFIchat screen(*sdm);
+    screen.show();
+    ASSERT_EQ(screen.tDBG().RecordCount(), 2);
+    screen.DBG()->selectAll();
+
+    QStringList shown;
+    bool catalogueOpened = false;
+    ModalDriver driver([&](QWidget *modal) {
+        if (auto *catalogue = qobject_cast<TFRaporSec *>(modal)) {
+            catalogueOpened = true;
+            EXPECT_EQ(catalogue->selectedFile(), QStringLiteral("Kart"));
+            catalogue->showReports();
+            catalogue->reject();
+        } else if (const auto text = previewText(modal, t->homePath() + QStringLiteral("/kart.pdf"))) {
+            shown << *text;
+        }
+    });
+    screen.action(QStringLiteral("AYazdir"))->trigger();
+    EXPECT_TRUE(catalogueOpened);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Kart Oda 101"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("Kart Oda 102"))) << shown[1].toStdString();
 }
 
 TEST_P(ReportLayoutsTest, DesignOnTheReportDialogMakesTheMissingLayoutAndOpensIt)

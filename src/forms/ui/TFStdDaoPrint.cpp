@@ -34,29 +34,6 @@ bool isNumeric(ColumnType type)
         || type == ColumnType::Identity;
 }
 
-// The current record of a dataset, kept as it is while the report runs.
-ListReportRows currentRecord(const TDDSet &set)
-{
-    QStringList fields;
-    QVariantList values;
-    for (const TDDField &f : set.Fields()) {
-        fields << f.name;
-        values << (set.RecordCount() > 0 ? set.FieldByName(f.name) : QVariant());
-    }
-    return ListReportRows(fields, {values});
-}
-
-// Every row of a dataset under its field names: a list or detail template's records.
-GridRows allRows(TDDSet &set, const QStringList &only = {})
-{
-    set.FetchAll();
-    QList<GridColumn> columns;
-    for (const TDDField &f : set.Fields())
-        if (only.isEmpty() || only.contains(f.name, Qt::CaseInsensitive))
-            columns << GridColumn{f.name, f.name, 0};
-    return GridRows(set, columns);
-}
-
 } // namespace
 
 QString TFStdDao::templateBase() const
@@ -147,7 +124,7 @@ void TFStdDao::ReportClick()
     if (isLaterGeneration())
         for (const GridColumn &c : m_grid->shownColumns())
             shown << c.field;
-    GridRows rows = allRows(*m_set, shown);
+    GridRows rows = GridRows::allFields(*m_set, shown);
     showFailure(runTemplate(name, &rows, &rows));
 }
 
@@ -183,7 +160,7 @@ void TFStdDao::PrintRecClick()
     const QString chosen = chooseRecordTemplate();
     if (chosen.isEmpty() || !m_set->Active() || m_set->RecordCount() == 0)
         return;
-    ListReportRows header = currentRecord(*m_set);
+    ListReportRows header = currentRecordOf(*m_set);
     if (!isLaterGeneration()) {
         if (Status s = ensureRecordTemplate(templateBase() + QStringLiteral(".Rpf"), *m_set); !s)
             return showFailure(s);
@@ -219,7 +196,7 @@ Status TFStdDao::printRecordWith(const QString &name, ReportRows &header, TDDSet
             return s;
     std::optional<GridRows> detail;
     if (second)
-        detail.emplace(allRows(*second));
+        detail.emplace(GridRows::allFields(*second));
     const Status printed = runTemplate(
         name, &header, detail ? static_cast<ReportRows *>(&*detail) : withoutSecond);
     if (second && !wasOpen)
@@ -260,8 +237,8 @@ void TFStdDao::DetailReportClick()
             + m_sdm.messages().Translate(QStringLiteral("Yazdırılacaktır. Emin misiniz ? ")))
         != UserInterface::Answer::Yes)
         return;
-    ListReportRows header = currentRecord(*m_set);
-    GridRows rows = allRows(*m_detail);
+    ListReportRows header = currentRecordOf(*m_set);
+    GridRows rows = GridRows::allFields(*m_detail);
     showFailure(runTemplate(name, &header, &rows));
 }
 
@@ -275,7 +252,7 @@ void TFStdDao::DetailPrintRecClick()
     // This question was never translated.
     if (!m_sdm.ui()->askYesNo(QStringLiteral("Kayıt Yazdırılacaktır. Emin misiniz ? ")))
         return;
-    ListReportRows record = currentRecord(*m_detail);
+    ListReportRows record = currentRecordOf(*m_detail);
     showFailure(runTemplate(name, &record, &record));
 }
 

@@ -226,6 +226,8 @@ private:
     void AKolonTasSifirla();
     void AZorunlu();
     void AListele();
+    // The screen's own layouts ("Rapor Seç") on the selected records.
+    void AYazdir();
     // The list of the page in front, written in full to a file named after the screen in
     // the home folder, then opened.
     void exportList(GridExport::Format format, bool allFields = false);

@@ -74,7 +74,8 @@ void TFStdDev::buildActions()
     on(makeAction("ADetay", QStringLiteral("&Detay"),
            QStringLiteral("Seçili kaydyn detay i?lermlerini gösterir")),
         [this] { BtnDetayClick(); });
-    makeAction("AYazdir", QStringLiteral("Ya&zdır"), QStringLiteral("Form ve raporlary yazdyryr"));
+    on(makeAction("AYazdir", QStringLiteral("Ya&zdır"), QStringLiteral("Form ve raporlary yazdyryr")),
+        [this] { AYazdir(); });
     on(makeAction("AListele", QStringLiteral("&Listele"),
            QStringLiteral("Ekrandaki görünen kayytlary listeler")),
         [this] { AListele(); });
