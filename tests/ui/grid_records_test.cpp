@@ -18,13 +18,16 @@
 #include <QFocusEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
+#include <QWheelEvent>
 
 void PrintTo(const QString &s, std::ostream *os)
 {
@@ -209,6 +212,70 @@ TEST_P(GridRecordsTest, RecordsAreAddedEditedClonedAndDeletedOnTheRecordPage)
     left.sort();
     EXPECT_EQ(left, QStringList({"101", "103"}));
     EXPECT_EQ(f->LCount()->text(), "Toplam : 2 Kayıt");
+    f->close();
+}
+
+// On the record page PageUp and PageDown step through the records, saving the one being
+// edited first, and Ctrl+Insert saves and opens a new one; on the later screen the wheel
+// moves the list's record.
+TEST_P(GridRecordsTest, TheRecordPageKeysAndTheWheelMoveThroughTheRecords)
+{
+    for (int i = 1; i <= 8; ++i)
+        t->exec("INSERT INTO ICHAT (KODU,YERI) VALUES (?,?)",
+            {QString::number(100 + i), QString("Oda %1").arg(100 + i)});
+    auto f = tableScreen(*sdm, "ICHAT");
+    f->tDBG().eOrder = "KODU";
+    f->show();
+    ASSERT_EQ(f->tDBG().RecordCount(), 8);
+    const auto press = [&f](const QKeySequence &keys) {
+        for (QShortcut *s : f->findChildren<QShortcut *>())
+            if (s->key() == keys)
+                emit s->activated();
+    };
+    const auto shownYeri = [&f] {
+        return qobject_cast<QLineEdit *>(f->recordEditor("YERI"))->text();
+    };
+
+    f->tDBG().MoveTo(0);
+    f->EditRecClick();
+    ASSERT_EQ(f->currentPage(), TFStdDao::Kayit);
+    type(f->recordEditor("YERI"), "Salon");
+    press(QKeySequence(Qt::Key_PageDown));
+    EXPECT_EQ(t->scalar("SELECT YERI FROM ICHAT WHERE KODU='101'").toString(), "Salon")
+        << "the edited record is saved before moving on";
+    EXPECT_EQ(f->tDBG().RecNo(), 1);
+    EXPECT_EQ(shownYeri(), "Oda 102");
+    EXPECT_EQ(f->tDBG().state(), TDDSet::dsEdit) << "the next record is open for editing";
+    press(QKeySequence(Qt::Key_PageUp));
+    press(QKeySequence(Qt::Key_PageUp));
+    EXPECT_EQ(f->tDBG().RecNo(), 0);
+    EXPECT_EQ(shownYeri(), "Salon");
+
+    // The editor would take Ctrl+Insert as "copy" and the page would never see it.
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Insert, Qt::ControlModifier);
+    override.ignore();
+    QApplication::sendEvent(f->recordEditor("YERI"), &override);
+    EXPECT_FALSE(override.isAccepted()) << "the editor leaves Ctrl+Insert to the page";
+    press(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    EXPECT_EQ(f->tDBG().state(), TDDSet::dsInsert);
+    EXPECT_EQ(f->currentPage(), TFStdDao::Kayit);
+    EXPECT_EQ(shownYeri(), "");
+    f->BtnVazgecClick();
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("|").toStdString();
+
+    const int lines = QApplication::wheelScrollLines();
+    const auto wheel = [&f](int angle) {
+        QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, angle), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f->DBG()->viewport(), &e);
+    };
+    f->tDBG().MoveTo(0);
+    wheel(-120);
+    EXPECT_EQ(f->tDBG().RecNo(), qMin(lines, 7)) << "a notch towards the user moves down";
+    wheel(-240);
+    EXPECT_EQ(f->tDBG().RecNo(), 7) << "never past the last record";
+    wheel(120);
+    EXPECT_EQ(f->tDBG().RecNo(), qMax(0, 7 - lines));
     f->close();
 }
 

@@ -6,11 +6,13 @@
 #include "forms/ui/StdGrid.h"
 #include "security/SystemPasswords.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <QLabel>
@@ -68,6 +70,9 @@ TFStdAdo::TFStdAdo(TFSDM &sdm, QWidget *parent)
         }
     });
     connect(DBD(), &QAbstractItemView::doubleClicked, this, [this] { DetailEditClick(); });
+    // The wheel moves the record of a grid, not only its view.
+    for (StdGrid *grid : {DBG(), RDBD(), DBD()})
+        grid->viewport()->installEventFilter(this);
 
     const struct
     {
@@ -162,6 +167,23 @@ void TFStdAdo::RFOlustur()
 
 bool TFStdAdo::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Wheel) {
+        for (StdGrid *grid : {DBG(), RDBD(), DBD()}) {
+            if (watched != grid->viewport())
+                continue;
+            TDDSet *set = grid->dataSet();
+            if (!set || !set->Active() || set->RecordCount() == 0)
+                break;
+            // Each notch the system's number of lines, down for a turn towards the user.
+            const int notches = static_cast<QWheelEvent *>(event)->angleDelta().y() / 120;
+            const int wanted = set->RecNo() - notches * QApplication::wheelScrollLines();
+            while (wanted >= set->RecordCount() && set->canFetchMore({}))
+                set->fetchMore({});
+            showFailure(set->MoveTo(qBound(0, wanted, set->RecordCount() - 1)));
+            grid->selectRow(set->RecNo());
+            return true;
+        }
+    }
     auto *label = qobject_cast<QLabel *>(watched);
     if (label && event->type() == QEvent::MouseButtonPress
         && label->parentWidget() == SCB()->widget()) {

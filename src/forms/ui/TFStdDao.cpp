@@ -528,6 +528,12 @@ void TFStdDao::Bul()
 
 bool TFStdDao::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride && currentPage() == Kayit
+        && static_cast<QKeyEvent *>(event)->keyCombination()
+            == QKeyCombination(Qt::ControlModifier, Qt::Key_Insert)) {
+        event->ignore(); // left unclaimed, it reaches the page's shortcut
+        return true;
+    }
     if (watched == m_lineGrid && event->type() == QEvent::FocusIn)
         postMainForLines();
     if (watched == m_detailGrid && event->type() == QEvent::FocusOut)

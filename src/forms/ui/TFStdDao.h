@@ -121,6 +121,8 @@ public:
     void BtnKaydetClick();
     void BtnVazgecClick();
     void SaveAndNew();       // "Kaydet ve &Yeni"
+    // PageUp and PageDown on the record page: the previous or next record.
+    void stepRecord(Status (TDDSet::*move)());
     void KYazClick();        // "Kaydet ve Ya&zdir"
     void DeleteLineClick();  // "Satir &Sil  "
     // The mandatory fields of the definition file, in order; the first empty one is told.

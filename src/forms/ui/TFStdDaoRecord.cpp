@@ -19,8 +19,11 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -71,6 +74,39 @@ void TFStdDao::buildRecordPage(QWidget *page)
         &TFStdDao::DeleteLineClick);
     connect(m_buttons.value(QStringLiteral("KYaz")), &QPushButton::clicked, this,
         &TFStdDao::KYazClick);
+
+    // The page's keys: PageUp and PageDown the previous and next record, Ctrl+Insert saves
+    // and opens a new one.
+    const auto key = [this, page](const QKeySequence &keys, const std::function<void()> &run) {
+        auto *shortcut = new QShortcut(keys, page);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, run);
+    };
+    key(QKeySequence(Qt::Key_PageUp), [this] { stepRecord(&TDDSet::Prior); });
+    key(QKeySequence(Qt::Key_PageDown), [this] { stepRecord(&TDDSet::Next); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { SaveAndNew(); });
+}
+
+void TFStdDao::stepRecord(Status (TDDSet::*move)())
+{
+    if (currentPage() != Kayit || !m_set || !m_set->Active())
+        return;
+    // The record being edited is saved first, as leaving it in the list would; the next
+    // one is then open for editing in its turn.
+    const bool wasEditing = editing(m_set);
+    if (wasEditing) {
+        if (Status s = ZorunluAlanKontrol(); !s)
+            return m_sdm.messages().ShowError(s.error());
+        if (Status s = m_set->Post(); !s)
+            return m_sdm.messages().ShowError(QStringLiteral("Kayıt yapılamadı : ") + s.error());
+    }
+    showFailure((m_set->*move)());
+    if (m_set->RecNo() >= 0)
+        m_grid->selectRow(m_set->RecNo());
+    if (wasEditing && m_set->eAllowedUpdateKinds.testFlag(TDDSet::ukModify))
+        showFailure(m_set->Edit());
+    updateRecordPage();
+    RecordNoShow();
 }
 
 void TFStdDao::buildDetailPage(QWidget *page)
@@ -153,6 +189,8 @@ void TFStdDao::bindRecordEditor(const QString &field, QWidget *editor)
                 showFailure(m_set->SetFieldValue(field, on ? 1 : 0));
         });
     }
+    // Ctrl+Insert belongs to the page (save and new), not to the editor's copy.
+    editor->installEventFilter(this);
     m_recordEditors << RecordEditor{field, editor};
 }
 
