@@ -1,5 +1,7 @@
 #include "pipeline/LineEndChoice.h"
 
+#include "data/ParamStore.h"
+
 Result<LineEndChoice> LineEndChoice::fromSetting(const QString &value)
 {
     if (value == QLatin1String("CR"))
@@ -19,4 +21,10 @@ Result<LineEndChoice> LineEndChoice::fromSetting(const QString &value)
                 .arg(value));
     const char c = static_cast<char>(code);
     return LineEndChoice{QByteArray(1, c), c};
+}
+
+Result<LineEndChoice> LineEndChoice::read(ParamStore &params)
+{
+    return fromSetting(params.ReadParam(QStringLiteral("Genel"), QStringLiteral("Satır Sonu"),
+                                        QStringLiteral("CR")));
 }

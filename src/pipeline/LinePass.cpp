@@ -55,8 +55,7 @@ LinePass::LinePass(ParamStore *params, UserInterface *ui, LiveDisplay *display,
 
 Status LinePass::loadLineEnd()
 {
-    const Result<LineEndChoice> choice = LineEndChoice::fromSetting(
-        m_params->ReadParam(kGeneral, QStringLiteral("Satır Sonu"), QStringLiteral("CR")));
+    const Result<LineEndChoice> choice = LineEndChoice::read(*m_params);
     if (!choice)
         return Status::failure(choice.error());
     m_lineEnd = *choice;

@@ -95,9 +95,7 @@ Status PortSettingsStore::LoadPortSettings(PortSettings &port)
     m_pulseLimitText = m_params->ReadParam(kGeneral, QStringLiteral("Kontür limiti"),
                                            QStringLiteral("9999"));
 
-    const QString lineEndText =
-        m_params->ReadParam(kGeneral, QStringLiteral("Satır Sonu"), QStringLiteral("CR"));
-    Result<LineEndChoice> lineEnd = LineEndChoice::fromSetting(lineEndText);
+    Result<LineEndChoice> lineEnd = LineEndChoice::read(*m_params);
     if (!lineEnd)
         return Status::failure(lineEnd.error());
     m_lineEnd = lineEnd.value();
