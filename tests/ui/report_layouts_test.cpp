@@ -266,9 +266,14 @@ TEST_P(ReportLayoutsTest, AScreensPrintCommandShowsItsLayoutForEachSelectedRecor
             addColumn(QStringLiteral("KULLANICI"), QStringLiteral("Kullanıcı"));
         }
     };
-    saveLayoutShowing(QStringLiteral("Kart [frDB.\"KULLANICI\"]"), QStringLiteral("Kart"),
-        QStringLiteral("RPRTSR/FIchat"));
+    saveLayoutShowing(QStringLiteral("Kart [frDB.\"KULLANICI\"] [frDB4.\"TOPLAM\"]"),
+        QStringLiteral("Kart"), QStringLiteral("RPRTSR/FIchat"));
     TFIchat screen(*sdm);
+    // The screen's balance query is the layouts' "frDB4".
+    auto *balance = new TDDSet(&sdm->DB(), sdm->ui(), &screen);
+    balance->setObjectName(QStringLiteral("QBAKIYE"));
+    balance->setCommandText(QStringLiteral("SELECT SUM(FIYAT) AS TOPLAM FROM SANTRAL"));
+    ASSERT_TRUE(balance->Open());
     screen.show();
     ASSERT_EQ(screen.tDBG().RecordCount(), 2);
     screen.DBG()->selectAll();
@@ -288,8 +293,9 @@ TEST_P(ReportLayoutsTest, AScreensPrintCommandShowsItsLayoutForEachSelectedRecor
     screen.action(QStringLiteral("AYazdir"))->trigger();
     EXPECT_TRUE(catalogueOpened);
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("Kart Oda 101"))) << shown[0].toStdString();
-    EXPECT_TRUE(shown[1].contains(QStringLiteral("Kart Oda 102"))) << shown[1].toStdString();
+    const QString total = QString::number(sum(QStringLiteral("1=1")));
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Kart Oda 101 ") + total)) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("Kart Oda 102 ") + total)) << shown[1].toStdString();
 }
 
 TEST_P(ReportLayoutsTest, DesignOnTheReportDialogMakesTheMissingLayoutAndOpensIt)

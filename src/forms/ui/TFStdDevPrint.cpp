@@ -50,6 +50,12 @@ void TFStdDev::AYazdir()
             GridRows lines = GridRows::allFields(*m_detail);
             data.bind(QStringLiteral("frDB3"), layoutDatasetOf(lines));
         }
+        // A screen's balance query, when it has one.
+        if (auto *balance = findChild<TDDSet *>(QStringLiteral("QBAKIYE"));
+            balance && balance->Active()) {
+            GridRows rows = GridRows::allFields(*balance);
+            data.bind(QStringLiteral("frDB4"), layoutDatasetOf(rows));
+        }
         return data;
     };
     TFRaporSec catalogue(m_sdm, permissions, passwords, folder, records, this);
