@@ -28,6 +28,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QPrinter>
+#include <QPrintPreviewDialog>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -298,6 +301,37 @@ TEST_P(WorkbenchScreenTest, AGridReportIsSavedAndOpenedWithItsColumns)
         shown << c.field + "=" + c.caption;
     EXPECT_EQ(shown, QStringList({"KULLANICI=Kullanıcı", "KODU=KODU"}));
     EXPECT_EQ(w.LKayit->text(), " Listelenen  : 3");
+    w.reject();
+}
+
+// "Yazdır" prints the grid with the title box centred at the top and "Page n of m" below.
+TEST_P(WorkbenchScreenTest, TheGridPrintsUnderTheTitleWithPageNumbers)
+{
+    TFRaporTas w(*services);
+    w.show();
+    w.MM->setPlainText("SELECT KODU, KULLANICI FROM ICHAT ORDER BY KODU");
+    w.action("AF2")->trigger();
+    w.EBaslik->setText("Dahili Liste");
+    const QString pdf = t->homePath() + "/grid.pdf";
+    int previews = 0;
+    ModalDriver driver([&](QWidget *modal) {
+        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(modal)) {
+            ++previews;
+            preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+            preview->printer()->setOutputFileName(pdf);
+            emit preview->paintRequested(preview->printer());
+            preview->reject();
+        }
+    });
+    w.printGrid();
+    ASSERT_EQ(previews, 1);
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(page.contains("Dahili Liste")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Page 1 of 1")) << page.toStdString();
+    EXPECT_FALSE(page.contains("Sayfa")) << page.toStdString();
     w.reject();
 }
 

@@ -17,6 +17,16 @@ GridPrintout::GridPrintout(TDDSet &set, QList<GridColumn> columns, QString title
 {
 }
 
+GridPrintout::Look GridPrintout::workbenchLook()
+{
+    Look look;
+    look.titlePoints = 12;
+    look.titleCentred = true;
+    look.printedAt = false;
+    look.footer = QStringLiteral("Page %1 of %2");
+    return look;
+}
+
 Status GridPrintout::prepare()
 {
     if (Status s = m_set.FetchAll(); !s)
@@ -45,7 +55,7 @@ int GridPrintout::paint(QPagedPaintDevice &device) const
     const double dots = dpi / 72.0; // one point
 
     QFont titleFont(QStringLiteral("Arial"));
-    titleFont.setPointSizeF(14);
+    titleFont.setPointSizeF(m_look.titlePoints);
     titleFont.setBold(true);
     QFont bodyFont(QStringLiteral("Arial"));
     bodyFont.setPointSizeF(8);
@@ -95,11 +105,12 @@ int GridPrintout::paint(QPagedPaintDevice &device) const
             device.newPage();
         p.setPen(QPen(Qt::black, 0.5 * dots));
         p.setFont(titleFont);
-        p.drawText(QRectF(0, 0, page.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-            m_title);
+        p.drawText(QRectF(0, 0, page.width(), titleHeight),
+            (m_look.titleCentred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, m_title);
         p.setFont(bodyFont);
-        p.drawText(QRectF(0, 0, page.width(), titleHeight), Qt::AlignRight | Qt::AlignVCenter,
-            printed);
+        if (m_look.printedAt)
+            p.drawText(QRectF(0, 0, page.width(), titleHeight),
+                Qt::AlignRight | Qt::AlignVCenter, printed);
         p.setFont(headingFont);
         drawRow(titleHeight, headings, true);
         p.setFont(bodyFont);
@@ -108,7 +119,7 @@ int GridPrintout::paint(QPagedPaintDevice &device) const
             drawRow(bodyTop + (r - first) * rowHeight, m_cells.at(r), false);
         p.drawText(QRectF(0, page.height() - footerHeight, page.width(), footerHeight),
             Qt::AlignHCenter | Qt::AlignBottom,
-            QStringLiteral("Sayfa %1 Toplam Sayfa %2").arg(n + 1).arg(pages));
+            m_look.footer.arg(n + 1).arg(pages));
     }
     p.end();
     return pages;

@@ -21,6 +21,18 @@ class GridPrintout
 public:
     GridPrintout(TDDSet &set, QList<GridColumn> columns, QString title);
 
+    // How the page frames the list: the list screens' look unless told otherwise.
+    struct Look
+    {
+        double titlePoints = 14;
+        bool titleCentred = false;
+        bool printedAt = true; // the date and time at the top right
+        QString footer = QStringLiteral("Sayfa %1 Toplam Sayfa %2"); // page, pages
+    };
+    // The report workbench's look: the title centred in 12 points, "Page n of m".
+    static Look workbenchLook();
+    void setLook(const Look &look) { m_look = look; }
+
     // Reads the rows not yet read, so the printout holds the whole list.
     Status prepare();
     int rowCount() const { return int(m_cells.size()); }
@@ -38,4 +50,5 @@ private:
     QList<QStringList> m_cells;
     QList<bool> m_rightAligned;
     QDateTime m_printedAt;
+    Look m_look;
 };

@@ -214,6 +214,7 @@ void TFRaporTas::printGrid()
     if (!m_workbench.query().Active())
         return;
     GridPrintout printout(m_workbench.query(), DBG->shownColumns(), EBaslik->text());
+    printout.setLook(GridPrintout::workbenchLook());
     if (Status s = printout.prepare(); !s)
         return showFailure(s);
     printout.preview(this);
