@@ -434,6 +434,34 @@ TEST(LayoutDesigner, EveryChangeSurvivesSavingAndReopening)
     EXPECT_FALSE(sceneRectOf(again.view(), added).isEmpty());
 }
 
+// Zooming draws the page larger without changing the layout: a drag still moves an object
+// by layout units.
+TEST(LayoutDesigner, ZoomScalesThePageNotTheLayout)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Deneme.FR3"));
+    ASSERT_TRUE(LayoutXml::save(LayoutFiles::builtIn(), path));
+    ScriptedUserInterface ui;
+    Messages messages(&ui);
+    TFLayoutDesigner designer(messages);
+    ASSERT_TRUE(designer.open(path));
+    designer.resize(1600, 1000);
+    designer.show();
+    QGraphicsView *view = designer.view();
+    auto *zoom = designer.findChild<QComboBox *>(QStringLiteral("CBYakinlik"));
+    ASSERT_NE(zoom, nullptr);
+    zoom->setCurrentIndex(zoom->findText(QStringLiteral("%200")));
+    QApplication::processEvents();
+    EXPECT_EQ(view->mapFromScene(QPointF(100, 0)).x() - view->mapFromScene(QPointF(0, 0)).x(), 200);
+
+    const QRectF before = designer.layout().findObject(QStringLiteral("Kosullar"))->geometry;
+    const QRectF kosullar = sceneRectOf(view, QStringLiteral("Kosullar"));
+    drag(view, kosullar.topLeft() + QPointF(20, 8), kosullar.topLeft() + QPointF(60, 8));
+    const QRectF after = designer.layout().findObject(QStringLiteral("Kosullar"))->geometry;
+    EXPECT_NEAR(after.x() - before.x(), 40, 2);
+    EXPECT_EQ(after.size(), before.size());
+}
+
 TEST(LayoutDesigner, ADamagedFileIsRefusedWithItsName)
 {
     QTemporaryDir dir;

@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTransform>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QToolButton>
@@ -207,6 +208,17 @@ TFLayoutDesigner::TFLayoutDesigner(Messages &messages, QWidget *parent)
     CBYatay->setObjectName(QStringLiteral("CBYatay"));
     connect(CBYatay, &QCheckBox::toggled, this, [this] { applyPage(); });
     tools->addWidget(CBYatay);
+    // The page drawn larger or smaller; the layout's units stay as they are.
+    auto *zoom = new QComboBox(this);
+    zoom->setObjectName(QStringLiteral("CBYakinlik"));
+    for (int percent : {50, 75, 100, 150, 200})
+        zoom->addItem(QStringLiteral("%") + QString::number(percent), percent / 100.0);
+    zoom->setCurrentIndex(2);
+    connect(zoom, &QComboBox::currentIndexChanged, this, [this, zoom] {
+        const double factor = zoom->currentData().toDouble();
+        m_view->setTransform(QTransform::fromScale(factor, factor));
+    });
+    tools->addWidget(zoom);
     tools->addStretch();
     button("BtnOnizle", "Önizleme", [this] { showPreview(); });
     button("BtnKaydet", "&Kaydet", [this] {
