@@ -360,20 +360,29 @@ QRectF sceneRectOf(QGraphicsView *view, const QString &name)
     return {};
 }
 
-TEST(LayoutDesigner, EveryChangeSurvivesSavingAndReopening)
+// The designer on the built-in layout saved as a file of its own.
+class LayoutDesignerTest : public testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(LayoutXml::save(LayoutFiles::builtIn(), path));
+        ASSERT_TRUE(designer.open(path));
+        designer.resize(1600, 1000);
+        designer.show();
+        QApplication::processEvents();
+    }
+
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Deneme.FR3"));
-    ASSERT_TRUE(LayoutXml::save(LayoutFiles::builtIn(), path));
     ScriptedUserInterface ui;
-    Messages messages(&ui);
+    Messages messages { &ui };
+    TFLayoutDesigner designer { messages };
+};
 
-    TFLayoutDesigner designer(messages);
-    ASSERT_TRUE(designer.open(path));
-    designer.resize(1600, 1000);
-    designer.show();
+TEST_F(LayoutDesignerTest, EveryChangeSurvivesSavingAndReopening)
+{
     QGraphicsView *view = designer.view();
-    QApplication::processEvents();
 
     // Move "Kosullar" with the mouse, and make "Memo1" smaller by its corner.
     const QRectF kosullar = sceneRectOf(view, QStringLiteral("Kosullar"));
@@ -436,17 +445,8 @@ TEST(LayoutDesigner, EveryChangeSurvivesSavingAndReopening)
 
 // Zooming draws the page larger without changing the layout: a drag still moves an object
 // by layout units.
-TEST(LayoutDesigner, ZoomScalesThePageNotTheLayout)
+TEST_F(LayoutDesignerTest, ZoomScalesThePageNotTheLayout)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Deneme.FR3"));
-    ASSERT_TRUE(LayoutXml::save(LayoutFiles::builtIn(), path));
-    ScriptedUserInterface ui;
-    Messages messages(&ui);
-    TFLayoutDesigner designer(messages);
-    ASSERT_TRUE(designer.open(path));
-    designer.resize(1600, 1000);
-    designer.show();
     QGraphicsView *view = designer.view();
     auto *zoom = designer.findChild<QComboBox *>(QStringLiteral("CBYakinlik"));
     ASSERT_NE(zoom, nullptr);
