@@ -462,6 +462,30 @@ TEST_F(LayoutDesignerTest, ZoomScalesThePageNotTheLayout)
     EXPECT_EQ(after.size(), before.size());
 }
 
+// "Geri Al" takes the changes back one by one, down to the layout as it was opened.
+TEST_F(LayoutDesignerTest, UndoTakesTheChangesBackOneByOne)
+{
+    const ReportLayout opened = designer.layout();
+    EXPECT_FALSE(designer.undo()) << "nothing to take back yet";
+
+    QGraphicsView *view = designer.view();
+    const QRectF kosullar = sceneRectOf(view, QStringLiteral("Kosullar"));
+    drag(view, kosullar.topLeft() + QPointF(20, 8), kosullar.topLeft() + QPointF(60, 8));
+    const ReportLayout moved = designer.layout();
+    ASSERT_NE(moved, opened);
+    ASSERT_TRUE(designer.selectObject(QStringLiteral("Tarih")));
+    designer.removeSelected();
+    ASSERT_EQ(designer.layout().findObject(QStringLiteral("Tarih")), nullptr);
+
+    designer.findChild<QPushButton *>(QStringLiteral("BtnGeriAl"))->click();
+    EXPECT_NE(designer.layout().findObject(QStringLiteral("Tarih")), nullptr);
+    EXPECT_EQ(designer.layout(), moved);
+    EXPECT_FALSE(sceneRectOf(view, QStringLiteral("Tarih")).isEmpty()) << "drawn again";
+    while (designer.undo()) { }
+    EXPECT_EQ(designer.layout(), opened);
+    EXPECT_TRUE(designer.isModified());
+}
+
 TEST(LayoutDesigner, ADamagedFileIsRefusedWithItsName)
 {
     QTemporaryDir dir;

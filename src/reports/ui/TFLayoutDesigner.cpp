@@ -204,6 +204,8 @@ TFLayoutDesigner::TFLayoutDesigner(Messages &messages, QWidget *parent)
     bands->setMenu(menu);
     tools->addWidget(bands);
     button("BtnSil", "Sil", [this] { removeSelected(); });
+    auto *back = button("BtnGeriAl", "Geri Al", [this] { undo(); });
+    back->setShortcut(QKeySequence::Undo);
     CBYatay = new QCheckBox(QStringLiteral("Yatay Sayfa"), this);
     CBYatay->setObjectName(QStringLiteral("CBYatay"));
     connect(CBYatay, &QCheckBox::toggled, this, [this] { applyPage(); });
@@ -401,6 +403,7 @@ void TFLayoutDesigner::setLayout(const ReportLayout &layout, const QString &path
     m_object.clear();
     m_band.clear();
     m_modified = true;
+    m_history = {m_layout};
     setWindowTitle(QStringLiteral("Rapor Tasarımı - ") + QFileInfo(path).fileName());
     rebuild();
     showProperties();
@@ -416,7 +419,30 @@ Status TFLayoutDesigner::save()
 
 void TFLayoutDesigner::modified()
 {
+    // Enough steps back for a sitting; the oldest go first.
+    constexpr qsizetype kSteps = 100;
     m_modified = true;
+    if (!m_history.isEmpty() && m_history.last() == m_layout)
+        return;
+    m_history << m_layout;
+    if (m_history.size() > kSteps)
+        m_history.removeFirst();
+}
+
+bool TFLayoutDesigner::undo()
+{
+    if (m_history.size() < 2)
+        return false;
+    m_history.removeLast();
+    m_layout = m_history.last();
+    if (!m_layout.findObject(m_object))
+        m_object.clear();
+    if (!m_layout.findBand(m_band))
+        m_band.clear();
+    m_modified = true;
+    rebuild();
+    showProperties();
+    return true;
 }
 
 void TFLayoutDesigner::rebuild()

@@ -48,6 +48,8 @@ public:
     void addBand(BandKind kind);
     void removeSelected();
     void showPreview();
+    // Takes the last change back ("Geri Al", Ctrl+Z); false when there is none.
+    bool undo();
 
     // Called by an object's item when the mouse has moved or resized it.
     void objectMoved(const QString &name, const QRectF &geometry, const QString &band);
@@ -73,6 +75,8 @@ private:
     QString m_band; // selected band (also the band of the selected object)
     bool m_modified = false;
     bool m_loading = false;
+    // The layout as it was after each change, the opened one first.
+    QList<ReportLayout> m_history;
 
     QGraphicsScene *m_scene = nullptr;
     QGraphicsView *m_view = nullptr;
