@@ -88,9 +88,7 @@ protected:
         StartedProgramTest::SetUp();
         if (HasFatalFailure())
             return;
-        for (const char *row :
-             {"'101','Oda 101',1.5", "'102','Oda 102',2", "'2000','Resepsiyon',1"})
-            t->exec(QString("INSERT INTO ICHAT (KODU,KULLANICI,CARPAN) VALUES (%1)").arg(row));
+        addExtensions();
     }
 
     // Every line of the statement journals in Actions/.

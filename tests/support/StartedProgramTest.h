@@ -22,6 +22,14 @@ protected:
         sdm->userCode = "ALI";
     }
 
+    // Two rooms and the front desk, whose extensions the workbench tests query.
+    void addExtensions()
+    {
+        for (const char *row :
+             {"'101','Oda 101',1.5", "'102','Oda 102',2", "'2000','Resepsiyon',1"})
+            t->exec(QString("INSERT INTO ICHAT (KODU,KULLANICI,CARPAN) VALUES (%1)").arg(row));
+    }
+
     ScriptedUserInterface ui;
     std::unique_ptr<TFSDM> sdm;
 };

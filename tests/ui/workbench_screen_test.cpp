@@ -147,9 +147,7 @@ protected:
         StartedProgramTest::SetUp();
         if (HasFatalFailure())
             return;
-        for (const char *row :
-             {"'101','Oda 101',1.5", "'102','Oda 102',2", "'2000','Resepsiyon',1"})
-            t->exec(QString("INSERT INTO ICHAT (KODU,KULLANICI,CARPAN) VALUES (%1)").arg(row));
+        addExtensions();
         passwords = std::make_unique<SystemPasswords>(sdm->params(), sdm->messages());
         permissions = std::make_unique<FormPermissions>(sdm->sql(), sdm->params(), sdm->messages(),
                                                         sdm->home(), [] { return 7; });

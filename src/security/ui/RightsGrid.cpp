@@ -9,6 +9,18 @@
 
 namespace RightsGrid {
 
+bool addMissing(SqlExecutor &sql, Messages &messages, TDDSet &set, const QString &caption,
+    bool groups)
+{
+    if (!messages.AskYesNo(RightsMaintenance::addMissingQuestion(groups)))
+        return false;
+    RightsMaintenance rights(sql);
+    if (Result<int> added = rights.addMissing(caption, groups); !added)
+        messages.ShowError(added.error());
+    set.Close();
+    return true;
+}
+
 void setAll(StdGrid &grid, TDDSet &set, Messages &messages, bool on)
 {
     if (Status s = RightsMaintenance::setCurrentRow(set, on); !s) {

@@ -46,13 +46,8 @@ TFYetkiT::TFYetkiT(TFSDM &sdm, const QString &formCaption, QWidget *parent)
 
 void TFYetkiT::addMissing(bool groups)
 {
-    if (!sdm().messages().AskYesNo(RightsMaintenance::addMissingQuestion(groups)))
-        return;
-    RightsMaintenance rights(sdm().sql());
-    if (Result<int> added = rights.addMissing(m_caption, groups); !added)
-        sdm().messages().ShowError(added.error());
-    tDBG().Close();
-    showFailure(RefreshList());
+    if (RightsGrid::addMissing(sdm().sql(), sdm().messages(), tDBG(), m_caption, groups))
+        showFailure(RefreshList());
 }
 
 void TFYetkiT::setAllRights(bool on)

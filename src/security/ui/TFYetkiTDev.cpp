@@ -41,13 +41,8 @@ void TFYetkiTDev::addGroups()
 
 void TFYetkiTDev::addMissing(bool groups)
 {
-    if (!sdm().messages().AskYesNo(RightsMaintenance::addMissingQuestion(groups)))
-        return;
-    RightsMaintenance rights(sdm().sql());
-    if (Result<int> added = rights.addMissing(m_caption, groups); !added)
-        sdm().messages().ShowError(added.error());
-    tDBG().Close();
-    RefreshList();
+    if (RightsGrid::addMissing(sdm().sql(), sdm().messages(), tDBG(), m_caption, groups))
+        RefreshList();
 }
 
 void TFYetkiTDev::setAllRights(bool on)
