@@ -222,13 +222,15 @@ QString ParamStore::ReadIniParam(const QString &iniBaseName, const QString &sect
                                              : iniBaseName + QStringLiteral(".Ini")));
     ini.setOwnerOnly(databaseIni); // it may hold the server password
     QString result = defaultValue;
-    if (ini.load()) {
-        if (ini.contains(sect, k)) {
-            result = ini.value(sect, k);
-        } else {
-            ini.setValue(sect, k, defaultValue);
-            ini.save(); // a file that cannot be written still gives the default
-        }
+    const bool loaded = ini.load();
+    if (loaded && ini.contains(sect, k)) {
+        result = ini.value(sect, k);
+    } else if (!ini.readCleanly()) {
+        // A file read on a guess, or not at all, is left as it is.
+        defaultNotWritten(ini, sect, k, defaultValue);
+    } else {
+        ini.setValue(sect, k, defaultValue);
+        ini.save(); // a file that cannot be written still gives the default
     }
     if (cacheable && !m_cache.contains(name))
         m_cache.insert(name, result);
@@ -248,8 +250,13 @@ bool ParamStore::WriteDatabaseIni(const QString &section, const QString &key,
         return false;
     IniFile ini(m_home->filePath(QStringLiteral("Database.ini")));
     ini.setOwnerOnly(true); // it may hold the server password
-    if (!ini.load())
+    ini.load();
+    if (!ini.readCleanly()) {
+        status(ini.problem());
+        if (m_errorLog)
+            m_errorLog(ini.problem());
         return false;
+    }
     ini.setValue(orXXX(section), orXXX(key), value);
     return ini.save();
 }
@@ -262,12 +269,30 @@ QString ParamStore::ReadDefinitionFile(const QString &fileBaseName, const QStrin
     const QString sect = orXXX(section);
     const QString k = orXXX(key);
     IniFile ini(m_home->filePath(QStringLiteral("Tnm/") + fileBaseName + QStringLiteral(".Tnm")));
-    if (!ini.load())
-        return defaultValue;
+    const bool loaded = ini.load();
     const QString value = ini.value(sect, k);
-    if (!value.isEmpty())
+    if (loaded && !value.isEmpty())
         return value;
+    if (!ini.readCleanly()) {
+        defaultNotWritten(ini, sect, k, defaultValue);
+        return defaultValue;
+    }
     ini.setValue(sect, k, defaultValue);
     ini.save();
     return defaultValue;
+}
+
+void ParamStore::defaultNotWritten(const IniFile &ini, const QString &section,
+                                   const QString &key, const QString &defaultValue)
+{
+    const QString name = ini.path() + QLatin1Char('\n') + cacheName(section, key);
+    if (m_notWritten.contains(name))
+        return;
+    m_notWritten.insert(name);
+    const QString text = QStringLiteral("%1 [%2] %3 anahtarı dosyada yok; varsayılan değeri "
+                                        "\"%4\" kullanılıyor, dosyaya yazılmadı.")
+                             .arg(ini.problem(), section, key, defaultValue);
+    status(text);
+    if (m_errorLog)
+        m_errorLog(text);
 }

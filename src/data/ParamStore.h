@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
+
+#include <functional>
 
 class TVarneloDB;
 class UserInterface;
 class HomeFolder;
+class IniFile;
 
 // Operating parameters: text values by section and key in CONFIG, created with their
 // default on first read and cached for the run; plus the INI-style files beside the program
@@ -44,10 +48,16 @@ public:
     const QString &stationName() const { return m_stationName; }
     void setStationName(const QString &name) { m_stationName = name; }
     void setDatabase(TVarneloDB *db) { m_db = db; }
+    // Where a default that could not be written into its INI file is noted (the error log).
+    void setErrorLog(std::function<void(const QString &)> log) { m_errorLog = std::move(log); }
 
 private:
     static QString cacheName(const QString &section, const QString &key);
     void status(const QString &text);
+    // A missing key whose default is used without being written into the file; said once a
+    // run for each key.
+    void defaultNotWritten(const IniFile &ini, const QString &section, const QString &key,
+                           const QString &defaultValue);
 
     TVarneloDB *m_db;
     UserInterface *m_ui;
@@ -58,4 +68,6 @@ private:
     QHash<QString, QString> m_cache;
     // Cached values by the spelling they were asked with; emptied with every change.
     QHash<QString, QString> m_asked;
+    std::function<void(const QString &)> m_errorLog;
+    QSet<QString> m_notWritten;
 };

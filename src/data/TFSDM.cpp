@@ -31,6 +31,7 @@ TFSDM::TFSDM(const HomeFolder &home, UserInterface *ui, QStringList databaseArgs
       m_outside(m_messages)
 {
     m_messages.setTranslator([this](const QString &text) { return m_translator.Translate(text); });
+    m_params.setErrorLog([this](const QString &text) { m_errors.WriteErrorLog(text); });
     // Each connect re-reads the choice, so an edited Database.ini applies at the next one.
     m_db.setBeforeConnect([this] {
         m_choice = ChooseDatabase(m_databaseArgs, m_params, m_home);

@@ -56,7 +56,7 @@ QList<FormDefinition::Column> FormDefinition::readColumns(const IniFile &ini,
 void FormDefinition::putColumns(IniFile &ini, const QString &section,
                                 const QList<Column> &columns)
 {
-    ini.removeSection(section);
+    ini.clearSection(section);
     for (const Column &c : columns)
         ini.setValue(section, c.field, c.caption + QLatin1Char(',') + QString::number(c.width));
 }
@@ -82,7 +82,7 @@ bool FormDefinition::writeMandatoryFields(const QList<Column> &fields)
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     IniFile ini(m_path);
     ini.load();
-    ini.removeSection(QStringLiteral("Zorunlu Alanlar"));
+    ini.clearSection(QStringLiteral("Zorunlu Alanlar"));
     for (const Column &c : fields)
         ini.setValue(QStringLiteral("Zorunlu Alanlar"), c.field, c.caption);
     return ini.save();

@@ -155,4 +155,36 @@ TEST_F(DatabaseChoiceTest, DatabaseIniChoosesAFileOrAServer)
     EXPECT_EQ(c.settings.login, "otel");
 }
 
+// A site's Database.ini with one byte that is not UTF-8 (pasted from an old file): the keys
+// are still found, and the file is never rewritten, however often the program starts.
+TEST_F(DatabaseChoiceTest, AStrayByteNeitherHidesTheChoiceNorGetsTheFileRewritten)
+{
+    touch("DB/OTEL.db");
+    const QByteArray bytes = "; Resepsiyon bilgisayarı \x96 kopyalandı\r\n"
+                             "[Database]\r\n"
+                             "SQL Server 2000=0\r\n"
+                             "[Hotel]\r\n"
+                             "Veri Tabanı Dosyası=DB/OTEL.db\r\n";
+    QFile f(dir.filePath("Database.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    QStringList logged;
+    params.setErrorLog([&](const QString &text) { logged << text; });
+
+    for (int start = 0; start < 2; ++start) {
+        const DatabaseChoice c = choose({});
+        ASSERT_TRUE(c.chosen) << c.problem.toStdString();
+        EXPECT_EQ(c.settings.filePath, dir.filePath("DB/OTEL.db"));
+        EXPECT_TRUE(c.followNightAudit) << "a missing key takes its default";
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+    f.close();
+    // Said once for each key used with its default.
+    ASSERT_EQ(logged.size(), 5) << logged.join('\n').toStdString();
+    EXPECT_TRUE(logged[0].contains("Database.ini")) << logged[0].toStdString();
+    EXPECT_TRUE(logged.join('\n').contains("Program Tarihi Gece Raporu Alınca Değişsin"));
+}
+
 } // namespace
