@@ -185,7 +185,9 @@ void CallPricer::BasePrice(const CallToPrice &call, CallPrice &price)
         // compared with it unquoted fails on the server and with an empty extension.
         const Lookup row = lookupFirst(QStringLiteral("SELECT CARPAN FROM ICHAT WHERE KODU=?"),
             asStored(call.extension, "ICHAT"));
-        if (row.failed && m_ui)
+        if (row.failed && m_showInfo)
+            m_showInfo(row.error);
+        else if (row.failed && m_ui)
             m_ui->showInfo(row.error);
         const double multiplier = row.found ? row.value.toDouble() : 0;
         if (multiplier > 0) {

@@ -46,6 +46,8 @@ public:
     // Operational errors of the tariff and dialled-number look-ups (`ReportError`); by
     // default an error box.
     void setErrorSink(ErrorSink sink) { m_reportError = std::move(sink); }
+    // Where a failed look-up's box goes; without one it is shown at once.
+    void setInfoSink(ErrorSink sink) { m_showInfo = std::move(sink); }
 
     // The layout's pulse field up to its first ".": 12.50 counts as 12.
     QString PulseText(CallLayout layout);
@@ -91,6 +93,7 @@ private:
     ProgramDate m_programDate;
     DecimalText m_numbers;
     ErrorSink m_reportError;
+    ErrorSink m_showInfo;
 
     double m_pulsePrice = 0.01;
     int m_pulseLimit = 9999;

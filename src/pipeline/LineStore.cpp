@@ -106,6 +106,8 @@ void LineStore::process()
     // with whatever was added meanwhile.
     if (!m_spool || m_draining)
         return;
+    // Declared first, so it ends last: its boxes come after the commit.
+    const Messages::BoxHold boxesAfterCommit(m_sdm.messages());
     m_draining = true;
     const ProgramDateSource::Hold oneDay(m_sdm.programDates());
     while (m_spool->waiting() > 0) {

@@ -148,7 +148,7 @@ bool PhoneCommands::PostMinibar(const QString &room, const QString &amountDigits
             + SqlText::NumberText(amount) + QLatin1Char(',') + SqlText::QuoteText(currency)
             + QLatin1Char(',') + SqlText::NumberText(amount) + QLatin1Char(',')
             + SqlText::QuoteText(authoriser) + QLatin1Char(')');
-        m_messages.ui()->showInfo(shown);
+        m_messages.ShowInfo(shown, false);
     }
     return m_sql.RunSQL(QStringLiteral(" INSERT INTO FOLYOISL (FOLYONO,TARIH,SAAT,KISINO,[NOTE],DEPT,"
                                 "BORC,DOVIZKODU,DOVIZTUTAR,YETKILI) "

@@ -21,6 +21,7 @@ TFDM::TFDM(TFSDM &sdm, QObject *parent)
       m_lineStore(sdm, m_fields, m_store, m_commands)
 {
     m_pricer.setErrorSink([&sdm](const QString &text) { sdm.ReportError(text); });
+    m_pricer.setInfoSink([&sdm](const QString &text) { sdm.messages().ShowInfo(text, false); });
     m_linePass.setLineLog([this](const QString &line) { LogLine(line); });
     m_linePass.setPassScope(
         [&sdm] { return std::make_shared<ProgramDateSource::Hold>(sdm.programDates()); });

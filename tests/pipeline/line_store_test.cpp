@@ -199,6 +199,38 @@ TEST_P(LineStoreTest, AFailedFolioPostingLeavesTheCallStoredAndUnposted)
     EXPECT_FALSE(QFile::exists(t->homePath() + "/Spool/KAT1.rejected"));
 }
 
+TEST_P(LineStoreTest, TheMinibarStatementBoxComesAfterTheLineIsCommitted)
+{
+    // Another workstation's view while the box is open: rows it can see are committed, so
+    // no write lock is held for the time a person reads the box.
+    struct WatchingUi : ScriptedUserInterface
+    {
+        std::function<void()> onInfo;
+        void showInfo(const QString &text) override
+        {
+            ScriptedUserInterface::showInfo(text);
+            if (onInfo)
+                onInfo();
+        }
+    } watching;
+    t->exec("INSERT INTO CIN (KNO, ODANO, FOLYOIND, KONAKLAMA, EK3) "
+            "VALUES (7001, '105', 0, 'SATIS', '')");
+    param("Telefonla Komut", "Minibar POSTING Uyar", "1");
+    QList<int> seen;
+    watching.onInfo = [&] {
+        seen << t->scalar("SELECT COUNT(*) FROM FOLYOISL WHERE DEPT='13'").toInt()
+             << t->scalar("SELECT SIRANO FROM SATIRSIRA WHERE ISTASYON='KAT1'").toInt();
+    };
+    sdm = std::make_unique<TFSDM>(t->home(), &watching, databaseArgs());
+    ASSERT_TRUE(sdm->start().ok());
+    dm = std::make_unique<TFDM>(*sdm);
+    ASSERT_TRUE(dm->start().ok());
+    feed(numberedCallLine(1).replace("02120000001", "889925     "));
+    ASSERT_EQ(watching.texts("info").size(), 1) << "the statement is shown";
+    EXPECT_EQ(seen, (QList<int>{1, 1})) << "the charge and the line's number were committed";
+    EXPECT_EQ(dm->lineStore().waiting(), 0);
+}
+
 INSTANTIATE_ENGINES(LineStoreTest);
 
 } // namespace
