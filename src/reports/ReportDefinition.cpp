@@ -88,12 +88,23 @@ Result<ReportDefinition> ReportDefinition::load(
         if (server && QFileInfo::exists(serverPath))
             path = serverPath;
     }
+    if (!QFileInfo::exists(path))
+        return Result<ReportDefinition>::failure(
+            path + QStringLiteral(" Rapor Dosyasi Bulunamadi"));
+    // A file that is there but cannot be read, or holds nothing, is named as such: the fix is
+    // then its rights or its content, not its place.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Result<ReportDefinition>::failure(
-            path + QStringLiteral(" Rapor Dosyasi Bulunamadi"));
+            path + QStringLiteral(" Rapor Dosyası okunamadı: ") + file.errorString());
     const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Result<ReportDefinition>::failure(
+            path + QStringLiteral(" Rapor Dosyası okunamadı: ") + file.errorString());
     file.close();
+    if (TextCodec::decodeSiteText(bytes).trimmed().isEmpty())
+        return Result<ReportDefinition>::failure(
+            path + QStringLiteral(" Rapor Dosyası boş: ilk satırında SQL cümlesi olmalı"));
 
     // The copy of the definition as last loaded is a convenience; failing to write it is
     // ignored.

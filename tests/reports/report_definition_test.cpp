@@ -72,6 +72,33 @@ TEST_F(DefinitionFiles, ServerVariantFullPathsAndMissingFiles)
     EXPECT_TRUE(missing.error().endsWith("YOK.RPR Rapor Dosyasi Bulunamadi"));
 }
 
+// What is wrong with a definition that cannot be used says where to look: its place, its
+// rights or its content.
+TEST_F(DefinitionFiles, MissingUnreadableAndEmptyFilesAreToldApart)
+{
+    write("Rpr/BOS.RPR", "");
+    write("Rpr/BOSLUK.RPR", "  \r\n\r\n \t\r\n");
+    QDir().mkpath(dir.path() + "/Rpr/KLASOR.RPR"); // not a file: it cannot be read
+    const struct
+    {
+        const char *name;
+        const char *ending;
+    } cases[] = {
+        {"YOK.RPR", "YOK.RPR Rapor Dosyasi Bulunamadi"},
+        {"BOS.RPR", "BOS.RPR Rapor Dosyası boş: ilk satırında SQL cümlesi olmalı"},
+        {"BOSLUK.RPR", "BOSLUK.RPR Rapor Dosyası boş: ilk satırında SQL cümlesi olmalı"},
+        {"KLASOR.RPR", "KLASOR.RPR Rapor Dosyası okunamadı: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ReportDefinition> d = ReportDefinition::load(*home, c.name, false);
+        ASSERT_FALSE(d.ok());
+        EXPECT_TRUE(d.error().contains(QString::fromUtf8(c.ending))) << d.error().toStdString();
+        EXPECT_EQ(d.error().contains("Bulunamadi"), QString(c.name) == "YOK.RPR");
+        EXPECT_FALSE(QFile::exists(dir.path() + "/Tsr/" + c.name)) << "no layout is written";
+    }
+}
+
 TEST(ReportDefinition, ParseTextWithoutKindOrLayout)
 {
     ReportDefinition d = ReportDefinition::parse("X.RPR", "DELETE FROM SANTRAL");
