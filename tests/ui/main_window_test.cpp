@@ -8,6 +8,7 @@
 #include "security/ui/FormOpener.h"
 #include "security/ui/FormTabWidget.h"
 #include "ui/DesktopTest.h"
+#include "ui/ModalDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,22 @@ protected:
         return text;
     }
 
+    // The simulator's columns, its lines priced by their pulses alone.
+    void defineCallColumns()
+    {
+        const struct
+        {
+            const char *key;
+            const char *value;
+        } columns[] = {{"ICHAT Bas Kolon No", "16"},    {"ICHAT Bitis Kolon No", "19"},
+                       {"ARANANNO Bas Kolon No", "21"}, {"ARANANNO Bitis Kolon No", "40"},
+                       {"SURE Bas Kolon No", "42"},     {"SURE Bitis Kolon No", "49"},
+                       {"KONTUR Bas Kolon No", "51"},   {"KONTUR Bitis Kolon No", "55"}};
+        for (const auto &c : columns)
+            sdm->params().WriteParam("SANTRAL ALANLAR", c.key, c.value);
+        sdm->params().WriteParam("IPPhone", "Koc Net Aktif", "0");
+    }
+
     int scalar(const QString &sql)
     {
         QSqlQuery q(sdm->DB().database());
@@ -76,17 +93,7 @@ TEST_F(MainWindowTest, ShownOnAFreshDatabaseItEchoesTheDefinitionsAndTellsThePor
 
 TEST_F(MainWindowTest, AFedLineAppearsMarkedAndIsStored)
 {
-    const struct
-    {
-        const char *key;
-        const char *value;
-    } columns[] = {{"ICHAT Bas Kolon No", "16"},    {"ICHAT Bitis Kolon No", "19"},
-                   {"ARANANNO Bas Kolon No", "21"}, {"ARANANNO Bitis Kolon No", "40"},
-                   {"SURE Bas Kolon No", "42"},     {"SURE Bitis Kolon No", "49"},
-                   {"KONTUR Bas Kolon No", "51"},   {"KONTUR Bitis Kolon No", "55"}};
-    for (const auto &c : columns)
-        sdm->params().WriteParam("SANTRAL ALANLAR", c.key, c.value);
-    sdm->params().WriteParam("IPPhone", "Koc Net Aktif", "0");
+    defineCallColumns();
     open();
     const QByteArray line = "01.03.24 08:00  105 02125551234          00:03:10    12 006   0001";
     dm->linePass().ComPortRxFlag(line + "\r");
@@ -98,6 +105,34 @@ TEST_F(MainWindowTest, AFedLineAppearsMarkedAndIsStored)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SANTRAL WHERE ICHAT='105' AND KONTUR=12"), 1);
     EXPECT_EQ(window->liveDisplay()->toPlainText(), dm->display().lines().join('\n'))
         << "the box mirrors the display line for line";
+}
+
+TEST_F(MainWindowTest, APulsePriceSavedWhileRunningPricesTheNextCall)
+{
+    defineCallColumns();
+    sdm->params().WriteParam("Genel", "Kontür ücreti", "10000");
+    ASSERT_TRUE(services->passwords.setPassword("Sistem", "Sistem Şifresi", "SIS"));
+    open();
+    const auto feedAndPrice = [&](const char *extension) {
+        const QString line = QString("01.03.24 08:00  %1 02125551234          00:03:10    12 "
+                                     "006   0001").arg(extension);
+        dm->linePass().ComPortRxFlag(line.toLatin1() + "\r");
+        QSqlQuery q(sdm->DB().database());
+        q.exec(QString("SELECT FIYAT FROM SANTRAL WHERE ICHAT='%1'").arg(extension));
+        return q.next() ? q.value(0).toDouble() : -1;
+    };
+    EXPECT_DOUBLE_EQ(feedAndPrice("105"), 0.12);
+
+    // The administrator changes the price on the parameter table while calls come in.
+    ui.answers.push_back(QString("SIS"));
+    ModalDriver driver([&](QWidget *modal) {
+        QSqlQuery q(sdm->DB().database());
+        EXPECT_TRUE(q.exec(QString::fromUtf8("UPDATE CONFIG SET VALUESTR='20000' WHERE "
+                                             "KEYNAME='Kontür ücreti'")));
+        modal->close();
+    });
+    window->action("Konfigürasyon Tablosu")->trigger();
+    EXPECT_DOUBLE_EQ(feedAndPrice("106"), 0.24) << "priced with the saved pulse price";
 }
 
 TEST_F(MainWindowTest, MenusKeysAndToolBarFollowTheWindow)

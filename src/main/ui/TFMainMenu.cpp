@@ -172,6 +172,9 @@ void TFMain::reopenPort()
 {
     m_services.intake.LoadPortSettings();
     m_dm.linePass().setLineEnd(m_services.portStore.LineEnd());
+    // The next call is priced with what was just saved, not with the values of the start.
+    if (Status s = m_dm.pricer().loadPulseSettings(); !s)
+        m_sdm.messages().StatusMessage(s.error(), 0);
     m_services.intake.close();
     m_services.intake.open();
 }
