@@ -3,7 +3,9 @@
 #include "data/OutputFile.h"
 #include "data/TextCodec.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
@@ -84,6 +86,7 @@ bool IniFile::save() const
     // read at all would be lost.
     if (!readCleanly())
         return false;
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
     OutputFile file(m_path);
     file.setOwnerOnly(m_ownerOnly);
     if (!file.open())

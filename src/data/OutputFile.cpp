@@ -1,6 +1,5 @@
 #include "data/OutputFile.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
@@ -34,8 +33,6 @@ Status OutputFile::open()
     const QFileInfo info(m_path);
     if (info.fileName().isEmpty())
         return Status::failure(QStringLiteral("Dosya adı boş"));
-    if (!QDir().mkpath(info.absolutePath()))
-        return failure(QStringLiteral("klasör yaratılamadı"));
     // A name of its own for each run, so two runs to one file do not write into each other.
     auto part = std::make_unique<QTemporaryFile>(m_path + QStringLiteral(".XXXXXX.part"));
     part->setAutoRemove(false);

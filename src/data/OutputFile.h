@@ -24,7 +24,7 @@ public:
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
 
-    // Makes the file beside (and the folder when missing) and opens it for writing.
+    // Makes the file beside and opens it for writing; the folder must be there.
     Status open();
     QIODevice *device() { return m_part.get(); }
     QString partPath() const;

@@ -1,5 +1,6 @@
 #include "reports/ExcelExport.h"
 
+#include "data/OutputFile.h"
 #include "reports/ReportRows.h"
 
 #include <QDate>
@@ -10,9 +11,6 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -162,10 +160,11 @@ Status ExcelExport::write(ReportRows &rows, const QString &title, const QString 
             return s;
     }
     const int n = rows.fieldCount();
-    // The workbook is written beside its name and renamed over it when complete, so a failed
-    // or stopped export leaves an earlier file of the same name as it was.
-    const QString part = path + QStringLiteral(".part");
-    const QByteArray file = QFile::encodeName(part);
+    // A failed or stopped export leaves an earlier file of the same name as it was.
+    OutputFile output(path);
+    if (Status s = output.open(); !s)
+        return s;
+    const QByteArray file = QFile::encodeName(output.partPath());
     lxw_workbook *wb = workbook_new(file.constData());
     if (!wb)
         return Status::failure(path + QStringLiteral(" yaratılamadı"));
@@ -211,7 +210,6 @@ Status ExcelExport::write(ReportRows &rows, const QString &title, const QString 
     for (; error == LXW_NO_ERROR && more; more = rows.next()) {
         if (count == MaxDataRows) {
             workbook_close(wb);
-            QFile::remove(part);
             return Status::failure(
                 QStringLiteral("Excel sayfasına sığmayacak kadar çok kayıt var"));
         }
@@ -252,7 +250,6 @@ Status ExcelExport::write(ReportRows &rows, const QString &title, const QString 
 
     if (rows.cancelled()) {
         workbook_close(wb);
-        QFile::remove(part);
         return Status::failure(QStringLiteral("İşlem iptal Edildi"));
     }
 
@@ -281,14 +278,7 @@ Status ExcelExport::write(ReportRows &rows, const QString &title, const QString 
     const lxw_error closed = workbook_close(wb);
     if (error == LXW_NO_ERROR)
         error = closed;
-    if (error != LXW_NO_ERROR) {
-        QFile::remove(part);
+    if (error != LXW_NO_ERROR)
         return Status::failure(path + QStringLiteral(" yazılamadı: ") + errorOf(error));
-    }
-    if (std::rename(file.constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(part);
-        return Status::failure(path + QStringLiteral(" yazılamadı: ")
-                               + QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    return {};
+    return output.commit();
 }

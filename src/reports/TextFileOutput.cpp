@@ -11,11 +11,10 @@ Status TextFileOutput::begin(const ReportJob &)
     if (!path || path->isEmpty())
         return Status::failure(QStringLiteral("Dosya seçilmedi"));
     m_path = *path;
-    m_file = std::make_unique<QSaveFile>(m_path);
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        const QString error = m_path + QStringLiteral(" yazılamadı: ") + m_file->errorString();
+    m_file = std::make_unique<OutputFile>(m_path);
+    if (Status s = m_file->open(); !s) {
         m_file.reset();
-        return Status::failure(error);
+        return s;
     }
     return {};
 }
@@ -23,24 +22,19 @@ Status TextFileOutput::begin(const ReportJob &)
 void TextFileOutput::addLine(const QString &line)
 {
     if (m_file)
-        m_file->write((line + QLatin1Char('\n')).toUtf8());
+        m_file->device()->write((line + QLatin1Char('\n')).toUtf8());
 }
 
 Status TextFileOutput::finish(const ReportJob &, ReportRows *)
 {
     if (!m_file)
         return Status::failure(QStringLiteral("Dosya açılmadı"));
-    const bool ok = m_file->commit();
-    const QString error = m_file->errorString();
+    const Status s = m_file->commit();
     m_file.reset();
-    if (!ok)
-        return Status::failure(m_path + QStringLiteral(" yazılamadı: ") + error);
-    return {};
+    return s;
 }
 
 void TextFileOutput::abort()
 {
-    if (m_file)
-        m_file->cancelWriting();
-    m_file.reset();
+    m_file.reset(); // the earlier file stays
 }

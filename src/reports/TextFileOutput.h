@@ -1,8 +1,7 @@
 #pragma once
 
+#include "data/OutputFile.h"
 #include "reports/ReportOutput.h"
-
-#include <QSaveFile>
 
 #include <functional>
 #include <memory>
@@ -26,6 +25,6 @@ public:
 
 private:
     std::function<std::optional<QString>()> m_chooseFile;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<OutputFile> m_file;
     QString m_path;
 };

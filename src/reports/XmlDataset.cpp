@@ -1,11 +1,11 @@
 #include "reports/XmlDataset.h"
 
+#include "data/OutputFile.h"
 #include "reports/ReportRows.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QTime>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -42,10 +42,10 @@ Status XmlDataset::write(ReportRows &rows, const QString &name, const QString &p
         if (Status s = rows.rewind(); !s)
             return s;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(path + QStringLiteral(" yazılamadı: ") + file.errorString());
-    QXmlStreamWriter xml(&file);
+    OutputFile file(path);
+    if (Status s = file.open(); !s)
+        return s;
+    QXmlStreamWriter xml(file.device());
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("dataset"));
@@ -75,16 +75,15 @@ Status XmlDataset::write(ReportRows &rows, const QString &name, const QString &p
         }
         xml.writeEndElement();
     }
-    if (rows.cancelled()) {
-        file.cancelWriting();
-        return Status::failure(QStringLiteral("İşlem iptal Edildi"));
-    }
+    if (rows.cancelled())
+        return Status::failure(QStringLiteral("İşlem iptal Edildi")); // an earlier file stays
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
-    if (xml.hasError() || !file.commit())
-        return Status::failure(path + QStringLiteral(" yazılamadı: ") + file.errorString());
-    return {};
+    if (xml.hasError())
+        return Status::failure(path + QStringLiteral(" yazılamadı: ")
+                               + file.device()->errorString());
+    return file.commit();
 }
 
 Result<XmlDataset> XmlDataset::read(const QString &path)

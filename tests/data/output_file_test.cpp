@@ -98,6 +98,7 @@ TEST(OutputFileTest, NewFilesLibrariesWritingByNameAndFailures)
     QTemporaryDir dir;
     // A library that opens the file by its name writes the part.
     {
+        ASSERT_TRUE(QDir(dir.path()).mkdir("Yeni"));
         OutputFile out(dir.filePath("Yeni/Liste.xlsx"));
         ASSERT_TRUE(out.open().ok());
         writeFile(out.partPath(), "kitap");
@@ -114,12 +115,15 @@ TEST(OutputFileTest, NewFilesLibrariesWritingByNameAndFailures)
         EXPECT_FALSE(QFile::permissions(dir.filePath("Database.ini"))
                      & (QFile::ReadGroup | QFile::ReadOther));
     }
-    // A place that cannot be written is named in the message.
-    OutputFile out("/proc/rapor.txt");
-    const Status s = out.open();
-    ASSERT_FALSE(s.ok());
-    EXPECT_TRUE(s.error().startsWith("/proc/rapor.txt yazılamadı")) << s.error().toStdString();
-    EXPECT_FALSE(out.commit().ok());
+    // A place that cannot be written is named in the message; no folder is made for it.
+    for (const QString &path : {QStringLiteral("/proc/rapor.txt"), dir.filePath("Yok/r.txt")}) {
+        OutputFile out(path);
+        const Status s = out.open();
+        ASSERT_FALSE(s.ok());
+        EXPECT_TRUE(s.error().startsWith(path + " yazılamadı")) << s.error().toStdString();
+        EXPECT_FALSE(out.commit().ok());
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Yok")));
 }
 
 } // namespace

@@ -6,14 +6,18 @@
 #include "reports/RawPrintLayout.h"
 #include "reports/RawPrinterOutput.h"
 #include "reports/TTranPrn.h"
+#include "reports/TextFileOutput.h"
 #include "reports/XmlDataset.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -150,6 +154,74 @@ TEST(XmlDatasetTest, RoundTripKeepsFieldsNumbersNullsAndText)
     EXPECT_TRUE(d->records[1][2].isNull());
     EXPECT_TRUE(d->records[1][4].isNull());
     EXPECT_TRUE(readAll(path).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+}
+
+// Rows whose reader was stopped (the progress window's Vazgeç) after they were read.
+class StoppedRows : public ListReportRows
+{
+public:
+    using ListReportRows::ListReportRows;
+    bool cancelled() const override { return true; }
+};
+
+QList<QVariantList> oneRecord()
+{
+    return { QVariantList { QStringLiteral("Zeynep") } };
+}
+
+// A report written to a file takes the place of an earlier file of that name only when it
+// is complete: a stopped or failed run leaves the earlier one as it was, and nothing beside.
+TEST(FileOutputsTest, AStoppedRunLeavesTheEarlierFile)
+{
+    using Write = std::function<Status(const QString &path, bool stop)>;
+    const struct
+    {
+        const char *name;
+        Write write;
+    } cases[] = {
+        {"txt",
+            [](const QString &path, bool stop) {
+                TextFileOutput out([path] { return std::optional<QString>(path); });
+                const ReportJob job;
+                if (Status s = out.begin(job); !s)
+                    return s;
+                out.addLine(QStringLiteral("yeni rapor"));
+                if (!stop)
+                    return out.finish(job, nullptr);
+                out.abort();
+                return Status::failure(QStringLiteral("durduruldu"));
+            }},
+        {"xml",
+            [](const QString &path, bool stop) {
+                StoppedRows stopped(QStringList { "AD" }, oneRecord());
+                ListReportRows rows(QStringList { "AD" }, oneRecord());
+                return XmlDataset::write(stop ? stopped : rows, "IHGTL.RPR", path);
+            }},
+        {"xlsx",
+            [](const QString &path, bool stop) {
+                StoppedRows stopped(QStringList { "AD" }, oneRecord());
+                ListReportRows rows(QStringList { "AD" }, oneRecord());
+                return ExcelExport::ExportToExcel(
+                    stop ? stopped : rows, "T", path, ExcelExport::Settings());
+            }},
+    };
+    for (const auto &c : cases) {
+        for (const bool stop : { true, false }) {
+            SCOPED_TRACE(std::string(c.name) + (stop ? " stopped" : " complete"));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("rapor.") + c.name);
+            QFile earlier(path);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("eski rapor");
+            earlier.close();
+
+            const Status s = c.write(path, stop);
+            EXPECT_EQ(s.ok(), !stop) << s.error().toStdString();
+            EXPECT_EQ(readAll(path) == "eski rapor", stop);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                QStringList({ QFileInfo(path).fileName() }));
+        }
+    }
 }
 
 // A report of `count` body lines under a title and the two column headings.

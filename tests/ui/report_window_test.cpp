@@ -16,6 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // A report of `count` body lines under a title and the two column headings.
@@ -106,6 +114,37 @@ TEST_F(ReportWindowTest, PdfHasTheLaidOutPages)
         EXPECT_EQ(pdfPages(path), c.pages);
     }
     EXPECT_FALSE(ReportPdf::write("/nonexistent/r.pdf", report(1), "L", PrintSettings()).ok());
+}
+
+// A run killed while it writes the PDF (here by a file-size limit, in the middle of it)
+// leaves the earlier report as it was, not an empty or half file in its place.
+TEST_F(ReportWindowTest, AKilledPdfRunLeavesTheEarlierFile)
+{
+    const QString path = dir.filePath("r.pdf");
+    ASSERT_TRUE(ReportPdf::write(path, report(10), "Liste", PrintSettings()).ok());
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    earlier.close();
+
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        prctl(PR_SET_DUMPABLE, 0);
+        const rlimit limit { 2048, 2048 };
+        setrlimit(RLIMIT_FSIZE, &limit);
+        ReportPdf::write(path, report(3000), "Liste", PrintSettings());
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ)
+        << "the run was to be cut off while writing";
+
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), before);
+    EXPECT_EQ(pdfPages(path), 1);
 }
 
 } // namespace

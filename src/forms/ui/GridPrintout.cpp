@@ -1,5 +1,6 @@
 #include "forms/ui/GridPrintout.h"
 
+#include "data/OutputFile.h"
 #include "data/TDDSet.h"
 
 #include <QFile>
@@ -147,20 +148,21 @@ bool wide(const QList<GridColumn> &columns)
 
 Status GridPrintout::writePdf(const QString &path) const
 {
+    OutputFile file(path);
+    if (Status s = file.open(); !s)
+        return s;
     int pages = 0;
     {
-        QPdfWriter pdf(path);
+        QPdfWriter pdf(file.device());
         pdf.setTitle(m_title);
         pdf.setCreator(QStringLiteral("santral"));
         pdf.setResolution(300);
         pdf.setPageLayout(a4(wide(m_columns)));
         pages = paint(pdf);
     }
-    if (pages == 0) {
-        QFile::remove(path);
-        return Status::failure(path + QStringLiteral(" yazılamadı"));
-    }
-    return {};
+    if (pages == 0)
+        return Status::failure(path + QStringLiteral(" yazılamadı")); // an earlier file stays
+    return file.commit();
 }
 
 void GridPrintout::preview(QWidget *parent) const

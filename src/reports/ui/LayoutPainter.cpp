@@ -1,5 +1,7 @@
 #include "reports/ui/LayoutPainter.h"
 
+#include "data/OutputFile.h"
+
 #include <QColor>
 #include <QFile>
 #include <QFont>
@@ -107,19 +109,20 @@ Status LayoutPainter::paint(QPagedPaintDevice &device, const PreparedReport &rep
 
 Status LayoutPainter::writePdf(const QString &path, const PreparedReport &report)
 {
+    OutputFile file(path);
+    if (Status s = file.open(); !s)
+        return s;
     Status s;
     {
-        QPdfWriter pdf(path);
+        QPdfWriter pdf(file.device());
         pdf.setTitle(report.title);
         pdf.setCreator(QStringLiteral("santral"));
         pdf.setResolution(300);
         s = paint(pdf, report);
     }
-    if (!s) {
-        QFile::remove(path);
+    if (!s) // an earlier file of that name stays
         return Status::failure(path + QStringLiteral(" yazılamadı: ") + s.error());
-    }
-    return {};
+    return file.commit();
 }
 
 Status LayoutPainter::print(QPrinter &printer, const PreparedReport &report)

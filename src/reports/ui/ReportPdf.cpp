@@ -1,8 +1,8 @@
 #include "reports/ui/ReportPdf.h"
 
+#include "data/OutputFile.h"
 #include "reports/ui/LinePrinter.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -10,9 +10,12 @@
 Status ReportPdf::write(const QString &path, const QStringList &lines, const QString &title,
     const PrintSettings &settings)
 {
+    OutputFile file(path);
+    if (Status s = file.open(); !s)
+        return s;
     int sheets = 0;
     {
-        QPdfWriter pdf(path);
+        QPdfWriter pdf(file.device());
         pdf.setTitle(title);
         pdf.setCreator(QStringLiteral("santral"));
         pdf.setResolution(300);
@@ -23,9 +26,7 @@ Status ReportPdf::write(const QString &path, const QStringList &lines, const QSt
             QMarginsF(12, 10, 10, 10), QPageLayout::Millimeter));
         sheets = LinePrinter::print(pdf, lines, settings, settings.linesPerPage);
     }
-    if (sheets == 0) {
-        QFile::remove(path);
-        return Status::failure(path + QStringLiteral(" yazılamadı"));
-    }
-    return {};
+    if (sheets == 0)
+        return Status::failure(path + QStringLiteral(" yazılamadı")); // an earlier file stays
+    return file.commit();
 }

@@ -2,6 +2,7 @@
 
 #include "data/HomeFolder.h"
 #include "data/Messages.h"
+#include "data/OutputFile.h"
 #include "data/ParamStore.h"
 #include "reports/RawPrintSettings.h"
 #include "reports/RawPrinterOutput.h"
@@ -26,7 +27,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QTextStream>
 #include <QUrlQuery>
@@ -129,12 +129,12 @@ QStringList TFCikti::lines() const
 
 bool TFCikti::saveLines(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    OutputFile file(path);
+    if (!file.open())
         return false;
     for (const QString &line : lines())
-        file.write((line + QLatin1Char('\n')).toUtf8());
-    return file.commit();
+        file.device()->write((line + QLatin1Char('\n')).toUtf8());
+    return file.commit().ok();
 }
 
 bool TFCikti::loadFile(const QString &path)
