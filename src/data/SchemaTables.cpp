@@ -28,8 +28,13 @@ QList<TableDef> pipelineTables()
         callTable("SANTRAL"),
         callTable("SANTARV"),
         // Per workstation, the highest call-line number whose work is in the database,
-        // written in the same transaction as that work (see LineStore).
-        {"SATIRSIRA", {Col::text("ISTASYON", 50), Col::bigint("SIRANO")}, "ISTASYON", {}},
+        // written in the same transaction as that work, the run that holds the workstation
+        // and when that run last said it was alive (see LineStore).
+        {"SATIRSIRA",
+         {Col::text("ISTASYON", 50), Col::bigint("SIRANO"), Col::text("SAHIP", 50),
+          Col::bigint("CANLI")},
+         "ISTASYON",
+         {}},
         {"ICHAT",
          {Col::text("KODU", 10), Col::text("YERI", 30), Col::text("KULLANICI", 30),
           Col::text("NOTE", 50), Col::text("GRUBU", 20), Col::real("CARPAN")},

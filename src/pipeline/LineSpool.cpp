@@ -1,6 +1,7 @@
 #include "pipeline/LineSpool.h"
 
 #include <QDir>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -20,6 +21,22 @@ QString fileNameOf(const QString &station)
     return name.isEmpty() ? QStringLiteral("istasyon") : name;
 }
 
+// Why nothing can be written in the folder, in the system's words: no right to, a full
+// disk, a path that is not a folder.
+QString unwritable(const QString &folder)
+{
+    QFile probe(QDir(folder).filePath(QStringLiteral(".yazma-denemesi")));
+    QString why;
+    if (!probe.open(QIODevice::WriteOnly))
+        why = probe.errorString();
+    else if (probe.write("1") != 1 || !probe.flush())
+        why = probe.errorString();
+    else
+        why = QStringLiteral("kilit dosyası yazılamadı");
+    probe.remove();
+    return QStringLiteral("Bekleyen satırlar klasörüne yazılamıyor: %1 (%2)").arg(folder, why);
+}
+
 } // namespace
 
 LineSpool::LineSpool(QString folder, const QString &station)
@@ -27,6 +44,7 @@ LineSpool::LineSpool(QString folder, const QString &station)
     const QString base = QDir(folder).filePath(fileNameOf(station));
     m_file.setFileName(base + QStringLiteral(".spool"));
     m_rejectedPath = base + QStringLiteral(".rejected");
+    m_ownerPath = base + QStringLiteral(".owner");
 }
 
 LineSpool::~LineSpool() = default;
@@ -67,20 +85,40 @@ Status LineSpool::open()
 {
     if (isOpen())
         return {};
-    QDir().mkpath(QFileInfo(m_file.fileName()).absolutePath());
+    const QString folder = QFileInfo(m_file.fileName()).absolutePath();
+    if (!QDir().mkpath(folder))
+        return Status::failure(unwritable(folder));
     m_lock = std::make_unique<QLockFile>(m_file.fileName() + QStringLiteral(".lock"));
     // A lock left by a killed run is taken over at once; a live one means two programs
     // with the same workstation name on this home, which would store each other's lines.
     m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0))
+    if (!m_lock->tryLock(0)) {
+        if (m_lock->error() != QLockFile::LockFailedError)
+            return Status::failure(unwritable(folder));
         return Status::failure(
             QStringLiteral("Bekleyen satırlar dosyası başka bir santral tarafından kullanılıyor: ")
             + m_file.fileName());
+    }
+    m_fresh = !QFile::exists(m_file.fileName());
     if (Status s = readExisting(); !s)
         return s;
+    QFile owner(m_ownerPath);
+    if (owner.open(QIODevice::ReadOnly))
+        m_lastOwner = QString::fromUtf8(owner.readLine()).trimmed();
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return Status::failure(QStringLiteral("Bekleyen satırlar dosyası açılamadı: %1 (%2)")
                                    .arg(m_file.fileName(), m_file.errorString()));
+    return {};
+}
+
+Status LineSpool::recordOwner(const QString &owner)
+{
+    // Written whole or not at all, and on the disk before any number is claimed under it.
+    QSaveFile out(m_ownerPath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(owner.toUtf8() + '\n') < 0 || !out.commit())
+        return Status::failure(QStringLiteral("Bekleyen satırlar klasörüne yazılamıyor: %1 (%2)")
+                                   .arg(m_ownerPath, out.errorString()));
+    m_lastOwner = owner;
     return {};
 }
 

@@ -22,6 +22,8 @@
 // break (the machine stopped during the write) was never acknowledged and is ignored.
 // The rejected-lines file beside it keeps the lines the database refused for a reason of
 // their own (a wrong column definition), one per line: "<time> TAB <reason> TAB <line>".
+// The owner file beside it keeps the token of the last run that took the workstation's
+// numbers, so that the next run knows the numbers that run claimed for its own.
 class LineSpool
 {
 public:
@@ -38,9 +40,18 @@ public:
     ~LineSpool();
 
     // Takes the workstation's spool for this process and reads what an earlier run left.
-    // Fails when another process of the same workstation holds it, or it cannot be read.
+    // Fails when another process of the same workstation holds it, or it cannot be read,
+    // or the folder cannot be written (no right to, a full disk), each said as such.
     Status open();
     bool isOpen() const { return m_file.isOpen(); }
+    // No spool of this workstation was there before open: no number was handed out here.
+    bool fresh() const { return m_fresh; }
+
+    // The token of the last run that took this workstation's numbers; empty when none did.
+    const QString &lastOwner() const { return m_lastOwner; }
+    // Keeps this run's token, on the disk, before the run claims any number under it.
+    Status recordOwner(const QString &owner);
+
 
     // Forgets the entries read at open that the database already holds, and makes sure
     // new numbers start above storedUpTo.
@@ -70,6 +81,12 @@ public:
     Status reject(const Entry &entry, const QString &reason, const QDateTime &when);
 
     QString path() const { return m_file.fileName(); }
+    // The oldest number whose work is not yet done here: the first waiting entry's, else
+    // the next to be handed out.
+    qint64 firstUndone() const
+    {
+        return m_pending.isEmpty() ? m_lastNumber + 1 : m_pending.first().number;
+    }
     QString rejectedPath() const { return m_rejectedPath; }
 
     // The first line of a rejected-lines file, by which a feed knows one.
@@ -87,6 +104,9 @@ private:
 
     QFile m_file;
     QString m_rejectedPath;
+    QString m_ownerPath;
+    QString m_lastOwner;
+    bool m_fresh = false;
     std::unique_ptr<QLockFile> m_lock;
     QList<Entry> m_pending;
     qint64 m_lastNumber = 0;

@@ -1,12 +1,17 @@
 #include "pipeline/LineStore.h"
 
 #include "data/ProgramDateSource.h"
+#include "data/Schema.h"
 #include "data/TFSDM.h"
 #include "data/Transaction.h"
 #include "pipeline/CallStore.h"
+#include "pipeline/CaptureStation.h"
 #include "pipeline/FieldExtractor.h"
 #include "pipeline/PhoneCommands.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -19,6 +24,10 @@ constexpr int kRetryMs = 2000;
 // While lines wait, their count is told at most this often (a feed brings hundreds a
 // second); the first wait and the end of the wait are always told.
 constexpr qint64 kAnnounceMs = 1000;
+// A running program says it is alive this often; one that has not said so for three times
+// as long is taken for gone (killed, or its machine lost).
+constexpr int kHeartbeatMs = 30000;
+constexpr qint64 kAliveSeconds = 3 * kHeartbeatMs / 1000;
 
 QString queryError(const QSqlQuery &q)
 {
@@ -39,24 +48,70 @@ LineStore::LineStore(TFSDM &sdm, FieldExtractor &fields, CallStore &store,
 {
     m_retry.setInterval(kRetryMs);
     connect(&m_retry, &QTimer::timeout, this, &LineStore::process);
+    m_heartbeat.setInterval(kHeartbeatMs);
+    connect(&m_heartbeat, &QTimer::timeout, this, &LineStore::heartbeat);
 }
 
-LineStore::~LineStore() = default;
+LineStore::~LineStore()
+{
+    // A program that stops cleanly no longer counts as alive, so that another home may take
+    // its workstation over at once. Best effort: a database out of reach is not waited for,
+    // and the mark then fades by itself.
+    if (m_owner.isEmpty() || !m_refusal.isEmpty() || m_outage || !m_db.database().isOpen())
+        return;
+    const QString sql = m_db.dialect().translate(
+        QStringLiteral("UPDATE [%1] SET [CANLI] = 0 WHERE [ISTASYON] = ? AND [SAHIP] = ?")
+            .arg(kSequenceTable));
+    QSqlQuery q(m_db.database());
+    if (q.prepare(sql)) {
+        q.addBindValue(m_station);
+        q.addBindValue(m_owner);
+        q.exec();
+    }
+}
+
 
 Status LineStore::start()
 {
-    m_station = m_sdm.stationName;
-    auto spool = std::make_unique<LineSpool>(
-        m_sdm.home().ensureFolder(QStringLiteral("Spool")), m_station);
+    const QString folder = m_sdm.home().filePath(QStringLiteral("Spool"));
+    const Result<QString> station = CaptureStation::name(
+        folder, m_sdm.hostName, qEnvironmentVariable("SANTRAL_STATION"));
+    if (!station)
+        return Status::failure(station.error());
+    m_station = *station;
+    auto spool = std::make_unique<LineSpool>(folder, m_station);
     if (Status s = spool->open(); !s)
         return s;
+    if (Status s = addOwnerColumns(); !s)
+        return s;
     // Without the stored number new lines could get numbers already done, and be lost.
-    const Result<qint64> upTo = storedUpTo();
-    if (!upTo)
+    const Result<StationRow> row = readStation();
+    if (!row)
         return Status::failure(QStringLiteral("Saklanan satır numarası okunamadı: ")
-                               + upTo.error());
-    spool->forgetStoredUpTo(*upTo);
+                               + row.error());
+    if (const QString clash = clashAtStart(*row, *spool); !clash.isEmpty()) {
+        // The spool stays taken: lines go on being kept there, and nothing is dropped.
+        m_spool = std::move(spool);
+        refuse(clash);
+        return Status::failure(clash);
+    }
+    m_owner = QStringLiteral("%1 %2 %3")
+                  .arg(m_sdm.hostName.left(28))
+                  .arg(QCoreApplication::applicationPid())
+                  .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    if (Status s = spool->recordOwner(m_owner); !s)
+        return s;
+    if (Status s = takeStation(*row); !s) {
+        m_owner.clear();
+        if (!m_refusal.isEmpty()) {
+            m_spool = std::move(spool);
+            return s;
+        }
+        return Status::failure(QStringLiteral("İstasyon veritabanına yazılamadı: ") + s.error());
+    }
+    spool->forgetStoredUpTo(row->upTo);
     m_spool = std::move(spool);
+    m_heartbeat.start();
     if (m_spool->waiting() > 0)
         status(QStringLiteral("Önceki çalışmadan %1 satır veritabanına yazılacak")
                    .arg(m_spool->waiting()));
@@ -64,19 +119,163 @@ Status LineStore::start()
     return {};
 }
 
-Result<qint64> LineStore::storedUpTo()
+Status LineStore::addOwnerColumns()
+{
+    // A database made by an earlier version has the table without the owner's columns.
+    if (Status s = m_db.open(); !s)
+        return s;
+    const Dialect &d = m_db.dialect();
+    const TableDef *table = Schema::table(kSequenceTable);
+    const QStringList have = d.columnNames(m_db.database(), kSequenceTable);
+    for (const char *name : {"SAHIP", "CANLI"}) {
+        if (have.contains(QLatin1String(name), Qt::CaseInsensitive))
+            continue;
+        const QString sql = QStringLiteral("ALTER TABLE %1 ADD %2")
+                                .arg(d.quoteIdentifier(kSequenceTable),
+                                     d.columnSql(*table->column(QLatin1String(name)), false));
+        QSqlQuery q(m_db.database());
+        if (!q.exec(sql))
+            return Status::failure(QStringLiteral("Alan eklenemedi (%1): %2")
+                                       .arg(QLatin1String(name), queryError(q)));
+    }
+    return {};
+}
+
+Result<LineStore::StationRow> LineStore::readStation()
 {
     if (Status s = m_db.open(); !s)
-        return Result<qint64>::failure(s.error());
+        return Result<StationRow>::failure(s.error());
     const QString sql = m_db.dialect().translate(
-        QStringLiteral("SELECT [SIRANO] FROM [%1] WHERE [ISTASYON] = ?").arg(kSequenceTable));
+        QStringLiteral("SELECT [SIRANO], [SAHIP], [CANLI] FROM [%1] WHERE [ISTASYON] = ?")
+            .arg(kSequenceTable));
     m_db.willExecute(sql);
     QSqlQuery q(m_db.database());
     q.prepare(sql);
     q.addBindValue(m_station);
     if (!q.exec())
-        return Result<qint64>::failure(queryError(q));
-    return q.next() ? q.value(0).toLongLong() : 0;
+        return Result<StationRow>::failure(queryError(q));
+    StationRow row;
+    if (q.next()) {
+        row.exists = true;
+        row.upTo = q.value(0).toLongLong();
+        row.owner = q.value(1).toString();
+        row.aliveAt = q.value(2).toLongLong();
+    }
+    return row;
+}
+
+QString LineStore::clashAtStart(const StationRow &row, const LineSpool &spool) const
+{
+    // No owner: a row of an earlier version, written by this home. The owner this home
+    // recorded: its own last run, killed or stopped.
+    if (!row.exists || row.owner.isEmpty() || row.owner == spool.lastOwner())
+        return {};
+    const QString advice = QStringLiteral(
+        " Her santral kendi istasyon adıyla çalışmalı: kopyalanmış bir ev klasöründe "
+        "Spool/%1 dosyasını silin ya da SANTRAL_STATION ile başka bir ad verin.")
+                               .arg(CaptureStation::kFileName);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (row.aliveAt > 0 && now - row.aliveAt < kAliveSeconds)
+        return QStringLiteral("İstasyon %1 çalışan başka bir santralde (%2); satırlar "
+                              "veritabanına yazılmıyor.")
+                   .arg(m_station, row.owner)
+               + advice;
+    // A new home may take over a workstation name (SANTRAL_STATION on a new machine); a
+    // home that handed out numbers of its own must not find them claimed by someone else.
+    if (!spool.fresh() && row.upTo >= spool.firstUndone())
+        return QStringLiteral("İstasyonun %1 saklanan satır numarası (%2) bu ev klasörünün "
+                              "bekleyen satırlarının önünde (%3): numaraları başka bir santral "
+                              "(%4) aldı; satırlar veritabanına yazılmıyor.")
+                   .arg(m_station)
+                   .arg(row.upTo)
+                   .arg(spool.firstUndone())
+                   .arg(row.owner)
+               + advice;
+    return {};
+}
+
+Status LineStore::takeStation(const StationRow &row)
+{
+    // Compared with the owner just read: of two programs starting at once only one takes
+    // the workstation.
+    const Dialect &d = m_db.dialect();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QSqlQuery q(m_db.database());
+    if (row.exists) {
+        // An empty text would be bound as NULL, so a row without an owner is asked for so.
+        q.prepare(d.translate(QStringLiteral("UPDATE [%1] SET [SAHIP] = ?, [CANLI] = ? "
+                                             "WHERE [ISTASYON] = ? AND %2")
+                                  .arg(kSequenceTable,
+                                       row.owner.isEmpty()
+                                           ? QStringLiteral("([SAHIP] IS NULL OR [SAHIP] = '')")
+                                           : QStringLiteral("[SAHIP] = ?"))));
+        q.addBindValue(m_owner);
+        q.addBindValue(now);
+        q.addBindValue(m_station);
+        if (!row.owner.isEmpty())
+            q.addBindValue(row.owner);
+    } else {
+        q.prepare(d.translate(QStringLiteral("INSERT INTO [%1] ([ISTASYON], [SIRANO], [SAHIP], "
+                                             "[CANLI]) VALUES (?, 0, ?, ?)")
+                                  .arg(kSequenceTable)));
+        q.addBindValue(m_station);
+        q.addBindValue(m_owner);
+        q.addBindValue(now);
+    }
+    m_db.willExecute(q.lastQuery());
+    const bool ran = q.exec();
+    if (ran && q.numRowsAffected() == 1)
+        return {};
+    // Someone changed the row between the read and this write.
+    const Result<StationRow> current = readStation();
+    if (current && current->exists && current->owner != m_owner) {
+        const QString why = QStringLiteral("İstasyon %1 aynı anda başlayan başka bir santralde "
+                                           "(%2); satırlar veritabanına yazılmıyor.")
+                                .arg(m_station, current->owner);
+        refuse(why);
+        return Status::failure(why);
+    }
+    return Status::failure(ran ? QStringLiteral("İstasyon satırı değişmedi") : queryError(q));
+}
+
+void LineStore::heartbeat()
+{
+    // Said between lines only; a failure to reach the database is the line work's to tell.
+    if (m_draining || m_owner.isEmpty() || !m_refusal.isEmpty() || m_outage)
+        return;
+    const QString sql = m_db.dialect().translate(
+        QStringLiteral("UPDATE [%1] SET [CANLI] = ? WHERE [ISTASYON] = ? AND [SAHIP] = ?")
+            .arg(kSequenceTable));
+    m_db.willExecute(sql);
+    QSqlQuery q(m_db.database());
+    q.prepare(sql);
+    q.addBindValue(QDateTime::currentSecsSinceEpoch());
+    q.addBindValue(m_station);
+    q.addBindValue(m_owner);
+    if (!q.exec() || q.numRowsAffected() == 1)
+        return;
+    const Result<StationRow> row = readStation();
+    if (row && row->exists && row->owner != m_owner)
+        refuse(takenBy(row->owner));
+}
+
+QString LineStore::takenBy(const QString &owner) const
+{
+    return QStringLiteral("İstasyon %1 başka bir santral (%2) tarafından alındı; satırlar "
+                          "veritabanına yazılmıyor, bekleyen satırlar dosyasında kalıyor: %3")
+        .arg(m_station, owner, m_spool ? m_spool->path() : QString());
+}
+
+void LineStore::refuse(const QString &why)
+{
+    if (!m_refusal.isEmpty())
+        return;
+    m_refusal = why;
+    m_retry.stop();
+    m_heartbeat.stop();
+    m_sdm.ReportError(why);
+    status(why);
+    emit refused(why);
 }
 
 Status LineStore::keep(const QString &line, bool store, bool phoneCommand)
@@ -104,7 +303,7 @@ void LineStore::process()
 {
     // A message box inside the work lets the retry timer in; the running round goes on
     // with whatever was added meanwhile.
-    if (!m_spool || m_draining)
+    if (!m_spool || m_draining || !m_refusal.isEmpty())
         return;
     // Declared first, so it ends last: its boxes come after the commit.
     const Messages::BoxHold boxesAfterCommit(m_sdm.messages());
@@ -113,6 +312,8 @@ void LineStore::process()
     while (m_spool->waiting() > 0) {
         QString why;
         const int done = doGroup(&why);
+        if (done < 0 && !m_refusal.isEmpty())
+            break;
         if (done < 0) {
             m_outage = true;
             m_problem = why;
@@ -193,26 +394,34 @@ bool LineStore::claim(const LineSpool::Entry &entry, bool *alreadyDone, QString 
         return false;
     };
     std::shared_ptr<QSqlQuery> advance;
-    if (!run(QStringLiteral("UPDATE [%1] SET [SIRANO] = ? WHERE [ISTASYON] = ? "
-                            "AND ([SIRANO] < ? OR [SIRANO] IS NULL)"),
-             {entry.number, m_station, entry.number}, advance))
+    if (!run(QStringLiteral("UPDATE [%1] SET [SIRANO] = ?, [CANLI] = ? WHERE [ISTASYON] = ? "
+                            "AND [SAHIP] = ? AND ([SIRANO] < ? OR [SIRANO] IS NULL)"),
+             {entry.number, QDateTime::currentSecsSinceEpoch(), m_station, m_owner,
+              entry.number},
+             advance))
         return false;
     if (advance->numRowsAffected() == 1)
         return true;
-    // No row moved: either this workstation has none yet, or its stored number is at or
-    // above this line's (numbers start at 1, so a stored 0 would have moved).
-    const Result<qint64> upTo = storedUpTo();
-    if (!upTo) {
-        *why = upTo.error();
+    // No row moved: the row is gone, or another program holds the workstation, or this
+    // program claimed the number already (its commit went through but the answer was lost).
+    const Result<StationRow> row = readStation();
+    if (!row) {
+        *why = row.error();
         return false;
     }
-    if (*upTo > 0) {
+    if (row->exists && row->owner != m_owner) {
+        *why = takenBy(row->owner);
+        refuse(*why);
+        return false;
+    }
+    if (row->exists) {
         *alreadyDone = true;
         return true;
     }
     std::shared_ptr<QSqlQuery> create;
-    return run(QStringLiteral("INSERT INTO [%1] ([ISTASYON], [SIRANO]) VALUES (?, ?)"),
-               {m_station, entry.number}, create);
+    return run(QStringLiteral("INSERT INTO [%1] ([ISTASYON], [SIRANO], [SAHIP], [CANLI]) "
+                              "VALUES (?, ?, ?, ?)"),
+               {m_station, entry.number, m_owner, QDateTime::currentSecsSinceEpoch()}, create);
 }
 
 LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, QString *why)
@@ -296,6 +505,8 @@ QString LineStore::waitingText() const
 
 void LineStore::announce()
 {
+    if (!m_refusal.isEmpty())
+        return; // the refusal is what the status bar says; nothing is tried again
     const int n = waiting();
     if (n > 0 && !m_retry.isActive())
         m_retry.start();

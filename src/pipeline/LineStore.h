@@ -41,6 +41,14 @@ class TVarneloDB;
 //    claimed all the same, so it does not block the lines behind it.
 // 5. At start the spool of the last run is read; entries at or below the stored number
 //    were done before the crash and are dropped, the rest are done now, in order.
+// 6. A workstation is one capture program: its name is the host name and an id kept in the
+//    home folder (CaptureStation), or SANTRAL_STATION. The running program writes a token
+//    of its own (SAHIP) to its SATIRSIRA row, and the time (CANLI) with every claim and
+//    every half minute. A line counts as done only under this program's token: a number
+//    someone else claimed is never a reason to drop a line. A program refuses to capture,
+//    and says why, when another live program holds its workstation, when another program
+//    claimed numbers this home handed out (a copied home folder, a cloned machine), or
+//    when its workstation is taken from it while it runs; its lines stay in its spool.
 // So after a kill at any moment every line in the line log is either done exactly once, or
 // in the spool and done at the restart, or was one the filters keep from the database.
 class LineStore : public QObject, public LineKeeper
@@ -52,9 +60,15 @@ public:
     ~LineStore() override;
 
     // Takes the workstation's spool and does the work an earlier run left in it. Fails when
-    // the spool cannot be used; the line pass then does its work directly.
+    // the spool cannot be used; the line pass then does its work directly. Fails as well,
+    // with refusal() set, when another program captures under this workstation's name.
     Status start();
     bool started() const { return m_spool != nullptr; }
+    // Why this program does not capture: another program holds its workstation. Empty while
+    // it captures. Lines still reach the spool, and wait there.
+    const QString &refusal() const { return m_refusal; }
+    const QString &station() const { return m_station; }
+
 
     Status keep(const QString &line, bool store, bool phoneCommand) override;
     void process() override;
@@ -75,6 +89,8 @@ public:
 
 signals:
     void waitingChanged(int count);
+    // Another program captures under this workstation's name; nothing is stored any more.
+    void refused(const QString &why);
     // `count` more lines are done, their work committed.
     void linesDone(int count);
 
@@ -83,7 +99,22 @@ private:
     // The lines of one transaction; -1 when the database cannot take them now.
     int doGroup(QString *why);
     Outcome doWork(const LineSpool::Entry &entry, QString *why);
-    Result<qint64> storedUpTo();
+    // The workstation's SATIRSIRA row.
+    struct StationRow
+    {
+        bool exists = false;
+        qint64 upTo = 0;
+        QString owner;
+        qint64 aliveAt = 0; // seconds since the epoch; 0 after a clean stop
+    };
+    Result<StationRow> readStation();
+    Status addOwnerColumns();
+    QString clashAtStart(const StationRow &row, const LineSpool &spool) const;
+    Status takeStation(const StationRow &row);
+    void heartbeat();
+    // Why lines are no longer stored once `owner` took the workstation.
+    QString takenBy(const QString &owner) const;
+    void refuse(const QString &why);
     bool claim(const LineSpool::Entry &entry, bool *alreadyDone, QString *why);
     bool lost(const QString &error);
     void announce();
@@ -96,7 +127,11 @@ private:
     PhoneCommands &m_commands;
     std::unique_ptr<LineSpool> m_spool;
     QString m_station;
+    // This run's token in SATIRSIRA.SAHIP.
+    QString m_owner;
+    QString m_refusal;
     QTimer m_retry;
+    QTimer m_heartbeat;
     QElapsedTimer m_lastAnnounce;
     QString m_problem;
     bool m_draining = false;

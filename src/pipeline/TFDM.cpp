@@ -84,13 +84,16 @@ Status TFDM::start()
     LogLine(QStringLiteral(
         "         1         2         3         4         5         6         7         8         9"));
     LogLine(QStringLiteral("1234567890").repeated(10));
-    if (Status s = m_lineStore.start(); s) {
+    const Status kept = m_lineStore.start();
+    // A program refused its workstation keeps its lines in the spool and stores none.
+    if (kept || !m_lineStore.refusal().isEmpty())
         m_linePass.setKeeper(&m_lineStore);
-    } else {
-        // Lines are still examined and stored, without the spool's guarantees.
-        m_sdm.ReportError(s.error());
+    if (!kept) {
+        // Otherwise lines are still examined and stored, without the spool's guarantees.
+        if (m_lineStore.refusal().isEmpty())
+            m_sdm.ReportError(kept.error());
         if (status)
-            status = s;
+            status = kept;
     }
     return status;
 }

@@ -7,6 +7,21 @@
 
 namespace {
 
+// A folder as a disk copy would carry it; the lock of a program that ran on the other
+// machine is no lock here.
+void copyFolder(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo &entry :
+         QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = to + "/" + entry.fileName();
+        if (entry.isDir())
+            copyFolder(entry.filePath(), target);
+        else if (!entry.fileName().endsWith(".lock"))
+            QFile::copy(entry.filePath(), target);
+    }
+}
+
 class ReliabilityTest : public CaptureFixture
 {
 protected:
@@ -91,18 +106,79 @@ TEST_P(ReliabilityTest, KilledAtAnyMomentEveryLoggedCallIsStoredExactlyOnce)
 TEST_P(ReliabilityTest, TwoWorkstationsOnOneDatabaseStoreEveryCallOnce)
 {
     constexpr int kEach = 1500;
-    FeedProcess a(t->homePath() + "/a", databaseArgs(), {"SANTRAL_STATION=ISTASYON-A"});
-    FeedProcess b(t->homePath() + "/b", databaseArgs(), {"SANTRAL_STATION=ISTASYON-B"});
-    for (int i = 0; i < kEach; i += 50) {
-        a.write(lines(i, i + 50, 105));
-        b.write(lines(kEach + i, kEach + i + 50, 105));
+    const struct
+    {
+        const char *what;
+        QStringList a, b; // the programs' settings
+    } cases[] = {
+        {"two named workstations", {"SANTRAL_STATION=ISTASYON-A"}, {"SANTRAL_STATION=ISTASYON-B"}},
+        {"two home folders on one host", {}, {}},
+    };
+    for (const auto &c : cases) {
+        t->exec("DELETE FROM SANTRAL");
+        t->exec("DELETE FROM SATIRSIRA");
+        const QString home = t->homePath() + "/" + QString::number(&c - cases);
+        FeedProcess a(home + "/a", databaseArgs(), c.a);
+        FeedProcess b(home + "/b", databaseArgs(), c.b);
+        for (int i = 0; i < kEach; i += 50) {
+            a.write(lines(i, i + 50, 105));
+            b.write(lines(kEach + i, kEach + i + 50, 105));
+        }
+        ASSERT_EQ(a.finish(), 0) << c.what << a.errors().toStdString();
+        ASSERT_EQ(b.finish(), 0) << c.what << b.errors().toStdString();
+        EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), 2 * kEach) << c.what;
+        EXPECT_EQ(duplicates(), 0) << c.what;
+        EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SATIRSIRA").toInt(), 2) << c.what;
+        EXPECT_EQ(spoolEntries(home + "/a") + spoolEntries(home + "/b"), 0) << c.what;
     }
-    ASSERT_EQ(a.finish(), 0) << a.errors().toStdString();
-    ASSERT_EQ(b.finish(), 0) << b.errors().toStdString();
-    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), 2 * kEach);
-    EXPECT_EQ(duplicates(), 0);
-    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SATIRSIRA").toInt(), 2);
-    EXPECT_EQ(spoolEntries(t->homePath() + "/a") + spoolEntries(t->homePath() + "/b"), 0);
+}
+
+// Two programs that would capture under one workstation name: one named twice, or a home
+// folder copied to a second machine (a cloned disk). The clash is told and nothing is lost.
+TEST_P(ReliabilityTest, AWorkstationNameTakenTwiceIsRefusedAndSaidSo)
+{
+    const auto waitForCalls = [this](int count) {
+        QElapsedTimer clock;
+        clock.start();
+        while (t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt() < count
+               && clock.elapsed() < 60000)
+            QThread::msleep(50);
+        return t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt();
+    };
+    const QString a = t->homePath() + "/a", b = t->homePath() + "/b";
+    {
+        // One name on two homes, while the first program runs.
+        FeedProcess first(a, databaseArgs(), {"SANTRAL_STATION=KAT1"});
+        first.write(lines(0, 5));
+        ASSERT_EQ(waitForCalls(5), 5) << first.errors().toStdString();
+        FeedProcess second(b, databaseArgs(), {"SANTRAL_STATION=KAT1"});
+        second.write(lines(100, 105));
+        EXPECT_NE(second.finish(60000), 0);
+        EXPECT_TRUE(second.errors().contains("çalışan başka bir santral"))
+            << second.errors().toStdString();
+        first.write(lines(5, 10));
+        ASSERT_EQ(first.finish(), 0) << first.errors().toStdString();
+        EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), 10);
+    }
+    {
+        // A home copied whole: the copy runs while the original is off, then the original.
+        QDir(a).removeRecursively();
+        QDir(b).removeRecursively();
+        FeedProcess original(a, databaseArgs());
+        original.write(lines(10, 15));
+        ASSERT_EQ(original.finish(), 0) << original.errors().toStdString();
+        copyFolder(a, b);
+        FeedProcess copy(b, databaseArgs());
+        copy.write(lines(15, 20));
+        ASSERT_EQ(copy.finish(), 0) << copy.errors().toStdString();
+        FeedProcess again(a, databaseArgs());
+        again.write(lines(20, 25));
+        EXPECT_NE(again.finish(60000), 0);
+        EXPECT_TRUE(again.errors().contains("numaraları başka bir santral"))
+            << again.errors().toStdString();
+        EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), 20);
+        EXPECT_EQ(duplicates(), 0);
+    }
 }
 
 TEST_P(ReliabilityTest, TwoProgramsOfOneWorkstationOnOneHomeAreRefused)

@@ -1,7 +1,10 @@
+#include "pipeline/CaptureStation.h"
 #include "pipeline/LineSpool.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -83,6 +86,81 @@ TEST_F(LineSpoolTest, OneProgramAtATimeTakesAWorkstationsSpool)
     EXPECT_FALSE(second.open().ok());
     LineSpool other(folder(), "KAT2");
     EXPECT_TRUE(other.open().ok());
+}
+
+TEST_F(LineSpoolTest, AFolderThatCannotBeWrittenIsSaidSoAndNotTakenForAnotherProgram)
+{
+    QDir().mkpath(dir.path());
+    QFile plain(dir.path() + "/not-a-folder");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct
+    {
+        const char *what;
+        QString folder;
+    } cases[] = {
+        {"a file system that takes no files", "/proc/santral-spool-test/Spool"},
+        {"a home whose spool path is a file", dir.path() + "/not-a-folder/Spool"},
+    };
+    for (const auto &c : cases) {
+        LineSpool s(c.folder, "KAT1");
+        const Status opened = s.open();
+        ASSERT_FALSE(opened.ok()) << c.what;
+        EXPECT_TRUE(opened.error().contains("yazılamıyor")) << c.what << ": "
+                                                            << opened.error().toStdString();
+        EXPECT_FALSE(opened.error().contains("başka bir santral")) << c.what;
+        EXPECT_TRUE(opened.error().contains(QFileInfo(c.folder).path())
+                    || opened.error().contains(c.folder))
+            << "the message names the folder: " << opened.error().toStdString();
+    }
+}
+
+TEST_F(LineSpoolTest, TheLastOwnerIsKeptBesideTheSpoolAndAFreshSpoolIsTold)
+{
+    {
+        LineSpool s(folder(), "KAT1");
+        ASSERT_TRUE(s.open().ok());
+        EXPECT_TRUE(s.fresh());
+        EXPECT_TRUE(s.lastOwner().isEmpty());
+        EXPECT_EQ(s.firstUndone(), 1);
+        ASSERT_TRUE(s.recordOwner("otel-pc 123 0abc").ok());
+        s.append(true, false, "a line");
+    }
+    LineSpool s(folder(), "KAT1");
+    ASSERT_TRUE(s.open().ok());
+    EXPECT_FALSE(s.fresh());
+    EXPECT_EQ(s.lastOwner(), "otel-pc 123 0abc");
+    EXPECT_EQ(s.firstUndone(), 1) << "the waiting line";
+    s.done(1);
+    EXPECT_EQ(s.firstUndone(), 2);
+}
+
+// The workstation name under which a home's capture program numbers its lines.
+TEST(CaptureStation, EachHomeFolderHasANameOfItsOwnThatItKeeps)
+{
+    QTemporaryDir dir;
+    const QString a = dir.path() + "/a/Spool", b = dir.path() + "/b/Spool";
+    const Result<QString> first = CaptureStation::name(a, "otel-pc");
+    ASSERT_TRUE(first.ok()) << first.error().toStdString();
+    EXPECT_TRUE(first->startsWith("otel-pc-")) << first->toStdString();
+    EXPECT_EQ(*CaptureStation::name(a, "otel-pc"), *first) << "kept in the home folder";
+    EXPECT_EQ(*CaptureStation::name(a, "renamed-pc"), *first) << "a renamed host keeps it";
+    EXPECT_NE(*CaptureStation::name(b, "otel-pc"), *first) << "another home, another name";
+    EXPECT_EQ(*CaptureStation::name(b, "otel-pc", "KAT1"), "KAT1") << "a chosen name wins";
+    EXPECT_LE(CaptureStation::name(dir.path() + "/c", QString(80, 'h'))->size(), 50);
+
+    // A home whose spool was named after the host keeps that name and its waiting lines.
+    const QString old = dir.path() + "/old/Spool";
+    QDir().mkpath(old);
+    QFile spool(old + "/otel-pc.spool");
+    ASSERT_TRUE(spool.open(QIODevice::WriteOnly));
+    spool.write("#12\n13\tS\tline\n");
+    spool.close();
+    EXPECT_EQ(*CaptureStation::name(old, "otel-pc"), "otel-pc");
+
+    const Result<QString> unwritable = CaptureStation::name("/proc/santral-test/Spool", "pc");
+    ASSERT_FALSE(unwritable.ok());
+    EXPECT_TRUE(unwritable.error().contains("yazılamıyor")) << unwritable.error().toStdString();
 }
 
 TEST_F(LineSpoolTest, RefusedLinesAreKeptWithTheirReasonAndReadBack)

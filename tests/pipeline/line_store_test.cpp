@@ -3,6 +3,7 @@
 #include "support/CaptureFixture.h"
 #include "support/FeedProcess.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
@@ -38,6 +39,25 @@ protected:
         ASSERT_TRUE(dm->lineStore().started());
     }
     void feed(const QString &line) { dm->linePass().ComPortRxFlag((line + "\r").toLatin1()); }
+    // The program as it starts, whether or not it may capture.
+    Status startRefusable()
+    {
+        sdm = std::make_unique<TFSDM>(t->home(), &ui, databaseArgs());
+        EXPECT_TRUE(sdm->start().ok());
+        dm = std::make_unique<TFDM>(*sdm);
+        return dm->start();
+    }
+    // The next case on a fresh workstation: no program, no spool, no stored number, no call.
+    void startAfresh()
+    {
+        dm.reset();
+        sdm.reset();
+        QDir(t->homePath() + "/Spool").removeRecursively();
+        t->exec("DELETE FROM SATIRSIRA");
+        t->exec("DELETE FROM SANTRAL");
+        ui.shown.clear();
+    }
+
 
     int calls(const QString &condition = "1=1")
     {
@@ -229,6 +249,99 @@ TEST_P(LineStoreTest, TheMinibarStatementBoxComesAfterTheLineIsCommitted)
     ASSERT_EQ(watching.texts("info").size(), 1) << "the statement is shown";
     EXPECT_EQ(seen, (QList<int>{1, 1})) << "the charge and the line's number were committed";
     EXPECT_EQ(dm->lineStore().waiting(), 0);
+}
+
+// Another program that captures under this workstation's name (a cloned machine, a copied
+// home folder, one SANTRAL_STATION given twice) takes the row while this one runs.
+TEST_P(LineStoreTest, ALineIsNeverDroppedForANumberAnotherProgramClaimed)
+{
+    const struct
+    {
+        const char *what;
+        const char *change;
+    } cases[] = {
+        {"the other program's numbers ahead",
+         "UPDATE SATIRSIRA SET SAHIP = 'klon 42 00ff00ff', SIRANO = SIRANO + 5"},
+        {"the other program's numbers behind", "UPDATE SATIRSIRA SET SAHIP = 'klon 42 00ff00ff'"},
+    };
+    for (const auto &c : cases) {
+        startAfresh();
+        startProgram();
+        feed(numberedCallLine(1));
+        ASSERT_EQ(calls(), 1) << c.what;
+        t->exec(c.change);
+        feed(numberedCallLine(2));
+        feed(numberedCallLine(3));
+        EXPECT_EQ(calls(), 1) << c.what << ": nothing stored under another program's numbers";
+        EXPECT_EQ(dm->lineStore().waiting(), 2) << c.what << ": the lines wait in the spool";
+        EXPECT_EQ(spoolEntries(t->homePath()), 2) << c.what;
+        EXPECT_TRUE(dm->lineStore().refusal().contains("başka bir santral")) << c.what;
+        EXPECT_TRUE(ui.texts("status").join("\n").contains("klon 42 00ff00ff"))
+            << c.what << ": the status bar names the other program";
+    }
+}
+
+TEST_P(LineStoreTest, AProgramRefusesAWorkstationThatAnotherProgramHoldsOrNumberedAhead)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const struct
+    {
+        const char *what;
+        QByteArray spool; // what an earlier run on this home left; empty: none ran here
+        QByteArray lastOwner;
+        qint64 storedUpTo;
+        QString owner;
+        qint64 aliveAt;
+        const char *refusal; // empty: the program captures
+        qint64 numberOfNextLine;
+    } cases[] = {
+        {"another program alive", "", "", 8, "klon 42 00ff00ff", now, "çalışan başka bir santral",
+         0},
+        {"another program claimed this home's numbers", "#5\n", "otel-pc 7 0000abcd", 8,
+         "klon 42 00ff00ff", 0, "numaraları başka bir santral", 0},
+        {"another program claimed the numbers of a waiting line", "#5\n6\tS\tx\n",
+         "otel-pc 7 0000abcd", 6, "klon 42 00ff00ff", 0, "numaraları başka bir santral", 0},
+        {"a new home takes over a stopped workstation", "", "", 8, "eski 9 0000abcd", 0, "", 9},
+        {"this home's own last run, its end lost with the machine", "#5\n",
+         "otel-pc 7 0000abcd", 8, "otel-pc 7 0000abcd", now, "", 9},
+        {"a row of an earlier version", "#5\n", "", 8, "", 0, "", 9},
+    };
+    for (const auto &c : cases) {
+        startAfresh();
+        QDir().mkpath(t->homePath() + "/Spool");
+        if (!c.spool.isEmpty()) {
+            QFile spool(spoolPath());
+            ASSERT_TRUE(spool.open(QIODevice::WriteOnly));
+            spool.write(c.spool);
+        }
+        if (!c.lastOwner.isEmpty()) {
+            QFile owner(t->homePath() + "/Spool/KAT1.owner");
+            ASSERT_TRUE(owner.open(QIODevice::WriteOnly));
+            owner.write(c.lastOwner + "\n");
+        }
+        t->exec("INSERT INTO SATIRSIRA (ISTASYON, SIRANO, SAHIP, CANLI) VALUES ('KAT1', ?, ?, ?)",
+                {c.storedUpTo, c.owner.isEmpty() ? QVariant() : QVariant(c.owner), c.aliveAt});
+        const Status started = startRefusable();
+        const QString refusal = dm->lineStore().refusal();
+        feed(numberedCallLine(1));
+        if (*c.refusal) {
+            EXPECT_FALSE(started.ok()) << c.what;
+            EXPECT_TRUE(refusal.contains(c.refusal)) << c.what << ": " << refusal.toStdString();
+            EXPECT_TRUE(started.error().contains(c.owner)) << c.what << ": names the other";
+            EXPECT_EQ(calls(), 0) << c.what;
+            EXPECT_EQ(t->scalar("SELECT SIRANO FROM SATIRSIRA").toLongLong(), c.storedUpTo)
+                << c.what;
+            EXPECT_EQ(t->scalar("SELECT SAHIP FROM SATIRSIRA").toString(), c.owner) << c.what;
+            EXPECT_GE(dm->lineStore().waiting(), 1) << c.what << ": the line waits, kept";
+        } else {
+            EXPECT_TRUE(started.ok()) << c.what << ": " << started.error().toStdString();
+            EXPECT_TRUE(refusal.isEmpty()) << c.what;
+            EXPECT_EQ(calls(), 1) << c.what;
+            EXPECT_EQ(t->scalar("SELECT SIRANO FROM SATIRSIRA").toLongLong(),
+                      c.numberOfNextLine)
+                << c.what;
+        }
+    }
 }
 
 INSTANTIATE_ENGINES(LineStoreTest);
