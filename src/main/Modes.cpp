@@ -7,6 +7,7 @@
 #include "data/TFSDM.h"
 #include "main/DemoFeed.h"
 #include "main/DemoHome.h"
+#include "main/FeedInput.h"
 #include "main/SignalWatcher.h"
 #include "pipeline/CallSources.h"
 #include "pipeline/TFDM.h"
@@ -19,6 +20,9 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <utility>
+
+#include <unistd.h>
 
 static void printError(const QString &text)
 {
@@ -96,46 +100,94 @@ static int refeedRejected(TFDM &dm, const QString &path, const QByteArray &text)
 }
 
 // Lines whose database was out of reach are stored as soon as it answers again; the feed
-// ends when none waits, or at a stop, which leaves them for the next start.
-static void waitForWaitingLines(LineStore &store)
+// ends when none waits. A stop (SIGINT, SIGTERM) ends it at once, leaving the waiting lines
+// in the spool for the next start, and then it fails, as it does when another program holds
+// the workstation: lines examined but not stored must not look like a finished feed.
+static int finishFeed(LineStore &store, int code, bool inputEnded)
 {
-    if (store.waiting() == 0)
-        return;
-    QTextStream(stderr) << "santral: " << store.waitingText()
-                        << "; hepsi yazılınca çıkılacak." << Qt::endl;
-    QObject::connect(&store, &LineStore::waitingChanged, qApp, [](int count) {
-        if (count == 0)
-            QCoreApplication::exit(0);
-    });
-    QCoreApplication::exec();
+    if (!store.refusal().isEmpty()) {
+        printError(store.refusal());
+        return 1;
+    }
+    if (store.waiting() > 0) {
+        printError(QStringLiteral("%1; bekleyen satırlar dosyasında kalıyor, bir sonraki "
+                                  "başlangıçta yazılacak: %2")
+                       .arg(store.waitingText(),
+                            store.spool() ? store.spool()->path() : QString()));
+        return 1;
+    }
+    if (code == 0 && !inputEnded)
+        printError(QStringLiteral("Besleme durduruldu; okunan satırların hepsi veritabanında."));
+    return code;
 }
 
 static int feed(TFDM &dm, const QString &path)
 {
-    QFile input;
-    const bool ok = path == QLatin1String("-") ? input.open(stdin, QIODevice::ReadOnly)
-                                               : (input.setFileName(path),
-                                                  input.open(QIODevice::ReadOnly));
-    if (!ok) {
-        printError(QStringLiteral("Dosya okunamadı: %1 (%2)").arg(path, input.errorString()));
+    QFile file;
+    int fd = STDIN_FILENO;
+    if (path != QLatin1String("-")) {
+        file.setFileName(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            printError(QStringLiteral("Dosya okunamadı: %1 (%2)").arg(path, file.errorString()));
+            return 1;
+        }
+        fd = file.handle();
+    }
+    LineStore &store = dm.lineStore();
+    const auto endWhenStored = [&store] {
+        if (store.waiting() == 0) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        QTextStream(stderr) << "santral: " << store.waitingText()
+                            << "; hepsi yazılınca çıkılacak." << Qt::endl;
+        QObject::connect(&store, &LineStore::waitingChanged, qApp, [](int count) {
+            if (count == 0)
+                QCoreApplication::exit(0);
+        });
+    };
+    QObject::connect(&store, &LineStore::refused, qApp, [] { QCoreApplication::exit(1); });
+
+    // A rejected-lines file is known by its first line, which the first reads of a stream
+    // may bring in pieces; such a file is gathered whole and its lines stored again.
+    const QByteArray header = LineSpool::rejectedHeader();
+    QByteArray head;
+    bool decided = false;
+    bool rejected = false;
+    bool inputEnded = false;
+    const auto onChunk = [&](const QByteArray &chunk) {
+        if (decided && !rejected) {
+            dm.linePass().ComPortRxFlag(chunk);
+            return;
+        }
+        head += chunk;
+        if (decided || (head.size() < header.size() && header.startsWith(head)))
+            return;
+        decided = true;
+        rejected = head.startsWith(header);
+        if (!rejected)
+            dm.linePass().ComPortRxFlag(std::exchange(head, QByteArray()));
+    };
+    const auto onEnd = [&] {
+        inputEnded = true;
+        if (rejected) {
+            file.close();
+            if (int code = refeedRejected(dm, path, head); code != 0) {
+                QCoreApplication::exit(code);
+                return;
+            }
+        } else if (!head.isEmpty()) {
+            dm.linePass().ComPortRxFlag(head);
+        }
+        endWhenStored();
+    };
+    FeedInput input(fd, onChunk, onEnd);
+    const int code = store.refusal().isEmpty() ? QCoreApplication::exec() : 1;
+    if (!input.error().isEmpty()) {
+        printError(QStringLiteral("Dosya okunamadı: %1 (%2)").arg(path, input.error()));
         return 1;
     }
-    // Chunks of the size a serial port delivers at once.
-    constexpr qint64 kChunk = 2048;
-    const QByteArray header = LineSpool::rejectedHeader();
-    QByteArray first = input.read(std::max<qint64>(kChunk, header.size()));
-    if (first.startsWith(header)) {
-        first += input.readAll();
-        input.close();
-        if (int code = refeedRejected(dm, path, first); code != 0)
-            return code;
-        waitForWaitingLines(dm.lineStore());
-        return 0;
-    }
-    for (QByteArray chunk = first; !chunk.isEmpty(); chunk = input.read(kChunk))
-        dm.linePass().ComPortRxFlag(chunk);
-    waitForWaitingLines(dm.lineStore());
-    return 0;
+    return finishFeed(store, code, inputEnded);
 }
 
 static int capture(TFSDM &sdm, TFDM &dm, UserInterface &ui)
@@ -156,6 +208,7 @@ bool displayAvailable()
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
     if (!platform.isEmpty())
         return true; // offscreen, vnc …: the user chose one
+    // An empty DISPLAY names no display at all.
     return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
 }
 

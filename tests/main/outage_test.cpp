@@ -2,9 +2,12 @@
 #include "support/FeedProcess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <functional>
 
 namespace {
 
@@ -100,6 +103,44 @@ TEST_P(OutageTest, CallsArrivingWhileTheServerIsDownAreStoredWhenItAnswersAgain)
     EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), kLines);
     EXPECT_EQ(t->scalar("SELECT COUNT(DISTINCT ARANANNO) FROM SANTRAL").toInt(), kLines);
     EXPECT_EQ(spoolEntries(t->homePath()), 0) << "the spool is empty";
+}
+
+TEST_P(OutageTest, AFeedStoppedWhileCallsWaitForTheServerFailsAndKeepsThem)
+{
+    param("IPPhone", "Koc Net Aktif", "1");
+    const auto lines = [](int from, int to) {
+        QByteArray bytes;
+        for (int n = from; n < to; ++n)
+            bytes += numberedCallLine(n).toLatin1() + '\r';
+        return bytes;
+    };
+    const auto waitFor = [](const std::function<bool()> &done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 60000)
+            QThread::msleep(50);
+        return done();
+    };
+    {
+        FeedProcess p(t->homePath(), databaseArgs());
+        p.write(lines(0, 5));
+        ASSERT_TRUE(
+            waitFor([&] { return t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt() == 5; }));
+        ASSERT_TRUE(server->halt());
+        p.write(lines(5, 10));
+        const bool told = waitFor([&] { return p.errors().contains("veritabanını bekliyor"); });
+        const int code = p.stop();
+        ASSERT_TRUE(server->resume());
+        ASSERT_TRUE(told) << p.errors().toStdString();
+        EXPECT_EQ(code, 1) << "a stop with calls still waiting is no finished feed";
+        EXPECT_TRUE(p.errors().contains("bir sonraki başlangıçta")) << p.errors().toStdString();
+        EXPECT_EQ(spoolEntries(t->homePath()), 5) << "the waiting calls stay in the spool";
+    }
+    t->db().close();
+    ASSERT_TRUE(t->db().open());
+    FeedProcess next(t->homePath(), databaseArgs());
+    ASSERT_EQ(next.finish(), 0) << next.errors().toStdString();
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), 10) << "stored at the next start";
 }
 
 // The fixture's database is created on the private server: the settings of the shared one

@@ -181,6 +181,24 @@ TEST_P(ReliabilityTest, AWorkstationNameTakenTwiceIsRefusedAndSaidSo)
     }
 }
 
+// A collector pipes an exchange's lines in as they come: each is stored as it arrives, and
+// a stop between lines ends the program.
+TEST_P(ReliabilityTest, AFedStreamIsStoredLineByLineAndAStopEndsIt)
+{
+    FeedProcess p(t->homePath(), databaseArgs());
+    for (int i = 0; i < 20; ++i)
+        p.write(lines(i, i + 1)); // 20 lines, far less than a chunk
+    QElapsedTimer clock;
+    clock.start();
+    while (t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt() < 20 && clock.elapsed() < 60000)
+        QThread::msleep(50);
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), 20)
+        << "stored while the stream is still open";
+    ASSERT_TRUE(p.running());
+    EXPECT_EQ(p.stop(), 0) << "a stop with nothing waiting: " << p.errors().toStdString();
+    EXPECT_EQ(spoolEntries(t->homePath()), 0);
+}
+
 TEST_P(ReliabilityTest, TwoProgramsOfOneWorkstationOnOneHomeAreRefused)
 {
     FeedProcess first(t->homePath(), databaseArgs());

@@ -54,6 +54,14 @@ public:
             return -2;
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
+    // As a service manager stops the program (SIGTERM), with its input still open.
+    int stop(int timeoutMs = 60000)
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(timeoutMs))
+            return -2;
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
     // As `kill -9` does.
     void kill()
     {
