@@ -184,21 +184,61 @@ bool LinePass::takeChunk(const QByteArray &raw, const PassOptions &options)
     // A NUL line end loads but never matches, as the port discards NULs.
     chunk.replace(m_lineEnd.lineEnd, QByteArrayLiteral("\r"));
     const bool broke = chunk.contains('\r');
+    const int before = m_display->count();
     m_display->appendText(m_decode(chunk));
     if (!broke)
         status(QStringLiteral("Yeni Değil"));
+    endCutLine(before);
+    cutOverlongLines(before - 1);
+    return broke;
+}
+
+void LinePass::cutOverlongLines(int from)
+{
     // A wrong line-end setting or noise at a wrong speed must not grow a line without
     // bound: the overlong line is logged, reported, and closed without being examined.
-    const int last = m_display->count() - 1;
-    if (last >= 0 && !m_display->lastLineComplete()
-        && m_display->line(last).size() > kLongestLine) {
-        log(m_display->line(last));
+    for (int i = std::max(from, 0); i < m_display->count(); ++i) {
+        const QString &line = m_display->line(i);
+        if (line.size() <= kLongestLine || LiveDisplay::isMarked(line))
+            continue;
+        log(line);
         status(QStringLiteral("Satır sonu gelmeden %1 karakteri aştı; satır kesildi.")
                    .arg(kLongestLine));
-        m_display->markLine(last);
-        m_display->appendText(QStringLiteral("\r"));
+        m_display->markLine(i);
+        if (i == m_display->count() - 1 && !m_display->lastLineComplete()) {
+            m_display->appendText(QStringLiteral("\r"));
+            // What comes up to the line's own end is the rest of it, not a line of its own.
+            m_cutOpen = true;
+            m_tailId = -1;
+        }
     }
-    return broke;
+}
+
+void LinePass::endCutLine(int before)
+{
+    if (!m_cutOpen)
+        return;
+    // The rest of a cut line starts the first line this text added, and may continue it
+    // over later chunks.
+    const int at = m_tailId >= 0 ? m_display->indexOfId(m_tailId)
+                   : m_display->count() > before ? before
+                                                 : -1;
+    if (at < 0) {
+        m_cutOpen = m_tailId < 0; // nothing of it came yet, or it is gone from the display
+        return;
+    }
+    m_tailId = m_display->lineId(at);
+    if (at == m_display->count() - 1 && !m_display->lastLineComplete())
+        return;
+    m_cutOpen = false;
+    m_tailId = -1;
+    const QString rest = m_display->line(at);
+    if (rest.isEmpty())
+        return;
+    log(rest);
+    status(QStringLiteral("Kesilen satırın kalanı (%1 karakter) çağrı olarak incelenmedi.")
+               .arg(rest.size()));
+    m_display->markLine(at);
 }
 
 void LinePass::examineLines(const PassOptions &options)

@@ -95,6 +95,12 @@ private:
     void run(const QByteArray *chunk);
     PassOptions readPassOptions();
     bool takeChunk(const QByteArray &chunk, const PassOptions &options);
+    // Lines from `from` on that grew past the longest a call line can be: logged, marked,
+    // and the last one closed.
+    void cutOverlongLines(int from);
+    // The rest of a cut line, once its end arrived: shown and logged, never examined.
+    // `before`: the number of display lines before the latest text.
+    void endCutLine(int before);
     void examineLines(const PassOptions &options);
     void examineLine(int index, const PassOptions &options);
     bool shouldStore(const QString &currentLine, const QString &displayLine) const;
@@ -128,4 +134,7 @@ private:
     bool m_keptInPass = false;
     std::function<std::shared_ptr<void>()> m_passScope;
     bool m_brokeAgain = false;
+    // A line was cut before its end arrived; the display line with its rest, once known.
+    bool m_cutOpen = false;
+    qint64 m_tailId = -1;
 };

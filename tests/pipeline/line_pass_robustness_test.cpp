@@ -52,7 +52,7 @@ TEST(LinePass, AMegabyteWithoutALineEndIsCutNeverStoredAndThePassGoesOn)
     for (const QString &line : x.display.lines())
         EXPECT_LE(line.size(), 64 * 1024 + 3);
     x.set("Okuma", "Riva Diva Çoklu Satır", "0");
-    x.feed(kCall1 + "\r");
+    x.feed("\r" + kCall1 + "\r"); // the noise's own line end, then a call
     EXPECT_EQ(x.stored, QStringList({text(kCall1)}));
 }
 
@@ -181,8 +181,45 @@ TEST(LinePass, ALineThatNeverEndsIsCutLoggedAndNotStored)
     EXPECT_TRUE(x.stored.isEmpty());
     ASSERT_FALSE(x.logged.isEmpty()) << "the cut text is kept in the line log";
     EXPECT_TRUE(x.logged.front().startsWith(QString(4096, 'x')));
-    x.feed(kCall1 + "\r");
+    x.feed("\r" + kCall1 + "\r");
     EXPECT_EQ(x.stored, QStringList({text(kCall1)})) << "the next line is stored as usual";
+}
+
+// The rest of a cut line is the end of the same line, however much it looks like a call: it
+// is shown and logged, never examined.
+TEST(LinePass, TheRestOfACutLineIsShownAndLoggedButNeverExamined)
+{
+    // A line that ends in what looks like a call, far past the longest a call line can be.
+    const QByteArray longLine = QByteArray(9000, '7') + " " + kCall2;
+    const struct
+    {
+        const char *what;
+        QList<QByteArray> chunks;
+    } cases[] = {
+        {"in serial chunks", [&] {
+             QList<QByteArray> chunks;
+             const QByteArray all = longLine + "\r" + kCall1 + "\r";
+             for (qsizetype at = 0; at < all.size(); at += 2048)
+                 chunks << all.mid(at, 2048);
+             return chunks;
+         }()},
+        {"its rest with the next line",
+         {longLine.left(5000), longLine.mid(5000) + "\r" + kCall1 + "\r"}},
+        {"its end alone", {longLine.left(5000), longLine.mid(5000), "\r" + kCall1 + "\r"}},
+        {"whole in one chunk", {longLine + "\r" + kCall1 + "\r"}},
+    };
+    for (const auto &c : cases) {
+        Intake x;
+        for (const QByteArray &chunk : c.chunks)
+            x.feed(chunk);
+        EXPECT_EQ(x.stored, QStringList({text(kCall1)})) << c.what;
+        EXPECT_EQ(x.logged.join(""), text(longLine) + text(kCall1))
+            << c.what << ": every piece of the long line is in the line log";
+        const QStringList shown = x.display.lines();
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString &line) {
+            return line.startsWith(">>>") && line.endsWith(text(kCall2));
+        })) << c.what << ": its end is shown, marked";
+    }
 }
 
 TEST(LinePass, AThrowingStoreDoesNotStallLaterPasses)
