@@ -212,6 +212,17 @@ void FormPermissions::refuse(const QString &group, const QString &caption, Wordi
     m_messages.ShowInfo(refusalText(group, caption, wording));
 }
 
+QString FormPermissions::commandRefusalText() const
+{
+    const QString own = m_params.ReadParam("Sistem", "Ozel Yetkiniz Yok Mesajı", "");
+    return own.isEmpty() ? QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !") : own;
+}
+
+void FormPermissions::refuseCommand()
+{
+    m_messages.ShowInfo(commandRefusalText());
+}
+
 void FormPermissions::recordFormName(const QString &caption)
 {
     if (m_params.ReadFlag("Sistem", "Form Adı Kaydet Modu", "0"))

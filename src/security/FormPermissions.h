@@ -58,6 +58,10 @@ public:
 
     QString refusalText(const QString &group, const QString &caption, Wording wording) const;
     void refuse(const QString &group, const QString &caption, Wording wording);
+    // A command of an open screen that its rights refuse: the site's own refusal when
+    // "Ozel Yetkiniz Yok Mesajı" is set, else the program's word for a refused operation.
+    QString commandRefusalText() const;
+    void refuseCommand();
 
     // Adds the caption to Users.Cfg while "Form Adı Kaydet Modu" is on.
     void recordFormName(const QString &caption);

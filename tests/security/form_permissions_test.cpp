@@ -154,9 +154,13 @@ TEST_P(FormPermissionsTest, RefusalTexts)
         "G Kodlu Grup veya Kullanicinin Tarifeler Formunu Acma Yetkisi Yok");
     EXPECT_EQ(rights->refusalText("G", "ICHAT", FormPermissions::Wording::OpenTableForm),
         "G Kodlu Kullanicinin ve Grubun ICHAT Formunu Acma Yetkisi Yok");
+    EXPECT_EQ(rights->commandRefusalText(), "Bu İşlemi Yapmak İçin Yetkiniz Yok !");
     r->params.WriteParam("Sistem", "Ozel Yetkiniz Yok Mesajı", "Yöneticinize başvurunuz");
     rights->refuse("G", "Tarifeler", FormPermissions::Wording::Standard);
-    EXPECT_EQ(t->ui().texts("info"), QStringList { "Yöneticinize başvurunuz" });
+    rights->refuseCommand();
+    EXPECT_EQ(t->ui().texts("info"),
+        (QStringList { "Yöneticinize başvurunuz", "Yöneticinize başvurunuz" }))
+        << "the site's own text stands for a refused command too";
 }
 
 TEST_P(FormPermissionsTest, FormNamesAreRecordedOnceWhileAsked)

@@ -26,6 +26,21 @@ QVariant StdGrid::Captions::data(const QModelIndex &index, int role) const
     return QIdentityProxyModel::data(index, role);
 }
 
+Qt::ItemFlags StdGrid::Captions::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QIdentityProxyModel::flags(index);
+    if (editGate && index.isValid() && !editGate(index.row()))
+        f &= ~Qt::ItemIsEditable;
+    return f;
+}
+
+bool StdGrid::Captions::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role == Qt::EditRole && editGate && index.isValid() && !editGate(index.row()))
+        return false;
+    return QIdentityProxyModel::setData(index, value, role);
+}
+
 StdGrid::StdGrid(QWidget *parent)
     : QTableView(parent), m_captions(new Captions(this)), m_header(new FilterHeader(this))
 {

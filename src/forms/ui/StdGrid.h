@@ -29,6 +29,11 @@ public:
     using DisplayText = std::function<std::optional<QString>(int row, const QString &field)>;
     void setDisplayText(DisplayText display) { m_captions->display = std::move(display); }
 
+    // Which rows may be changed in the grid, whatever opens the editor (a key, a
+    // double-click, a screen's own setting of its triggers); unset, the dataset decides.
+    using EditGate = std::function<bool(int row)>;
+    void setEditGate(EditGate gate) { m_captions->editGate = std::move(gate); }
+
     void setEmptyText(const QString &text) { m_emptyText = text; }
     const QString &emptyText() const { return m_emptyText; }
     void setCaption(const QString &field, const QString &caption);
@@ -56,8 +61,11 @@ private:
         using QIdentityProxyModel::QIdentityProxyModel;
         QVariant headerData(int section, Qt::Orientation o, int role) const override;
         QVariant data(const QModelIndex &index, int role) const override;
+        Qt::ItemFlags flags(const QModelIndex &index) const override;
+        bool setData(const QModelIndex &index, const QVariant &value, int role) override;
         QHash<QString, QString> captions;
         DisplayText display;
+        EditGate editGate;
     };
 
     TDDSet *m_set = nullptr;

@@ -157,8 +157,10 @@ void TFStdDao::buildLayout()
 
     connect(m_buttons.value(QStringLiteral("BtnPost")), &QPushButton::clicked, this,
             &TFStdDao::closeWithPost);
-    connect(m_buttons.value(QStringLiteral("SelectRec")), &QPushButton::clicked, this,
-            [this] { SelectRecClick(); });
+    connect(m_buttons.value(QStringLiteral("SelectRec")), &QPushButton::clicked, this, [this] {
+        if (permits(&FormRights::pick))
+            SelectRecClick();
+    });
     connect(m_buttons.value(QStringLiteral("btnFilitrele")), &QPushButton::clicked, this, [this] {
         m_grid->filterHeader()->applyNow();
         showFailure(RefreshList());
@@ -260,6 +262,7 @@ void TFStdDao::FormShow()
     RecordNoShow();
     m_buttons.value(QStringLiteral("BtnVazgec"))->show();
     beforePages();
+    applyPermissions();
     m_lineGrid->setVisible(m_lines != nullptr);
     const int start = std::abs(startPage());
     setPage(start == Kayit || start == Detay ? Page(start) : Liste);
@@ -605,24 +608,6 @@ void TFStdDao::FormClose()
         m_detail->Close();
     }
     closeLines();
-}
-
-void TFStdDao::applyRights(const FormRights &rights)
-{
-    const struct
-    {
-        const char *button;
-        bool allowed;
-    } gates[] = {{"NewRec", rights.add},       {"EditRec", rights.change},
-                 {"DeleteRec", rights.remove}, {"SelectRec", rights.pick},
-                 {"CloneRec", rights.clone},   {"PrintRec", rights.print},
-                 {"Report", rights.report},    {"BtnDetay", rights.detail}};
-    for (const auto &g : gates) {
-        if (!g.allowed)
-            m_buttons.value(QLatin1String(g.button))->setEnabled(false);
-    }
-    if (!rights.change)
-        m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 void TFStdDao::showFailure(const Status &s)

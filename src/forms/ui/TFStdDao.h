@@ -58,8 +58,13 @@ public:
         return FormPermissions::FormKind::GridList;
     }
     TDDSet *mainDataset() override { return m_set; }
+    // The opener's rights (a plain table adds only where it may change) replace those the
+    // screen reads for itself when it shows.
     void applyRights(const FormRights &rights) override;
     QString selectedKey() const override { return m_selectedKey; }
+    // What the user's group may do here: its USERD row, else the level rule; everything
+    // while the permission system is off. Read when the screen shows.
+    const FormRights &permissionFlags() const { return m_rights; }
 
     void setDataSet(TDDSet *set);
     TDDSet *dataSet() const { return m_set; }
@@ -223,8 +228,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void showFailure(const Status &s);
+    // Every command that changes or prints asks here first, whatever started it (a button,
+    // a key, a double-click, the pop-up, a direct call); a refused one is told why.
+    bool permits(bool FormRights::*right);
 
 private:
+    // The rights to the buttons of the three pages and to what the grids let be typed.
+    void applyPermissions();
+    void enableByRights();
     void buildLayout();
     void buildRecordPage(QWidget *page);
     void buildDetailPage(QWidget *page);
@@ -255,6 +266,8 @@ private:
     bool m_recordPage = false;
     bool m_linesEntered = false;
     QString m_selectedKey;
+    FormRights m_rights = FormRights::all();
+    bool m_rightsGiven = false;
     struct RecordEditor
     {
         QString field;

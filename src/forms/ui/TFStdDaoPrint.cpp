@@ -103,7 +103,8 @@ Status TFStdDao::runTemplate(const QString &name, ReportRows *header, ReportRows
 
 void TFStdDao::ReportClick()
 {
-    if (!m_set || !m_buttons.value(QStringLiteral("Report"))->isEnabled())
+    if (!m_set || !permits(&FormRights::report)
+        || !m_buttons.value(QStringLiteral("Report"))->isEnabled())
         return;
     const int kind = TFLCTuru::choose(m_sdm.listOutputKind, this);
     if (kind < 0)
@@ -155,7 +156,7 @@ QString TFStdDao::chooseRecordTemplate()
 
 void TFStdDao::PrintRecClick()
 {
-    if (!m_set || !definition().exists())
+    if (!m_set || !permits(&FormRights::print) || !definition().exists())
         return;
     const QString chosen = chooseRecordTemplate();
     if (chosen.isEmpty() || !m_set->Active() || m_set->RecordCount() == 0)
@@ -206,7 +207,7 @@ Status TFStdDao::printRecordWith(const QString &name, ReportRows &header, TDDSet
 
 void TFStdDao::DetailReportClick()
 {
-    if (!m_detail || !m_detail->Active())
+    if (!m_detail || !m_detail->Active() || !permits(&FormRights::report))
         return;
     const QString title = m_title->text();
     if (isLaterGeneration()
@@ -244,7 +245,8 @@ void TFStdDao::DetailReportClick()
 
 void TFStdDao::DetailPrintRecClick()
 {
-    if (!m_detail || !m_detail->Active() || m_detail->RecordCount() == 0)
+    if (!m_detail || !m_detail->Active() || m_detail->RecordCount() == 0
+        || !permits(&FormRights::print))
         return;
     const QString name = detailTemplateBase() + QStringLiteral(".Rpf");
     if (Status s = ensureRecordTemplate(name, *m_detail); !s)

@@ -103,7 +103,8 @@ void TFStdDao::stepRecord(Status (TDDSet::*move)())
     showFailure((m_set->*move)());
     if (m_set->RecNo() >= 0)
         m_grid->selectRow(m_set->RecNo());
-    if (wasEditing && m_set->eAllowedUpdateKinds.testFlag(TDDSet::ukModify))
+    // A record added under the add right alone does not open the next one for changing.
+    if (wasEditing && m_rights.change && m_set->eAllowedUpdateKinds.testFlag(TDDSet::ukModify))
         showFailure(m_set->Edit());
     updateRecordPage();
     RecordNoShow();
@@ -324,7 +325,8 @@ void TFStdDao::setLines(TDDSet *set)
 
 void TFStdDao::NewRecClick()
 {
-    if (!m_set || !m_buttons.value(QStringLiteral("NewRec"))->isEnabled())
+    if (!m_set || !permits(&FormRights::add)
+        || !m_buttons.value(QStringLiteral("NewRec"))->isEnabled())
         return;
     if (!m_set->Active())
         if (Status s = RefreshList(); !s)
@@ -341,7 +343,8 @@ void TFStdDao::NewRecClick()
 
 void TFStdDao::EditRecClick()
 {
-    if (!m_set || !m_buttons.value(QStringLiteral("EditRec"))->isEnabled())
+    if (!m_set || !permits(&FormRights::change)
+        || !m_buttons.value(QStringLiteral("EditRec"))->isEnabled())
         return;
     if (!m_set->Active() || m_set->RecordCount() == 0)
         return;
@@ -362,8 +365,10 @@ void TFStdDao::RecordShow()
         return;
     }
     m_buttons.value(QStringLiteral("BtnVazgec"))->show();
-    for (const char *name : {"BtnKaydet", "BitBtn10", "KYaz", "BitBtn22"})
-        m_buttons.value(QLatin1String(name))->setEnabled(true);
+    m_buttons.value(QStringLiteral("BtnKaydet"))->setEnabled(true);
+    m_buttons.value(QStringLiteral("BitBtn22"))->setEnabled(true);
+    m_buttons.value(QStringLiteral("BitBtn10"))->setEnabled(m_rights.add);
+    m_buttons.value(QStringLiteral("KYaz"))->setEnabled(m_rights.print);
     setPage(Kayit);
     if (!m_recordEditors.isEmpty())
         m_recordEditors.first().editor->setFocus();
@@ -447,7 +452,7 @@ void TFStdDao::BtnVazgecClick()
 
 void TFStdDao::SaveAndNew()
 {
-    if (currentPage() != Kayit || !m_set)
+    if (currentPage() != Kayit || !m_set || !permits(&FormRights::add))
         return;
     if (Status s = ZorunluAlanKontrol(); !s)
         return m_sdm.messages().ShowError(s.error());
@@ -465,7 +470,8 @@ void TFStdDao::SaveAndNew()
 
 void TFStdDao::KYazClick()
 {
-    if (!m_set)
+    // Refused before anything is saved, so the command either runs whole or not at all.
+    if (!m_set || !permits(&FormRights::print))
         return;
     if (Status s = ZorunluAlanKontrol(); !s)
         return m_sdm.messages().ShowError(s.error());
@@ -480,6 +486,9 @@ bool TFStdDao::postMainForLines()
     // Lines need their record saved first; from then on the record can only be saved.
     if (!m_set || m_linesEntered)
         return true;
+    // A record only being looked at is not put into edit by entering its lines.
+    if (!editing(m_set))
+        return false;
     Status s = m_set->Edit();
     if (s)
         s = m_set->Post();
@@ -495,7 +504,8 @@ bool TFStdDao::postMainForLines()
 
 void TFStdDao::DeleteLineClick()
 {
-    if (!m_lines || !m_lines->Active() || m_lines->RecordCount() == 0)
+    // A line goes only from the record being written.
+    if (!m_lines || !m_lines->Active() || m_lines->RecordCount() == 0 || !editing(m_set))
         return;
     if (!m_sdm.messages().AskYesNo(QStringLiteral("Seçili Satır Silinecektir ; Emin misiniz ?")))
         return;
@@ -517,7 +527,7 @@ QList<int> TFStdDao::selectedRows(StdGrid *grid) const
 
 void TFStdDao::DeleteRecClick()
 {
-    if (!m_set || !m_set->Active() || m_set->RecordCount() == 0
+    if (!m_set || !m_set->Active() || m_set->RecordCount() == 0 || !permits(&FormRights::remove)
         || !m_buttons.value(QStringLiteral("DeleteRec"))->isEnabled())
         return;
     if (isLaterGeneration()
@@ -535,7 +545,7 @@ void TFStdDao::DeleteRecClick()
 
 void TFStdDao::CloneRecClick()
 {
-    if (!m_set || !m_set->Active() || m_set->RecordCount() == 0
+    if (!m_set || !m_set->Active() || m_set->RecordCount() == 0 || !permits(&FormRights::clone)
         || !m_buttons.value(QStringLiteral("CloneRec"))->isEnabled())
         return;
     // The older screen copies a first field holding "ID" like any other.
@@ -548,7 +558,8 @@ void TFStdDao::CloneRecClick()
 
 void TFStdDao::BtnDetayClick()
 {
-    if (!m_detail || !m_buttons.value(QStringLiteral("BtnDetay"))->isEnabled())
+    if (!m_detail || !permits(&FormRights::detail)
+        || !m_buttons.value(QStringLiteral("BtnDetay"))->isEnabled())
         return;
     setPage(Detay);
 }
@@ -565,7 +576,7 @@ void TFStdDao::DetailCloseClick()
 
 void TFStdDao::DetailAddClick()
 {
-    if (!m_detail || !m_detail->Active())
+    if (!m_detail || !m_detail->Active() || !permits(&FormRights::add))
         return;
     showFailure(m_detail->Append());
     m_detailGrid->setFocus();
@@ -573,7 +584,8 @@ void TFStdDao::DetailAddClick()
 
 void TFStdDao::DetailEditClick()
 {
-    if (!m_detail || !m_detail->Active() || m_detail->RecordCount() == 0)
+    if (!m_detail || !m_detail->Active() || m_detail->RecordCount() == 0
+        || !permits(&FormRights::change))
         return;
     showFailure(m_detail->Edit());
     m_detailGrid->setFocus();
@@ -581,7 +593,8 @@ void TFStdDao::DetailEditClick()
 
 void TFStdDao::DetailDeleteClick()
 {
-    if (!m_detail || !m_detail->Active() || m_detail->RecordCount() == 0)
+    if (!m_detail || !m_detail->Active() || m_detail->RecordCount() == 0
+        || !permits(&FormRights::remove))
         return;
     const QList<int> rows = selectedRows(m_detailGrid);
     const QString question = QString::number(rows.size()) + QLatin1Char(' ')
@@ -594,7 +607,8 @@ void TFStdDao::DetailDeleteClick()
 
 void TFStdDao::DetailCloneClick()
 {
-    if (!m_detail || !m_detail->Active() || m_detail->RecordCount() == 0)
+    if (!m_detail || !m_detail->Active() || m_detail->RecordCount() == 0
+        || !permits(&FormRights::clone))
         return;
     showFailure(RecordRules::cloneCurrent(*m_detail, RecordRules::FirstIdField::Copy));
     m_detailGrid->setFocus();

@@ -451,6 +451,8 @@ void TFStdDev::RecordShow()
 
 void TFStdDev::BtnDetayClick()
 {
+    if (!permits(&FormRights::detail))
+        return;
     setPage(Detay);
 }
 
@@ -599,22 +601,33 @@ QString TFStdDev::fieldCaption(const QString &field) const
 
 void TFStdDev::applyPermissions()
 {
-    m_rights = FormRights::all();
-    if (m_sdm.params().ReadFlag(QStringLiteral("Yetkilendirme"),
-            QStringLiteral("Güvenlik Sistemi Devrede"), QStringLiteral("0"))) {
-        const QString caption = windowTitle();
-        m_sdm.messages().StatusMessage(QStringLiteral("User : ") + m_sdm.userGroup
-                + QStringLiteral("    Form : ") + caption + QStringLiteral("  ve  ") + caption
-                + QStringLiteral(" Menu "),
-            0);
-        FormPermissions permissions(m_sdm.sql(), m_sdm.params(), m_sdm.messages(), m_sdm.home(),
-            [this] { return m_sdm.userLevel(); });
-        m_rights = permissions.rightsFor(m_sdm.userGroup, caption);
+    FormPermissions permissions(m_sdm.sql(), m_sdm.params(), m_sdm.messages(), m_sdm.home(),
+        [this] { return m_sdm.userLevel(); });
+    m_rights = permissions.ApplyFormRights(m_sdm.userGroup, windowTitle())
+                   .value_or(FormRights::all());
+    // An opener may have put the record into edit or insert (a record to pick, a new one);
+    // without the right to that, it is only shown.
+    if ((m_set.state() == TDDSet::dsEdit && !m_rights.change)
+        || (m_set.state() == TDDSet::dsInsert && !m_rights.add)) {
+        m_set.Cancel();
+        updateRecordPage();
     }
+    // Whatever opens a cell's editor (a key, a double-click, "Listeden Oto Edit"), only the
+    // rights let a row be changed; the row a permitted command has just added is typed in.
+    const auto gate = [this](TDDSet *set) {
+        return [this, set](int row) {
+            return m_rights.change
+                || (set && set->state() == TDDSet::dsInsert && row == set->RecNo());
+        };
+    };
+    m_grid->setEditGate(gate(&m_set));
+    m_detailGrid->setEditGate(gate(m_detail));
+    // Without a record page the list is where rows are changed and added.
     if (!hasRecordPage()) {
-        m_grid->setEditTriggers(m_rights.change ? QAbstractItemView::DoubleClicked
-                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
-                                                : QAbstractItemView::NoEditTriggers);
+        m_grid->setEditTriggers(m_rights.change || m_rights.add
+                ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed
+                : QAbstractItemView::NoEditTriggers);
     }
     updateActions();
 }
@@ -709,7 +722,10 @@ bool TFStdDev::handleKey(QKeyEvent *e, QWidget *focus)
     if (key == Qt::Key_Delete && mods == Qt::ControlModifier)
         return true;
     if (key == Qt::Key_Insert && mods == Qt::ControlModifier && currentPage() == Kayit) {
-        if (m_set.state() == TDDSet::dsBrowse)
+        if (!permits(&FormRights::add))
+            return true;
+        // A record only looked at is written back only by one who may change it.
+        if (m_set.state() == TDDSet::dsBrowse && m_rights.change)
             showFailure(m_set.Edit());
         if (Status s = m_set.Post(); !s) {
             showFailure(s);
@@ -740,4 +756,14 @@ void TFStdDev::showFailure(const Status &s)
 {
     if (!s && !s.error().isEmpty())
         m_sdm.messages().ShowError(s.error());
+}
+
+bool TFStdDev::permits(bool FormRights::*right)
+{
+    if (m_rights.*right)
+        return true;
+    FormPermissions(m_sdm.sql(), m_sdm.params(), m_sdm.messages(), m_sdm.home(),
+        [this] { return m_sdm.userLevel(); })
+        .refuseCommand();
+    return false;
 }

@@ -180,6 +180,9 @@ protected:
     virtual void AKaydet();
     // A failure in a box; a silent abort shows nothing.
     void showFailure(const Status &s);
+    // Every command that changes or prints asks here first, whatever started it (an action,
+    // a key, a direct call); a refused one is told why.
+    bool permits(bool FormRights::*right);
 
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

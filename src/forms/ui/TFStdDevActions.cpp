@@ -317,7 +317,7 @@ void TFStdDev::updateActions()
 
 void TFStdDev::AEkle()
 {
-    if (!m_actions.value(QStringLiteral("AEkle"))->isEnabled())
+    if (!permits(&FormRights::add) || !m_actions.value(QStringLiteral("AEkle"))->isEnabled())
         return;
     if (currentPage() == Kayit && m_set.Active() && m_set.state() != TDDSet::dsBrowse) {
         if (!m_sdm.messages().AskYesNo(QStringLiteral(
@@ -348,7 +348,8 @@ void TFStdDev::AEkle()
 void TFStdDev::AYenile()
 {
     m_navigatingSave = false;
-    if (!m_actions.value(QStringLiteral("AYenile"))->isEnabled())
+    if (!permits(&FormRights::change)
+        || !m_actions.value(QStringLiteral("AYenile"))->isEnabled())
         return;
     if (m_set.RecordCount() == 0)
         return m_sdm.messages().ShowError(QStringLiteral("Kayıt Yok!"));
@@ -371,7 +372,8 @@ void TFStdDev::AGor()
 
 void TFStdDev::ASil()
 {
-    if (!m_actions.value(QStringLiteral("ASil"))->isEnabled() || currentPage() == Detay)
+    if (!permits(&FormRights::remove) || !m_actions.value(QStringLiteral("ASil"))->isEnabled()
+        || currentPage() == Detay)
         return;
     QList<int> rows;
     for (const QModelIndex &i : m_grid->selectionModel()->selectedRows())
@@ -391,7 +393,7 @@ void TFStdDev::ASil()
 
 void TFStdDev::ACogalt()
 {
-    if (!m_actions.value(QStringLiteral("ACogalt"))->isEnabled())
+    if (!permits(&FormRights::clone) || !m_actions.value(QStringLiteral("ACogalt"))->isEnabled())
         return;
     // The key is left to the new-record defaults.
     if (Status s = RecordRules::cloneCurrent(m_set, RecordRules::FirstIdField::Skip); !s)
@@ -427,7 +429,8 @@ void TFStdDev::AKaydet()
 
 void TFStdDev::saveAndNew()
 {
-    if (currentPage() != Kayit)
+    // Refused before the save, so the command either runs whole or not at all.
+    if (currentPage() != Kayit || !permits(&FormRights::add))
         return;
     AKaydet();
     if (m_set.state() == TDDSet::dsBrowse && isVisible())
@@ -537,6 +540,8 @@ StdGrid *TFStdDev::currentGrid() const
 
 void TFStdDev::AListele()
 {
+    if (!permits(&FormRights::report))
+        return;
     Messages::BusyScope busy(m_sdm.messages());
     StdGrid *grid = currentGrid();
     GridPrintout printout(*grid->dataSet(), grid->shownColumns(), windowTitle());

@@ -17,6 +17,8 @@
 
 void TFStdDev::AYazdir()
 {
+    if (!permits(&FormRights::print))
+        return;
     if (m_set.state() == TDDSet::dsEdit || m_set.state() == TDDSet::dsInsert) {
         AKaydet();
         if (m_set.state() != TDDSet::dsBrowse)

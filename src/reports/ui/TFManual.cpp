@@ -66,7 +66,9 @@ void TFManual::pasteImage()
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    // A record only being browsed goes into edit first.
+    // A record only being browsed goes into edit first, as far as the rights allow.
+    if (!changeAllowed())
+        return;
     showFailure(tDBG().SetFieldValue(QStringLiteral("RESIM"), bytes));
     showRecordValues();
 }
@@ -74,10 +76,17 @@ void TFManual::pasteImage()
 void TFManual::clearImage()
 {
     TDDSet &set = tDBG();
-    if (!set.Active() || set.RecordCount() == 0)
+    if (!set.Active() || set.RecordCount() == 0 || !changeAllowed())
         return;
     showFailure(set.SetFieldValue(QStringLiteral("RESIM"), QVariant()));
     showRecordValues();
+}
+
+bool TFManual::changeAllowed()
+{
+    const TDDSet::State state = tDBG().state();
+    return state == TDDSet::dsEdit || state == TDDSet::dsInsert
+        || permits(&FormRights::change);
 }
 
 void TFManual::PCChange()

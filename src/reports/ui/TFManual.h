@@ -25,6 +25,8 @@ protected:
 
 private:
     void showRecordValues();
+    // A record being written takes a picture; one only browsed needs the change right.
+    bool changeAllowed();
 
     QLabel *m_picture;
     QPlainTextEdit *m_text;

@@ -44,20 +44,25 @@ TFYetkiT::TFYetkiT(TFSDM &sdm, const QString &formCaption, QWidget *parent)
     connect(DBG(), &QAbstractItemView::clicked, this, &TFYetkiT::toggle);
 }
 
+// Rows added and rights given or taken are this table's own adds and changes.
 void TFYetkiT::addMissing(bool groups)
 {
+    if (!permits(&FormRights::add))
+        return;
     if (RightsGrid::addMissing(sdm().sql(), sdm().messages(), tDBG(), m_caption, groups))
         showFailure(RefreshList());
 }
 
 void TFYetkiT::setAllRights(bool on)
 {
+    if (!permits(&FormRights::change))
+        return;
     RightsGrid::setAll(*DBG(), tDBG(), sdm().messages(), on);
 }
 
 void TFYetkiT::toggle(const QModelIndex &index)
 {
-    if (!button(QStringLiteral("EditRec"))->isEnabled())
+    if (!permits(&FormRights::change) || !button(QStringLiteral("EditRec"))->isEnabled())
         return;
     RightsGrid::toggle(*DBG(), tDBG(), sdm().messages(), index);
 }
