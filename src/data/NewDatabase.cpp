@@ -48,6 +48,7 @@ Status createNewDatabase(const ConnectionSettings &settings)
     }
     ConnectionSettings tempSettings = settings;
     tempSettings.filePath = temp;
+    tempSettings.newFile = true;
     Status s = writeSchema(tempSettings);
     if (s && !QFile::rename(temp, target.absoluteFilePath()))
         s = Status::failure(QStringLiteral("Dosya yaratılamadı: ") + target.absoluteFilePath());

@@ -23,14 +23,17 @@ using Query = std::shared_ptr<QSqlQuery>;
 Result<Query> run(TVarneloDB &db, const QString &sql, const QVariantList &binds)
 {
     db.willExecute(sql);
-    bool prepared;
-    Query query = db.prepared(sql, &prepared);
-    if (!prepared)
-        return Result<Query>::failure(query->lastError().text());
-    for (const QVariant &v : binds)
-        query->addBindValue(db.dialect().toDatabase(v));
-    if (!query->exec())
-        return Result<Query>::failure(query->lastError().text());
+    bool ok;
+    Query query = db.prepared(sql, &ok);
+    if (ok) {
+        for (const QVariant &v : binds)
+            query->addBindValue(db.dialect().toDatabase(v));
+        ok = query->exec();
+    }
+    if (!ok) {
+        const Status failed = db.failure(query->lastError());
+        return Result<Query>::failure(failed.error(), failed.kind());
+    }
     return query;
 }
 
@@ -91,7 +94,7 @@ Result<QVariant> insert(TVarneloDB &db, const Row &row)
         sql += QStringLiteral(" RETURNING ") + q(db, identity);
     Result<Query> done = run(db, sql, binds);
     if (!done)
-        return Result<QVariant>::failure(done.error());
+        return Result<QVariant>::failure(done.error(), done.kind());
     QVariant given;
     if (!identity.isEmpty() && done.value()->next())
         given = done.value()->value(0);
@@ -118,7 +121,7 @@ Status update(TVarneloDB &db, const Row &row)
                             .arg(q(db, row.table), sets.join(QStringLiteral(", ")), where);
     Result<Query> done = run(db, sql, binds);
     if (!done)
-        return Status::failure(done.error());
+        return Status::of(done);
     if (done.value()->numRowsAffected() == 0)
         return Status::failure(kRowMissing);
     return {};
@@ -131,7 +134,7 @@ Status remove(TVarneloDB &db, const Row &row)
     Result<Query> done =
         run(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(q(db, row.table), where), binds);
     if (!done)
-        return Status::failure(done.error());
+        return Status::of(done);
     if (done.value()->numRowsAffected() == 0)
         return Status::failure(kRowMissing);
     return {};

@@ -19,18 +19,6 @@ QString errorText(const QSqlError &error)
     return text.isEmpty() ? QStringLiteral("Bilinmeyen veritabanı hatası") : text;
 }
 
-// The server went away: the next statement must reconnect rather than reuse the handle.
-bool connectionLost(const QSqlError &error)
-{
-    if (error.type() == QSqlError::ConnectionError)
-        return true;
-    const QString text = error.text().toLower();
-    return text.contains(QLatin1String("server closed the connection"))
-           || text.contains(QLatin1String("no connection to the server"))
-           || text.contains(QLatin1String("terminating connection"))
-           || text.contains(QLatin1String("connection to server"));
-}
-
 } // namespace
 
 SqlExecutor::SqlExecutor(TVarneloDB &db, ParamStore &params, Messages &messages,
@@ -122,9 +110,11 @@ SqlExecutor::Run SqlExecutor::execute(TVarneloDB &db, QSqlQuery &into, const QSt
         }
     }
     if (!ok) {
-        const QSqlError error = query.lastError();
-        run.error = errorText(error);
-        if (connectionLost(error)) {
+        const Status failed = db.failure(query.lastError());
+        run.error = failed.error();
+        // The server went away: the next statement must reconnect rather than reuse the
+        // handle. A SQLite file stays open whatever its statements met.
+        if (failed.kind() == ErrorKind::Outage && dialect.isServer()) {
             query = QSqlQuery();
             db.close();
         }
@@ -260,13 +250,13 @@ QString SqlExecutor::SQLLookup(const QString &sql, const QVariantList &binds)
 {
     const Run run = execute(m_db, m_qL, sql, binds, {OnError::Report, true, false, false});
     if (!run.ok) {
-        m_errors.ReportError(QStringLiteral("SQLLookup: ") + sql + QLatin1Char(' ') + run.error);
+        fail(OnError::Report, QStringLiteral("SQLLookup: ") + sql + QLatin1Char(' ') + run.error);
         return {};
     }
     if (!m_qL.next()) {
         if (m_qL.lastError().isValid())
-            m_errors.ReportError(QStringLiteral("SQLLookup: ") + sql + QLatin1Char(' ')
-                                 + errorText(m_qL.lastError()));
+            fail(OnError::Report, QStringLiteral("SQLLookup: ") + sql + QLatin1Char(' ')
+                                      + errorText(m_qL.lastError()));
         return {};
     }
     const QVariant v = m_qL.value(0);

@@ -1,5 +1,7 @@
 #include "data/SqliteRows.h"
 
+#include "data/DbError.h"
+
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -82,9 +84,10 @@ int bindValue(sqlite3_stmt *statement, int at, const QVariant &value)
     }
 }
 
-QString errorOf(sqlite3 *db)
+Status failureOf(sqlite3 *db)
 {
-    return QString::fromUtf8(sqlite3_errmsg(db));
+    return Status::failure(QString::fromUtf8(sqlite3_errmsg(db)),
+                           DbError::ofSqlite(sqlite3_extended_errcode(db)));
 }
 
 } // namespace
@@ -117,7 +120,7 @@ sqlite3_stmt *SqliteRows::statement(sqlite3 *db, const QString &sql, QString *er
     if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
                            &made, &tail)
         != SQLITE_OK) {
-        *error = errorOf(db);
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(made);
         return nullptr;
     }
@@ -151,7 +154,7 @@ Status SqliteRows::select(const QSqlDatabase &db, const QString &sql, const QLis
     QString error;
     sqlite3_stmt *statement = this->statement(connection, sql, &error);
     if (!statement)
-        return Status::failure(error);
+        return Status::failure(error, DbError::ofSqlite(sqlite3_extended_errcode(connection)));
     // A kept statement is left reset whatever happens, so that it holds no read lock.
     struct Reset
     {
@@ -164,7 +167,7 @@ Status SqliteRows::select(const QSqlDatabase &db, const QString &sql, const QLis
         const QByteArray name = bind.first.toUtf8();
         const int at = sqlite3_bind_parameter_index(statement, name.constData());
         if (at > 0 && bindValue(statement, at, bind.second) != SQLITE_OK)
-            return Status::failure(errorOf(connection));
+            return failureOf(connection);
     }
 
     int step = sqlite3_step(statement);
@@ -188,6 +191,6 @@ Status SqliteRows::select(const QSqlDatabase &db, const QString &sql, const QLis
         rows.append(std::move(row));
     }
     if (step != SQLITE_DONE)
-        return Status::failure(errorOf(connection));
+        return failureOf(connection);
     return {};
 }

@@ -202,8 +202,12 @@ Status TDDSet::runSelect(const QString &sql, QSqlRecord *record, QList<QVariantL
         if (!placeholder.isEmpty())
             binds.append({placeholder, dialect.toDatabase(it.value())});
     }
-    if (!dialect.isServer())
-        return m_db->sqliteRows().select(m_db->database(), sql, binds, record, rows);
+    if (!dialect.isServer()) {
+        const Status read = m_db->sqliteRows().select(m_db->database(), sql, binds, record, rows);
+        if (!read)
+            m_db->noteFailure(read.kind());
+        return read;
+    }
 
     bool ok;
     std::shared_ptr<QSqlQuery> held;
@@ -221,8 +225,9 @@ Status TDDSet::runSelect(const QString &sql, QSqlRecord *record, QList<QVariantL
     }
     QSqlQuery &q = *held;
     if (!ok) {
-        const QString why = q.lastError().text();
-        return Status::failure(why.isEmpty() ? QStringLiteral("Sorgu açılamadı: ") + sql : why);
+        if (q.lastError().text().trimmed().isEmpty())
+            return Status::failure(QStringLiteral("Sorgu açılamadı: ") + sql);
+        return m_db->failure(q.lastError());
     }
     // Every row is read before the field kinds are looked up: the server streams a
     // forward-only result, which another statement on the connection would cut off.

@@ -1,11 +1,15 @@
 #include "data/TVarneloDB.h"
 
+#include "data/DbError.h"
 #include "data/SqlTraceMask.h"
 
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTime>
+
+#include <algorithm>
+#include <utility>
 
 TVarneloDB::TVarneloDB(QString connectionName, QObject *parent)
     : QObject(parent),
@@ -38,7 +42,7 @@ void TVarneloDB::BuildConnectionString(const ConnectionSettings &settings)
     QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->qtDriver(), m_connectionName);
     if (settings.engine == Dialect::Engine::Sqlite) {
         db.setDatabaseName(settings.filePath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kLockWaitMs));
     } else {
         db.setDatabaseName(settings.databaseName);
         db.setHostName(settings.host);
@@ -70,35 +74,56 @@ Status TVarneloDB::open()
 {
     if (isOpen())
         return {};
+    // Whatever keeps the connection from opening says nothing about the work that needed it.
+    const auto unreachable = [](const QString &text) {
+        return Status::failure(text, ErrorKind::Outage);
+    };
     if (m_transactionLost)
-        return Status::failure(QStringLiteral("Veritabanı bağlantısı işlem sırasında koptu."));
+        return unreachable(QStringLiteral("Veritabanı bağlantısı işlem sırasında koptu."));
     if (m_beforeConnect && !m_beforeConnect())
-        return Status::failure(QStringLiteral("Veritabanı seçilmedi."));
+        return unreachable(QStringLiteral("Veritabanı seçilmedi."));
     if (!m_hasSettings)
-        return Status::failure(QStringLiteral("Veritabanı seçilmedi."));
+        return unreachable(QStringLiteral("Veritabanı seçilmedi."));
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (m_settings.engine == Dialect::Engine::Sqlite) {
-        // The driver would silently create a missing file; a missing database is an error.
-        if (!QFileInfo(m_settings.filePath).isFile())
-            return Status::failure(QStringLiteral("Veritabanı dosyası bulunamadı: ")
-                                   + m_settings.filePath);
+        // The driver would silently make a missing or empty file into a new database, and
+        // every call would go into it instead of the site's.
+        const QFileInfo file(m_settings.filePath);
+        if (!file.isFile())
+            return unreachable(QStringLiteral("Veritabanı dosyası bulunamadı: ")
+                               + m_settings.filePath);
+        if (file.size() == 0 && !m_settings.newFile)
+            return unreachable(QStringLiteral("Veritabanı dosyası boş (0 bayt), bir veritabanı "
+                                              "değil: %1")
+                                   .arg(m_settings.filePath));
         if (!db.open())
-            return Status::failure(QStringLiteral("Veritabanı dosyası açılamadı: %1 (%2)")
-                                       .arg(m_settings.filePath, db.lastError().text()));
+            return unreachable(QStringLiteral("Veritabanı dosyası açılamadı: %1 (%2)")
+                                   .arg(m_settings.filePath, db.lastError().text()));
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-            const QString why = probe.lastError().text();
+            const QSqlError error = probe.lastError();
             probe.finish();
             db.close();
-            return Status::failure(QStringLiteral("Dosya bir veritabanı değil: %1 (%2)")
-                                       .arg(m_settings.filePath, why));
+            const ErrorKind kind = kindOf(error);
+            QString text;
+            if (kind == ErrorKind::Busy)
+                text = QStringLiteral("Veritabanı dosyası kilitli, başka bir program "
+                                      "kullanıyor: %1 (%2)");
+            else if ((error.nativeErrorCode().toInt() & 0xff) == 26) // SQLITE_NOTADB
+                text = QStringLiteral("Dosya bir veritabanı değil: %1 (%2)");
+            else
+                text = QStringLiteral("Veritabanı dosyası okunamadı: %1 (%2)");
+            return Status::failure(text.arg(m_settings.filePath, error.text()),
+                                   waitsForDatabase(kind) ? kind : ErrorKind::Outage);
         }
         // Deleted or replaced rows (an old password, say) must not linger in free pages.
         probe.exec(QStringLiteral("PRAGMA secure_delete=ON"));
+        if (m_lockWaitMs != kLockWaitMs)
+            probe.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(m_lockWaitMs));
         return {};
     }
     if (!db.open())
-        return Status::failure(serverProblem(m_settings, db.lastError().text()));
+        return unreachable(serverProblem(m_settings, db.lastError().text()));
     return {};
 }
 
@@ -183,6 +208,38 @@ QString TVarneloDB::databaseLabel() const
     return m_settings.databaseName;
 }
 
+ErrorKind TVarneloDB::kindOf(const QSqlError &error) const
+{
+    return DbError::of(error, m_dialect->engine());
+}
+
+Status TVarneloDB::failure(const QSqlError &error, const QString &prefix)
+{
+    const ErrorKind kind = kindOf(error);
+    noteFailure(kind);
+    return Status::failure(prefix + DbError::text(error), kind);
+}
+
+void TVarneloDB::noteFailure(ErrorKind kind)
+{
+    m_failure = std::max(m_failure, kind);
+}
+
+ErrorKind TVarneloDB::takeFailure()
+{
+    return std::exchange(m_failure, ErrorKind::None);
+}
+
+void TVarneloDB::setLockWait(int milliseconds)
+{
+    const int wait = milliseconds < 0 ? kLockWaitMs : milliseconds;
+    if (wait == m_lockWaitMs)
+        return;
+    m_lockWaitMs = wait;
+    if (m_settings.engine == Dialect::Engine::Sqlite && isOpen())
+        QSqlQuery(database()).exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(wait));
+}
+
 bool TVarneloDB::isOutage(const QString &driverText)
 {
     const QString text = driverText.toLower();
@@ -208,8 +265,7 @@ bool TVarneloDB::answers()
         return true;
     const QSqlError error = probe.lastError();
     probe = QSqlQuery();
-    // A statement failing inside an aborted transaction is no sign of a lost server.
-    if (error.type() == QSqlError::ConnectionError || isOutage(error.text())) {
+    if (kindOf(error) == ErrorKind::Outage) {
         close();
         return false;
     }

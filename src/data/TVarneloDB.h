@@ -25,6 +25,7 @@ struct ConnectionSettings
     int port = 5432;
     QString login;
     QString password; // empty: libpq's own PGPASSWORD / ~/.pgpass
+    bool newFile = false; // SQLite: an empty file is to become a new database
 };
 
 // The program's connection: a QSqlDatabase with the logged-in user and branch that datasets
@@ -78,13 +79,26 @@ public:
     // The outermost transaction ended: statements may connect again.
     void transactionEnded();
 
-    // The database cannot be reached or stays locked: the server is down or the connection
-    // was lost, or SQLite stayed busy past its timeout. Such a failure says nothing about
-    // the statement, so the work is kept and tried again later.
+    // A failed statement's error as a status of its kind (DbError). The connection also
+    // remembers the weightiest kind met since takeFailure(): parts of a piece of work that
+    // report a failure only as false (a telephone command) or whose failure another one
+    // hides (the server refuses every statement after the first failure of a transaction)
+    // still tell a database that cannot work now from a statement of their own.
+    Status failure(const QSqlError &error, const QString &prefix = {});
+    ErrorKind kindOf(const QSqlError &error) const;
+    void noteFailure(ErrorKind kind);
+    ErrorKind takeFailure();
+
+    // Earlier tests of a failure by its text and by a probe statement; the line store no
+    // longer decides by them.
     static bool isOutage(const QString &driverText);
-    // Whether the open connection still answers; a connection that does not is closed, so
-    // the next statement connects afresh.
     bool answers();
+
+    // How long a statement waits for another connection's lock before it fails as busy;
+    // the connection's own wait (10 s) when negative. On SQLite it is the busy timeout; the
+    // server's lock wait is set per transaction (Transaction).
+    void setLockWait(int milliseconds);
+    static constexpr int kLockWaitMs = 10000;
 
     // The file name for a SQLite database; "No Database Selected" when none is set.
     QString AccessDatabaseName() const;
@@ -104,4 +118,6 @@ private:
     // The connection closed inside a transaction: until that transaction has ended, no
     // statement may connect again, or it would write outside the transaction.
     bool m_transactionLost = false;
+    ErrorKind m_failure = ErrorKind::None;
+    int m_lockWaitMs = kLockWaitMs;
 };

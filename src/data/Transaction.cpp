@@ -5,14 +5,25 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-Transaction::Transaction(TVarneloDB &db) : m_db(db), m_level(db.transactionDepth())
+#include <algorithm>
+
+Transaction::Transaction(TVarneloDB &db, int lockWaitMs)
+    : m_db(db), m_level(db.transactionDepth())
 {
     if (!m_db.isOpen()) {
         if (Status s = m_db.open(); !s) {
             m_error = s.error();
+            m_kind = s.kind();
+            m_db.noteFailure(m_kind);
             return;
         }
         m_level = m_db.transactionDepth();
+    }
+    const bool ownWait = lockWaitMs >= 0 && m_level == 0;
+    if (ownWait && !m_db.dialect().isServer()) {
+        // SQLite waits for the write lock in BEGIN IMMEDIATE and for readers in COMMIT.
+        m_db.setLockWait(lockWaitMs);
+        m_lockWaitSet = true;
     }
     QString begin;
     if (m_level > 0)
@@ -21,10 +32,25 @@ Transaction::Transaction(TVarneloDB &db) : m_db(db), m_level(db.transactionDepth
         begin = QStringLiteral("BEGIN");
     else
         begin = QStringLiteral("BEGIN IMMEDIATE");
-    if (!run(begin))
+    if (!run(begin)) {
+        restoreLockWait();
         return;
+    }
     m_begun = m_open = true;
     m_db.setTransactionDepth(m_level + 1);
+    // The server's wait ends with the transaction by itself.
+    if (ownWait && m_db.dialect().isServer()
+        && !run(QStringLiteral("SET LOCAL lock_timeout = %1").arg(std::max(1, lockWaitMs)))) {
+        rollback();
+        m_begun = false;
+    }
+}
+
+void Transaction::restoreLockWait()
+{
+    if (m_lockWaitSet)
+        m_db.setLockWait(-1);
+    m_lockWaitSet = false;
 }
 
 Transaction::~Transaction()
@@ -48,22 +74,23 @@ bool Transaction::run(const QString &sql)
     }
     if (ok)
         return true;
-    m_error = q->lastError().text().trimmed();
-    if (m_error.isEmpty())
-        m_error = QStringLiteral("Bilinmeyen veritabanı hatası");
+    const Status failed = m_db.failure(q->lastError());
+    m_error = failed.error();
+    m_kind = failed.kind();
     return false;
 }
 
 Status Transaction::commit()
 {
     if (!m_open)
-        return Status::failure(m_error.isEmpty() ? QStringLiteral("İşlem açık değil") : m_error);
+        return m_error.isEmpty() ? Status::failure(QStringLiteral("İşlem açık değil"))
+                                 : Status::failure(m_error, m_kind);
     const bool ok = m_level > 0 ? run(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_level))
                                 : run(QStringLiteral("COMMIT"));
     if (!ok) {
-        const QString why = m_error;
+        const Status failed = Status::failure(m_error, m_kind);
         rollback();
-        return Status::failure(why);
+        return failed;
     }
     m_open = false;
     leave();
@@ -72,6 +99,7 @@ Status Transaction::commit()
 
 void Transaction::leave()
 {
+    restoreLockWait();
     if (m_level == 0)
         m_db.transactionEnded();
     else

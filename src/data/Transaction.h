@@ -14,7 +14,9 @@ class TVarneloDB;
 class Transaction
 {
 public:
-    explicit Transaction(TVarneloDB &db);
+    // lockWaitMs: how long the outermost transaction's statements wait for another
+    // connection's lock before failing as busy; the connection's own wait when negative.
+    explicit Transaction(TVarneloDB &db, int lockWaitMs = -1);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -22,6 +24,7 @@ public:
     // False when it could not begin; error() says why.
     bool begun() const { return m_begun; }
     const QString &error() const { return m_error; }
+    ErrorKind kind() const { return m_kind; }
     bool outermost() const { return m_level == 0; }
 
     Status commit();
@@ -31,10 +34,13 @@ public:
 private:
     bool run(const QString &sql);
     void leave();
+    void restoreLockWait();
 
     TVarneloDB &m_db;
     int m_level = 0;
     bool m_begun = false;
     bool m_open = false;
+    bool m_lockWaitSet = false;
     QString m_error;
+    ErrorKind m_kind = ErrorKind::None;
 };

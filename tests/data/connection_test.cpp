@@ -4,6 +4,8 @@
 #include "support/TestDatabase.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -38,6 +40,32 @@ TEST(ConnectionTest, AMissingOrForeignFileIsNamedAndNeverCreated)
     f.write(QByteArray(4096, 'x'));
     f.close();
     EXPECT_TRUE(openError(sqliteFile(text)).startsWith("Dosya bir veritabanı değil: "));
+
+    // The driver would make an empty file into a new, empty database and store calls there.
+    const QString empty = dir.filePath("bos.db");
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+    EXPECT_TRUE(openError(sqliteFile(empty)).startsWith("Veritabanı dosyası boş (0 bayt)"))
+        << openError(sqliteFile(empty)).toStdString();
+    EXPECT_EQ(QFileInfo(empty).size(), 0) << "left as it was";
+}
+
+TEST(ConnectionTest, AFileLockedByAnotherProgramIsToldAsLocked)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kilitli.db");
+    ASSERT_TRUE(createNewDatabase(sqliteFile(path)));
+    TVarneloDB other("connection_test_other");
+    other.BuildConnectionString(sqliteFile(path));
+    ASSERT_TRUE(other.open());
+    QSqlQuery hold(other.database());
+    ASSERT_TRUE(hold.exec("BEGIN EXCLUSIVE"));
+
+    TVarneloDB db("connection_test");
+    db.BuildConnectionString(sqliteFile(path));
+    const Status opened = db.open();
+    EXPECT_TRUE(opened.error().startsWith("Veritabanı dosyası kilitli")) << opened.error().toStdString();
+    EXPECT_EQ(opened.kind(), ErrorKind::Busy);
+    hold.exec("ROLLBACK");
 }
 
 TEST(ConnectionTest, EachConnectRereadsTheChoice)

@@ -59,31 +59,12 @@ TEST_P(TransactionTest, AConnectionLostInsideATransactionIsNotReopenedUntilItEnd
     t->db().close(); // as the executor does when the server went away
     const Status reopened = t->db().open();
     EXPECT_FALSE(reopened.ok()) << "a statement now would write outside the transaction";
-    EXPECT_TRUE(TVarneloDB::isOutage(reopened.error()));
+    EXPECT_EQ(reopened.kind(), ErrorKind::Outage);
     EXPECT_FALSE(tx.commit().ok());
     EXPECT_TRUE(t->db().open().ok()) << "the transaction has ended";
     EXPECT_EQ(rows(), 0);
 }
 
 INSTANTIATE_ENGINES(TransactionTest);
-
-TEST(OutageTexts, TellAnUnreachableOrLockedDatabaseFromAWrongStatement)
-{
-    const struct
-    {
-        const char *text;
-        bool outage;
-    } cases[] = {
-        {"database is locked Unable to fetch row", true},
-        {"server closed the connection unexpectedly", true},
-        {"could not connect to server: Connection refused", true},
-        {"FATAL: the database system is shutting down", true},
-        {"no such column: NOTE", false},
-        {"value too long for type character varying(10)", false},
-        {"invalid input syntax for type integer", false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(TVarneloDB::isOutage(QString::fromUtf8(c.text)), c.outage) << c.text;
-}
 
 } // namespace

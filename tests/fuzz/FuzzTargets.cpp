@@ -72,6 +72,7 @@ struct PassWorld
         ConnectionSettings file;
         file.engine = Dialect::Engine::Sqlite;
         file.filePath = dir.path() + "/fuzz.db";
+        file.newFile = true;
         db.BuildConnectionString(file);
         QFile(dir.path() + "/fuzz.db").open(QIODevice::WriteOnly);
         if (db.open()) {

@@ -68,7 +68,8 @@ TestDatabase::TestDatabase(Dialect::Engine engine, bool withSchema)
         m_settings.engine = engine;
         m_settings.filePath = m_dir.path() + QStringLiteral("/test.db");
         QFile f(m_settings.filePath);
-        f.open(QIODevice::WriteOnly); // an empty file is an empty SQLite database
+        f.open(QIODevice::WriteOnly);
+        m_settings.newFile = true; // the empty file is to become the test's database
     } else {
         if (!postgresConfigured()) {
             m_error = QStringLiteral("PostgreSQL test server not configured "
