@@ -209,7 +209,8 @@ bool displayAvailable()
     if (!platform.isEmpty())
         return true; // offscreen, vnc …: the user chose one
     // An empty DISPLAY names no display at all.
-    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    return !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 int runDemo(const CommandLine &cl, bool windows,

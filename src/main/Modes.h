@@ -11,5 +11,6 @@ int runHeadless(const CommandLine &cl);
 // desktop program on it, or the capture service when there is no display.
 int runDemo(const CommandLine &cl, bool windows,
             const std::function<int(const CommandLine &)> &desktop);
-// Whether a window can be shown here.
+// Whether a display is named here at all (a platform chosen, or DISPLAY or WAYLAND_DISPLAY
+// not empty); whether it really opens is tried by the program entry.
 bool displayAvailable();
