@@ -123,6 +123,9 @@ TEST_F(ReportModeTest, FailuresEndWithOneMessage)
     ASSERT_TRUE(command.open(QIODevice::WriteOnly));
     command.write("DELETE FROM [SANTRAL]\n{[ICHAT]}\n");
     command.close();
+    QFile empty(home.filePath("Rpr/BOS.RPR"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
 
     const struct
     {
@@ -135,6 +138,7 @@ TEST_F(ReportModeTest, FailuresEndWithOneMessage)
             "--format" },
         { { "--report", "SIL.RPR", "--to", "r.txt", "Otel.db" }, 1, "SELECT" },
         { { "--report", "IHGTL.RPR", "--to", "/proc/r.xlsx", "Otel.db" }, 1, "/proc/r.xlsx" },
+        { { "--report", "BOS.RPR", "--to", "r.txt", "Otel.db" }, 1, "BOS.RPR Rapor Dosyası boş" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
