@@ -4,6 +4,8 @@
 #include "data/IniFile.h"
 #include "data/TVarneloDB.h"
 #include "data/UserInterface.h"
+#include "security/PasswordHasher.h"
+#include "security/PasswordParameters.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,6 +18,16 @@ constexpr int kConfigWidth = 200;
 QString orXXX(const QString &text)
 {
     return text.isEmpty() ? QStringLiteral("XXX") : text;
+}
+
+// A default that is a password (the exchange's command code) is kept hashed from its first
+// read, as a typed one is. It ships with the program, so it is no secret that rounds could
+// protect: few rounds keep the first start from waiting on it.
+QString storedDefault(const QString &section, const QString &key, const QString &defaultValue)
+{
+    static constexpr int kDefaultRounds = 1000;
+    return PasswordParameters::storedValue(
+        section, key, defaultValue, PasswordHasher(kDefaultRounds));
 }
 
 } // namespace
@@ -97,7 +109,7 @@ QString ParamStore::ReadParam(const QString &section, const QString &key,
         result = q.value(2).toString();
     } else {
         q.finish();
-        result = defaultValue;
+        result = storedDefault(section, key, defaultValue);
         QSqlQuery ins(m_db->database());
         const QString insert = d.translate(QStringLiteral(
             "INSERT INTO [CONFIG] (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (?,?,?,?)"));
@@ -106,7 +118,7 @@ QString ParamStore::ReadParam(const QString &section, const QString &key,
         ins.addBindValue(m_programName);
         ins.addBindValue(sect);
         ins.addBindValue(k);
-        ins.addBindValue(defaultValue.left(kConfigWidth));
+        ins.addBindValue(result.left(kConfigWidth));
         if (!ins.exec())
             status(QStringLiteral("Config tablosuna yazilamadi: ") + ins.lastError().text());
     }

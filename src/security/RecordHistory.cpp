@@ -4,7 +4,9 @@
 #include "data/Messages.h"
 #include "data/TDDSet.h"
 #include "data/TVarneloDB.h"
+#include "security/PasswordParameters.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -18,6 +20,23 @@ bool isPassword(const RecordChange::Field &f)
     return f.name.compare(kPasswordField, Qt::CaseInsensitive) == 0;
 }
 
+QString fieldText(const RecordChange &change, const char *name)
+{
+    for (const RecordChange::Field &f : change.fields)
+        if (f.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return f.newValue.toString();
+    return {};
+}
+
+// The value of a parameter row that holds a password (a hash): kept, but shown masked.
+bool isSecretValue(const RecordChange &change, const RecordChange::Field &f)
+{
+    return f.name.compare(QLatin1String("VALUESTR"), Qt::CaseInsensitive) == 0
+        && change.table.compare(QLatin1String("CONFIG"), Qt::CaseInsensitive) == 0
+        && PasswordParameters::isPasswordParameter(
+            fieldText(change, "SECTIONSTR"), fieldText(change, "KEYNAME"));
+}
+
 QString valueText(const QVariant &v, ColumnType type)
 {
     if (v.isNull() || !v.isValid())
@@ -29,6 +48,12 @@ QString valueText(const QVariant &v, ColumnType type)
     case ColumnType::DateTime: return DateHelpers::dateTimeText(v.toDateTime());
     default: return v.toString();
     }
+}
+
+QString shownText(const RecordChange &change, const RecordChange::Field &f, const QVariant &v)
+{
+    const QString text = valueText(v, f.type);
+    return text.isEmpty() || !isSecretValue(change, f) ? text : QStringLiteral("*****");
 }
 
 // Changes are compared as the texts a person would see, blobs not at all.
@@ -69,8 +94,8 @@ QString RecordHistory::dump(const RecordChange &change)
             continue;
         QString line = f.name.leftJustified(12) + QLatin1Char(':');
         if (edit && differs(f))
-            line += QLatin1Char(' ') + valueText(f.oldValue, f.type) + QStringLiteral("\t-->");
-        line += QLatin1Char(' ') + valueText(f.newValue, f.type);
+            line += QLatin1Char(' ') + shownText(change, f, f.oldValue) + QStringLiteral("\t-->");
+        line += QLatin1Char(' ') + shownText(change, f, f.newValue);
         if (line.size() < kMaxDumpLine)
             out += line + QLatin1Char('\r');
     }
@@ -85,8 +110,9 @@ QString RecordHistory::summary(const RecordChange &change)
     if (change.kind == RecordChange::Kind::Edit)
         for (const RecordChange::Field &f : change.fields)
             if (!isPassword(f) && differs(f))
-                out += f.name + QLatin1Char(':') + valueText(f.oldValue, f.type)
-                    + QStringLiteral("->") + valueText(f.newValue, f.type) + QStringLiteral(" / ");
+                out += f.name + QLatin1Char(':') + shownText(change, f, f.oldValue)
+                    + QStringLiteral("->") + shownText(change, f, f.newValue)
+                    + QStringLiteral(" / ");
     return noApostrophes(out.left(100));
 }
 
@@ -150,6 +176,16 @@ Status RecordHistory::insert(const QVariantList &values, const QString &columns)
     if (!q.exec())
         return Status::failure(q.lastError().text());
     return {};
+}
+
+QString RecordHistory::withoutHashes(const QString &text)
+{
+    // A summary is cut at 100 characters, so a hash may end anywhere.
+    static const QRegularExpression hash(QStringLiteral("pbkdf2-sha256\\$[0-9A-Za-z+/=$]*"));
+    if (!text.contains(QLatin1String("pbkdf2-sha256$")))
+        return text;
+    QString out = text;
+    return out.replace(hash, QStringLiteral("*****"));
 }
 
 void RecordHistory::showRecord(TDDSet &list, const QString &table, const QString &recordNo)

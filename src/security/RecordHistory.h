@@ -13,8 +13,8 @@ class TDDSet;
 class TVarneloDB;
 
 // Record history: one LOG row for every row a dataset inserts, changes or deletes while the
-// connection carries a user code, and the list of a record's history. Passwords (SIFRESI)
-// never reach a history row.
+// connection carries a user code, and the list of a record's history. Passwords never reach
+// a history row: SIFRESI is left out, a password parameter's value is shown as "*****".
 class RecordHistory
 {
 public:
@@ -33,6 +33,10 @@ public:
     // The dump and summary the row holds.
     static QString dump(const RecordChange &change);
     static QString summary(const RecordChange &change);
+
+    // A history text as the history list shows it: a password hash that a row written by an
+    // older version still holds becomes "*****".
+    static QString withoutHashes(const QString &text);
 
     // Points a list at the history of one record, newest first, read-only.
     static void showRecord(TDDSet &list, const QString &table, const QString &recordNo);

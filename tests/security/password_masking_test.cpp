@@ -117,6 +117,25 @@ TEST_P(PasswordParameterPostTest, TypedPasswordsArePostedAsHashes)
     EXPECT_EQ(r.params.ReadParam("Sistem", "Erisimleri izle", ""), "0");
 }
 
+// A default that is a password never reaches CONFIG in the clear, not even on the first read
+// that creates its row.
+TEST_P(PasswordParameterPostTest, APasswordDefaultIsStoredHashedFromItsFirstRead)
+{
+    RoutinesFixture r(*t);
+    const QString section = "Telefonla Komut";
+    const QString key = "Santralden İşlem İçin Şifre No";
+    const QString read = r.params.ReadParam(section, key, "41639072");
+    EXPECT_TRUE(PasswordHasher::isHash(read)) << read.toStdString();
+    EXPECT_TRUE(PasswordHasher::verify("41639072", read));
+    const QString stored
+        = t->scalar("SELECT VALUESTR FROM CONFIG WHERE KEYNAME=?", { key }).toString();
+    EXPECT_EQ(stored, read);
+    r.params.ClearParamCache();
+    EXPECT_EQ(r.params.ReadParam(section, key, "41639072"), stored) << "hashed once";
+    EXPECT_EQ(r.params.ReadParam(section, "Oda Temiz", "10"), "10") << "other defaults as given";
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM CONFIG WHERE VALUESTR='41639072'").toInt(), 0);
+}
+
 INSTANTIATE_ENGINES(PasswordParameterPostTest);
 
 } // namespace

@@ -167,6 +167,61 @@ TEST(RecordHistoryDumpTest, DumpAndSummaryRules)
     EXPECT_EQ(RecordHistory::summary(c).size(), 100);
 }
 
+// A parameter row that holds a password shows it masked, whatever the spelling of its key;
+// other rows and the user's password keep their rules.
+TEST(RecordHistoryDumpTest, APasswordParametersValueIsMasked)
+{
+    const struct
+    {
+        const char *table, *section, *key, *oldValue, *newValue;
+        const char *summary, *valueLine;
+    } cases[] = {
+        {"CONFIG", "Sistem", "Sistem Şifresi", "pbkdf2-sha256$1000$a$b", "pbkdf2-sha256$1000$c$d",
+         "BP : VALUESTR:*****->***** / ", "VALUESTR    : *****\t--> *****\r"},
+        {"CONFIG", "YETKILENDIRME", "KAPATMA SIFRESI", "", "pbkdf2-sha256$1000$c$d",
+         "BP : VALUESTR:->***** / ", "VALUESTR    : \t--> *****\r"},
+        {"CONFIG", "Telefonla Komut", "Santralden İşlem İçin Şifre No", "pbkdf2-sha256$1$a$b", "",
+         "BP : VALUESTR:*****-> / ", "VALUESTR    : *****\t--> \r"},
+        {"CONFIG", "Sistem", "Erisimleri izle", "0", "1", "BP : VALUESTR:0->1 / ",
+         "VALUESTR    : 0\t--> 1\r"},
+        {"BASKA", "Sistem", "Sistem Şifresi", "a", "b", "BP : VALUESTR:a->b / ",
+         "VALUESTR    : a\t--> b\r"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.key);
+        RecordChange change;
+        change.kind = RecordChange::Kind::Edit;
+        change.table = c.table;
+        const QString section = QString::fromUtf8(c.section), key = QString::fromUtf8(c.key);
+        change.fields = { { "SECTIONSTR", ColumnType::Text, section, section },
+            { "KEYNAME", ColumnType::Text, key, key },
+            { "VALUESTR", ColumnType::Text, QString(c.oldValue), QString(c.newValue) } };
+        EXPECT_EQ(RecordHistory::summary(change), QString::fromUtf8(c.summary));
+        EXPECT_TRUE(RecordHistory::dump(change).endsWith(QString::fromUtf8(c.valueLine)))
+            << RecordHistory::dump(change).toStdString();
+        change.kind = RecordChange::Kind::Delete;
+        EXPECT_FALSE(RecordHistory::dump(change).contains("pbkdf2"));
+    }
+}
+
+// Rows written by an older version may hold a hash; the history list shows it masked.
+TEST(RecordHistoryDumpTest, TheListHidesTheHashesOfOlderRows)
+{
+    const struct
+    {
+        const char *text, *shown;
+    } cases[] = {
+        {"BP : VALUESTR:pbkdf2-sha256$600000$ab+/=$cd=->pbkdf2-sha256$1000$x$y / ",
+         "BP : VALUESTR:*****->***** / "},
+        {"VALUESTR    : pbkdf2-sha256$60", "VALUESTR    : *****"}, // cut at the column's end
+        {"ADI         : Ali\r", "ADI         : Ali\r"},
+        {"pbkdf2 anlatımı", "pbkdf2 anlatımı"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RecordHistory::withoutHashes(QString::fromUtf8(c.text)),
+            QString::fromUtf8(c.shown));
+}
+
 INSTANTIATE_ENGINES(RecordHistoryTest);
 
 } // namespace

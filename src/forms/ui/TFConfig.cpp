@@ -4,8 +4,26 @@
 #include "data/TFSDM.h"
 #include "security/PasswordHasher.h"
 #include "security/PasswordParameters.h"
+#include "security/ui/PasswordColumn.h"
+#include "security/ui/PasswordEditor.h"
 
 #include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+QString cell(const TDDSet &set, int row, const char *field)
+{
+    return set.value(row, set.FieldIndex(QLatin1String(field))).toString();
+}
+
+bool isPasswordRow(const TDDSet &set, int row)
+{
+    return PasswordParameters::isPasswordParameter(
+        cell(set, row, "SECTIONSTR"), cell(set, row, "KEYNAME"));
+}
+
+} // namespace
 
 TFConfig::TFConfig(TFSDM &sdm, QWidget *parent) : TFStdDev(sdm, parent)
 {
@@ -23,7 +41,7 @@ TFConfig::TFConfig(TFSDM &sdm, QWidget *parent) : TFStdDev(sdm, parent)
     addRecordField(QStringLiteral("CONFIGID"), QStringLiteral("CONFIGID"), true);
     addRecordField(QStringLiteral("SECTIONSTR"), QStringLiteral("Bölüm"));
     addRecordField(QStringLiteral("KEYNAME"), QStringLiteral("Parametre Adı"));
-    addRecordField(QStringLiteral("VALUESTR"), QStringLiteral("Değeri"));
+    QLineEdit *value = addRecordField(QStringLiteral("VALUESTR"), QStringLiteral("Değeri"));
     // New rows belong to this program like every row the screen shows.
     tDBG().events.OnNewRecord = [this](TDDSet &set) {
         set.SetFieldValue(QStringLiteral("PROGNAME"), this->sdm().params().programName());
@@ -32,15 +50,22 @@ TFConfig::TFConfig(TFSDM &sdm, QWidget *parent) : TFStdDev(sdm, parent)
     tDBG().events.BeforePost = [](TDDSet &set) {
         return PasswordParameters::HashPasswordValue(set, PasswordHasher());
     };
-    // A password parameter holds a hash; neither it nor its length is shown.
+    // A password parameter holds a hash; neither it nor its length is shown, no editor of
+    // the list starts with it, and the record page's editor starts empty.
     setDisplayText([this](int row, const QString &field) -> std::optional<QString> {
-        if (field.compare(QLatin1String("VALUESTR"), Qt::CaseInsensitive) != 0)
+        if (field.compare(QLatin1String("VALUESTR"), Qt::CaseInsensitive) != 0
+            || !isPasswordRow(tDBG(), row))
             return std::nullopt;
+        return PasswordParameters::displayValue(cell(tDBG(), row, "SECTIONSTR"),
+            cell(tDBG(), row, "KEYNAME"), cell(tDBG(), row, "VALUESTR"));
+    });
+    tDBG().events.AfterOpen = [this](TDDSet &set) {
+        PasswordColumn::protect(DBG(), set.FieldIndex(QStringLiteral("VALUESTR")),
+            [&set](int row) { return isPasswordRow(set, row); });
+    };
+    PasswordEditor::attach(value, tDBG(), QStringLiteral("VALUESTR"), [this] {
         const TDDSet &set = tDBG();
-        const auto text = [&set, row](const char *name) {
-            return set.value(row, set.FieldIndex(QLatin1String(name))).toString();
-        };
-        return PasswordParameters::displayValue(text("SECTIONSTR"), text("KEYNAME"), text("VALUESTR"));
+        return set.Active() && set.RecordCount() > 0 && isPasswordRow(set, set.RecNo());
     });
     bottomLabel()->setText(sdm.DB().databaseLabel());
     bottomLabel()->setObjectName(QStringLiteral("LDatabase"));

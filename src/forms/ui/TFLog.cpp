@@ -26,6 +26,16 @@ TFLog::TFLog(TFSDM &sdm, QWidget *parent) : TFStdDev(sdm, parent)
         if (qstrcmp(c.field, "LOGID") && qstrcmp(c.field, "ISLEM") && qstrcmp(c.field, "KAYITNO"))
             addRecordField(QLatin1String(c.field), QString::fromUtf8(c.caption), true);
 
+    // Rows written before passwords were masked in the history may still hold a hash.
+    setDisplayText([this](int row, const QString &field) -> std::optional<QString> {
+        if (field.compare(QLatin1String("ICERIK1"), Qt::CaseInsensitive) != 0
+            && field.compare(QLatin1String("DEGISIKLIK"), Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+        const QString text = tDBG().value(row, tDBG().FieldIndex(field)).toString();
+        const QString shown = RecordHistory::withoutHashes(text);
+        return shown == text ? std::nullopt : std::optional<QString>(shown);
+    });
+
     auto *send = new QAction(QStringLiteral("SQL Rapor Tasarıma Gönder"), this);
     send->setObjectName(QStringLiteral("ASQLRaporTas"));
     connect(send, &QAction::triggered, this, &TFLog::sendSql);

@@ -6,6 +6,8 @@
 #include "security/PasswordHasher.h"
 #include "security/FormPermissions.h"
 #include "security/UserRecords.h"
+#include "security/ui/PasswordColumn.h"
+#include "security/ui/PasswordEditor.h"
 #include "security/ui/TFUserGrup.h"
 
 #include <QHBoxLayout>
@@ -27,6 +29,8 @@ TFUser::TFUser(TFSDM &sdm, QWidget *parent) : TFStdAdo(sdm, parent)
     set.eOrder = QStringLiteral("KODU");
     // New rows are users.
     set.events.OnNewRecord = [](TDDSet &s) { s.SetFieldValue(QStringLiteral("YGRUBU"), 0); };
+    // A user deleted here leaves no rights behind for a later user of the same code.
+    UserRecords::DeleteRightsWithRows(set, sdm.sql());
     // A typed password is stored as its salted hash, never in the clear.
     set.events.BeforePost = [](TDDSet &s) {
         return UserRecords::HashPasswordField(s, PasswordHasher());
@@ -77,9 +81,10 @@ void TFUser::open(TFSDM &sdm, QWidget *parent)
 void TFUser::beforePages()
 {
     TFStdAdo::beforePages();
-    // The record page shows that a password is set, never the stored value.
-    if (auto *password = qobject_cast<QLineEdit *>(recordEditor(kPassword)))
-        password->setEchoMode(QLineEdit::Password);
+    // Neither the list nor the record page ever holds the stored password in an editor;
+    // what is typed on the record page replaces it.
+    PasswordColumn::protect(DBG(), tDBG().FieldIndex(kPassword));
+    PasswordEditor::attach(qobject_cast<QLineEdit *>(recordEditor(kPassword)), tDBG(), kPassword);
 }
 
 void TFUser::openGroupRights()

@@ -6,6 +6,7 @@
 #include "forms/ui/StdGrid.h"
 #include "security/FormNameFile.h"
 #include "security/RightsMaintenance.h"
+#include "security/UserRecords.h"
 
 TFUserGrup::TFUserGrup(TFSDM &sdm, QWidget *parent)
     : TFStdDev(sdm, parent), m_rights(std::make_unique<TDDSet>(&sdm.DB(), sdm.ui()))
@@ -17,6 +18,8 @@ TFUserGrup::TFUserGrup(TFSDM &sdm, QWidget *parent)
     set.eFilter = QStringLiteral("YGRUBU<>0");
     set.eOrder = QStringLiteral("KODU");
     set.events.OnNewRecord = [](TDDSet &s) { s.SetFieldValue(QStringLiteral("YGRUBU"), 1); };
+    // A group deleted here leaves no rights behind for a later group of the same code.
+    UserRecords::DeleteRightsWithRows(set, sdm.sql());
     addColumn(QStringLiteral("KODU"), QStringLiteral("Grup Kodu"));
     addColumn(QStringLiteral("ADI"), QStringLiteral("Grup Adı"));
     addColumn(QStringLiteral("YETKISI"),
