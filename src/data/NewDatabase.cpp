@@ -45,6 +45,13 @@ Status createNewDatabase(const ConnectionSettings &settings)
         if (!f.open(QIODevice::WriteOnly))
             return Status::failure(QStringLiteral("Dosya yaratılamadı: %1 (%2)")
                                        .arg(target.absoluteFilePath(), f.errorString()));
+        // It will hold the users' password hashes: readable by its owner only, as
+        // Database.ini is, before anything is written into it.
+        if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            f.remove();
+            return Status::failure(QStringLiteral("Dosya yaratılamadı: %1 (%2)")
+                                       .arg(target.absoluteFilePath(), f.errorString()));
+        }
     }
     ConnectionSettings tempSettings = settings;
     tempSettings.filePath = temp;

@@ -48,6 +48,19 @@ TEST(NewDatabaseTest, AFileGetsTheWholeSchemaAndAnExistingFileIsLeftAlone)
     EXPECT_EQ(QDir(dir.filePath("DB")).entryList(QDir::Files), QStringList{"Yeni.db"});
 }
 
+// The file holds the users' password hashes, like Database.ini holds the server's password.
+TEST(NewDatabaseTest, ANewFileIsReadableByItsOwnerOnly)
+{
+    QTemporaryDir dir;
+    ConnectionSettings s;
+    s.filePath = dir.filePath("Yeni.db");
+    ASSERT_TRUE(createNewDatabase(s));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(s.filePath) & others, QFile::Permissions());
+    EXPECT_TRUE(QFile::permissions(s.filePath) & QFile::ReadOwner);
+}
+
 TEST(NewDatabaseTest, AFolderThatCannotBeMadeLeavesNothingBehind)
 {
     QTemporaryDir dir;
