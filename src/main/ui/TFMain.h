@@ -124,5 +124,8 @@ private:
     QHash<QString, QAction *> m_actions;
     bool m_started = false;
     bool m_closing = false;
+    // The login dialog was left without a login: the program ends without the closing
+    // password.
+    bool m_loginLeft = false;
     QWidget *m_firstRunNote = nullptr;
 };

@@ -158,8 +158,13 @@ void TFMain::updateReportMenus()
 
 void TFMain::loginCommand()
 {
-    if (TFLogin::run(m_services.login, m_sdm.messages(), this) == TFLogin::Outcome::EndProgram)
-        close(); // still behind the closing password
+    if (TFLogin::run(m_services.login, m_sdm.messages(), this) != TFLogin::Outcome::EndProgram)
+        return;
+    // Leaving the login dialog ends the program, closing password or not; only a screen
+    // with an unsaved record may still keep it open.
+    m_loginLeft = true;
+    if (!close())
+        m_loginLeft = false;
 }
 
 void TFMain::changePassword()

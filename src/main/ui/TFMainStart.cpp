@@ -115,7 +115,7 @@ void TFMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!askClosing()) {
+    if (!m_loginLeft && !askClosing()) {
         event->ignore();
         return;
     }
