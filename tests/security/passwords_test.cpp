@@ -255,6 +255,8 @@ TEST_P(PasswordChangeTest, NoPasswordIsReadableAfterwards)
     // Statements a user wrote himself, one of them failing into the error log.
     EXPECT_TRUE(r->sql.RunSQL("UPDATE [USER] SET SIFRESI='ELLE' WHERE KODU='YOK'"));
     EXPECT_FALSE(r->sql.RunSQL("UPDATE [USER] SET SIFRESI='HATALI' WHERE YOKALAN=1"));
+    EXPECT_EQ(r->sql.SQLLookup("SELECT KODU FROM [USER] WHERE SIFRESI='SORULAN7' AND YOKALAN=1"),
+        "");
 
     // The passwords kept as parameters: the parameter table's post and the dialogs.
     TDDSet config(&t->db(), &t->ui());
@@ -275,7 +277,7 @@ TEST_P(PasswordChangeTest, NoPasswordIsReadableAfterwards)
     EXPECT_TRUE(r->sql.RunSQL("UPDATE CONFIG SET VALUESTR='ELLE2' WHERE KEYNAME='Yok Şifresi'"));
 
     const QStringList secrets = { "DUZSIFRE", "SIRRIM", "YAZILAN", "DEGISEN", "ELLE", "HATALI",
-        "SISTEMSIFRE", "RAPORSIFRE" };
+        "SISTEMSIFRE", "RAPORSIFRE", "SORULAN7" };
     QStringList written = traced;
     ASSERT_FALSE(traced.isEmpty());
     ASSERT_FALSE(QDir(t->homePath() + "/Actions").entryList({ "SQL*" }).isEmpty())
