@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringConverter>
 
@@ -17,9 +18,78 @@ ReportWorkbench::ReportWorkbench(TFSDM &sdm)
     m_query.eNotClrCT = true;
 }
 
+namespace {
+
+// The text of PostgreSQL's Unicode-escaped names and strings (U&"\0055SER", with an
+// escape character of its own after UESCAPE), so that the refusal below sees the name the
+// server will see. Anything else stays as written.
+QString unicodeEscapesDecoded(const QString &sql)
+{
+    static const QRegularExpression escapeClause(
+        QStringLiteral("\\G(?:\\s|/\\*.*?\\*/|--[^\\n]*\\n)*UESCAPE\\s*'(.)'"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QString out;
+    out.reserve(sql.size());
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n) {
+        const bool prefix = i + 2 < n && sql.at(i).toUpper() == QLatin1Char('U')
+            && sql.at(i + 1) == QLatin1Char('&')
+            && (sql.at(i + 2) == QLatin1Char('"') || sql.at(i + 2) == QLatin1Char('\''));
+        if (!prefix) {
+            out += sql.at(i++);
+            continue;
+        }
+        const QChar quote = sql.at(i + 2);
+        QString body;
+        qsizetype j = i + 3;
+        for (; j < n; ++j) {
+            if (sql.at(j) != quote) {
+                body += sql.at(j);
+            } else if (j + 1 < n && sql.at(j + 1) == quote) {
+                body += quote;
+                ++j;
+            } else {
+                break;
+            }
+        }
+        const qsizetype end = qMin(j + 1, n);
+        QChar escape = QLatin1Char('\\');
+        const QRegularExpressionMatch clause = escapeClause.match(sql, end);
+        if (clause.hasMatch())
+            escape = clause.captured(1).at(0);
+        QString decoded;
+        for (qsizetype k = 0; k < body.size(); ++k) {
+            if (body.at(k) != escape) {
+                decoded += body.at(k);
+                continue;
+            }
+            const bool wide = k + 1 < body.size() && body.at(k + 1) == QLatin1Char('+');
+            const qsizetype digits = wide ? 6 : 4;
+            bool ok = false;
+            const uint code = body.mid(k + (wide ? 2 : 1), digits).toUInt(&ok, 16);
+            if (ok && body.mid(k + (wide ? 2 : 1), digits).size() == digits) {
+                const char32_t c = char32_t(code);
+                decoded += QString::fromUcs4(&c, 1);
+                k += (wide ? 1 : 0) + digits;
+            } else {
+                decoded += escape; // a doubled escape character stands for itself
+                if (k + 1 < body.size() && body.at(k + 1) == escape)
+                    ++k;
+            }
+        }
+        out += quote + decoded + quote;
+        i = end;
+    }
+    return out;
+}
+
+} // namespace
+
 bool ReportWorkbench::isForbidden(const QString &sql)
 {
-    const QString s = sql.toUpper();
+    // A quoted name is caught as written ("user", [USER]); an escaped one once decoded.
+    const QString s = unicodeEscapesDecoded(sql).toUpper();
     const auto has = [&s](const char *word) { return s.contains(QLatin1String(word)); };
     return has("USER") || has("CONFIG")
            || (has("FOLYOISL") && (has("DELETE") || has("UPDATE")));

@@ -23,8 +23,9 @@ public:
     TDDSet &query() { return m_query; }
     void closeQuery() { m_query.Close(); }
 
-    // Statements on these tables are refused: any naming USER or CONFIG, and a DELETE or
-    // UPDATE naming FOLYOISL (the hotel's folio transactions).
+    // Statements on these tables are refused: any naming USER or CONFIG, however quoted or
+    // Unicode-escaped, and a DELETE or UPDATE naming FOLYOISL (the hotel's folio
+    // transactions).
     static bool isForbidden(const QString &sql);
     static QString forbiddenText() { return QStringLiteral("Bu tablolarla bu islemler yapilamaz"); }
 

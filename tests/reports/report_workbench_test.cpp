@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,18 @@ TEST(ReportWorkbenchRulesTest, StatementsOnTheUsersTheSettingsAndFolioDeletesAre
         {"SELECT * FROM FOLYOISL", false},
         {"DELETE FROM SANTRAL WHERE KONTUR=0", false},
         {"SELECT ICHAT, SUM(FIYAT) FROM SANTRAL GROUP BY ICHAT", false},
+        // Quoted and escaped spellings of the names.
+        {"SELECT * FROM \"user\"", true},
+        {"SELECT * FROM `User`", true},
+        {"SELECT * FROM public.\"config\"", true},
+        {"SELECT * FROM U&\"\\0075ser\"", true},
+        {"SELECT * FROM u&\"\\0063\\006F\\006E\\0066\\0069\\0067\"", true},
+        {"SELECT * FROM U&\"\\+000075\\+000073er\"", true},
+        {"SELECT * FROM U&\"!0075ser\" UESCAPE '!'", true},
+        {"SELECT * FROM U&\"!0075ser\" /* x */ UESCAPE\n'!'", true},
+        {"SELECT U&'\\0055SER' FROM ICHAT", true},
+        {"SELECT U&'d\\0061t\\+000061' FROM ICHAT", false},
+        {"SELECT U&\"\\\\0075\" FROM ICHAT", false}, // a doubled escape is a backslash
     };
     for (const auto &c : cases)
         EXPECT_EQ(ReportWorkbench::isForbidden(c.sql), c.refused) << c.sql;
@@ -144,6 +158,31 @@ TEST_P(ReportWorkbenchTest, ARefusedOrFailingStatementChangesNothingAndSaysWhy)
     EXPECT_FALSE(w.query().Active());
     EXPECT_FALSE(w.run("UPDATE NOSUCHTABLE SET A=1"));
     EXPECT_FALSE(w.run("   "));
+}
+
+// Every spelling the engine takes for the user table is refused before it runs.
+TEST_P(ReportWorkbenchTest, QuotedAndEscapedNamesOfTheUserTableAreRefused)
+{
+    t->exec("INSERT INTO [USER] (KODU,SIFRESI) VALUES ('ALI','gizli')");
+    const bool server = GetParam() == Dialect::Engine::Postgres;
+    const QStringList spellings = server
+        ? QStringList { "SELECT SIFRESI FROM \"user\"", "SELECT SIFRESI FROM public.\"user\"",
+            "SELECT SIFRESI FROM U&\"\\0075ser\"",
+            "SELECT SIFRESI FROM U&\"!0075!0073er\" UESCAPE '!'",
+            "SELECT VALUESTR FROM U&\"\\+000063onfig\"" }
+        : QStringList { "SELECT SIFRESI FROM \"user\"", "SELECT SIFRESI FROM [User]",
+            "SELECT SIFRESI FROM `USER`", "SELECT VALUESTR FROM \"Config\"" };
+    ReportWorkbench w(*sdm);
+    for (const QString &sql : spellings) {
+        SCOPED_TRACE(sql.toStdString());
+        // The spelling does reach the table on this engine.
+        QSqlQuery direct(t->db().database());
+        ASSERT_TRUE(direct.exec(sql)) << direct.lastError().text().toStdString();
+        const Result<ReportWorkbench::Outcome> refused = w.run(sql);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error(), ReportWorkbench::forbiddenText());
+        EXPECT_FALSE(w.query().Active());
+    }
 }
 
 TEST_P(ReportWorkbenchTest, AQueryIsStoppedAfterTheReportTimeout)
