@@ -28,6 +28,9 @@ constexpr qint64 kAnnounceMs = 1000;
 // as long is taken for gone (killed, or its machine lost).
 constexpr int kHeartbeatMs = 30000;
 constexpr qint64 kAliveSeconds = 3 * kHeartbeatMs / 1000;
+// The beat, and the mark of a clean stop, wait this long at most for another program's
+// lock: capture never waits on them, and a beat missed is taken at the next.
+constexpr int kBeatLockWaitMs = 50;
 
 QString queryError(const QSqlQuery &q)
 {
@@ -59,6 +62,9 @@ LineStore::~LineStore()
     // and the mark then fades by itself.
     if (m_owner.isEmpty() || !m_refusal.isEmpty() || m_outage || !m_db.database().isOpen())
         return;
+    Transaction stop(m_db, kBeatLockWaitMs);
+    if (!stop.begun())
+        return;
     const QString sql = m_db.dialect().translate(
         QStringLiteral("UPDATE [%1] SET [CANLI] = 0 WHERE [ISTASYON] = ? AND [SAHIP] = ?")
             .arg(kSequenceTable));
@@ -66,7 +72,8 @@ LineStore::~LineStore()
     if (q.prepare(sql)) {
         q.addBindValue(m_station);
         q.addBindValue(m_owner);
-        q.exec();
+        if (q.exec())
+            stop.commit();
     }
 }
 
@@ -243,6 +250,9 @@ void LineStore::heartbeat()
     // Said between lines only; a failure to reach the database is the line work's to tell.
     if (m_draining || m_owner.isEmpty() || !m_refusal.isEmpty() || m_outage)
         return;
+    Transaction beat(m_db, kBeatLockWaitMs);
+    if (!beat.begun())
+        return; // another program holds the lock now; the next beat tries again
     const QString sql = m_db.dialect().translate(
         QStringLiteral("UPDATE [%1] SET [CANLI] = ? WHERE [ISTASYON] = ? AND [SAHIP] = ?")
             .arg(kSequenceTable));
@@ -252,8 +262,13 @@ void LineStore::heartbeat()
     q.addBindValue(QDateTime::currentSecsSinceEpoch());
     q.addBindValue(m_station);
     q.addBindValue(m_owner);
-    if (!q.exec() || q.numRowsAffected() == 1)
+    if (!q.exec())
         return;
+    if (q.numRowsAffected() == 1) {
+        beat.commit();
+        return;
+    }
+    beat.rollback();
     const Result<StationRow> row = readStation();
     if (row && row->exists && row->owner != m_owner)
         refuse(takenBy(row->owner));
