@@ -119,7 +119,12 @@ QString ParamStore::ReadParam(const QString &section, const QString &key,
         ins.addBindValue(sect);
         ins.addBindValue(k);
         ins.addBindValue(result.left(kConfigWidth));
-        if (!ins.exec())
+        // The default is written for the site to see; it is no reason to wait for another
+        // program's lock, as the line pass reads its parameters while lines arrive.
+        const int wait = m_db->setLockWait(0);
+        const bool written = ins.exec();
+        m_db->setLockWait(wait);
+        if (!written)
             status(QStringLiteral("Config tablosuna yazilamadi: ") + ins.lastError().text());
     }
     if (!m_cache.contains(name))

@@ -230,44 +230,14 @@ ErrorKind TVarneloDB::takeFailure()
     return std::exchange(m_failure, ErrorKind::None);
 }
 
-void TVarneloDB::setLockWait(int milliseconds)
+int TVarneloDB::setLockWait(int milliseconds)
 {
+    const int before = m_lockWaitMs;
     const int wait = milliseconds < 0 ? kLockWaitMs : milliseconds;
     if (wait == m_lockWaitMs)
-        return;
+        return before;
     m_lockWaitMs = wait;
     if (m_settings.engine == Dialect::Engine::Sqlite && isOpen())
         QSqlQuery(database()).exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(wait));
-}
-
-bool TVarneloDB::isOutage(const QString &driverText)
-{
-    const QString text = driverText.toLower();
-    for (const char *sign : {"database is locked", "database table is locked", "sqlite_busy",
-                             "server closed the connection", "no connection to the server",
-                             "terminating connection", "connection to server",
-                             "could not connect", "connection refused", "ssl syscall",
-                             "veritabanı sunucusuna bağlanılamadı",
-                             "veritabanı dosyası açılamadı", "veritabanı dosyası bulunamadı",
-                             "işlem sırasında koptu",
-                             "the database system is"})
-        if (text.contains(QString::fromUtf8(sign)))
-            return true;
-    return false;
-}
-
-bool TVarneloDB::answers()
-{
-    if (!isOpen())
-        return false;
-    QSqlQuery probe(database());
-    if (probe.exec(QStringLiteral("SELECT 1")))
-        return true;
-    const QSqlError error = probe.lastError();
-    probe = QSqlQuery();
-    if (kindOf(error) == ErrorKind::Outage) {
-        close();
-        return false;
-    }
-    return true;
+    return before;
 }

@@ -89,15 +89,11 @@ public:
     void noteFailure(ErrorKind kind);
     ErrorKind takeFailure();
 
-    // Earlier tests of a failure by its text and by a probe statement; the line store no
-    // longer decides by them.
-    static bool isOutage(const QString &driverText);
-    bool answers();
-
     // How long a statement waits for another connection's lock before it fails as busy;
     // the connection's own wait (10 s) when negative. On SQLite it is the busy timeout; the
     // server's lock wait is set per transaction (Transaction).
-    void setLockWait(int milliseconds);
+    // Returns the wait that was set before.
+    int setLockWait(int milliseconds);
     static constexpr int kLockWaitMs = 10000;
 
     // The file name for a SQLite database; "No Database Selected" when none is set.

@@ -39,7 +39,7 @@ QString unwritable(const QString &folder)
 
 } // namespace
 
-LineSpool::LineSpool(QString folder, const QString &station)
+LineSpool::LineSpool(QString folder, const QString &station) : m_station(station)
 {
     const QString base = QDir(folder).filePath(fileNameOf(station));
     m_file.setFileName(base + QStringLiteral(".spool"));
@@ -146,11 +146,13 @@ Status LineSpool::readExisting()
         bool ok = false;
         Entry e;
         e.number = parts.value(0).toLongLong(&ok);
-        if (!ok || parts.size() != 3)
+        if (!ok || (parts.size() != 3 && parts.size() != 5))
             continue;
         e.store = parts.at(1).contains(QLatin1Char('S'));
         e.phoneCommand = parts.at(1).contains(QLatin1Char('P'));
         e.line = unescape(parts.at(2));
+        if (parts.size() == 5)
+            e.origin = {unescape(parts.at(3)), parts.at(4).toLongLong()};
         m_lastNumber = std::max(m_lastNumber, e.number);
         m_pending.append(e);
     }
@@ -186,6 +188,12 @@ bool LineSpool::writeAll(const QByteArray &bytes)
 
 Result<qint64> LineSpool::append(bool store, bool phoneCommand, const QString &line)
 {
+    return append(store, phoneCommand, line, Origin());
+}
+
+Result<qint64> LineSpool::append(bool store, bool phoneCommand, const QString &line,
+                                 const Origin &origin)
+{
     if (!m_file.isOpen())
         return Result<qint64>::failure(QStringLiteral("Bekleyen satırlar dosyası açık değil"));
     Entry e;
@@ -193,12 +201,16 @@ Result<qint64> LineSpool::append(bool store, bool phoneCommand, const QString &l
     e.store = store;
     e.phoneCommand = phoneCommand;
     e.line = line;
+    e.origin = origin;
     QByteArray record = QByteArray::number(e.number) + '\t';
     if (store)
         record += 'S';
     if (phoneCommand)
         record += 'P';
-    record += '\t' + escape(line).toUtf8() + '\n';
+    record += '\t' + escape(line).toUtf8();
+    if (origin.isSet())
+        record += '\t' + escape(origin.station).toUtf8() + '\t' + QByteArray::number(origin.number);
+    record += '\n';
     // One write of the whole record: a killed process leaves it whole or not at all.
     if (!writeAll(record))
         return Result<qint64>::failure(QStringLiteral("Bekleyen satırlar dosyasına yazılamadı: %1")
@@ -224,24 +236,48 @@ void LineSpool::done(int count)
 
 Status LineSpool::reject(const Entry &entry, const QString &reason, const QDateTime &when)
 {
+    m_rejectionStart = -1;
+    const Origin origin = entry.origin.isSet() ? entry.origin : Origin{m_station, entry.number};
     QFile out(m_rejectedPath);
+    // Killed between this write and its commit, the line was tried again at the restart.
+    if (out.open(QIODevice::ReadOnly)) {
+        for (const Entry &kept : rejectedLines(out.readAll()))
+            if (kept.origin.number == origin.number && kept.origin.station == origin.station)
+                return {};
+        out.close();
+    }
     const bool fresh = !out.exists() || out.size() == 0;
     if (!out.open(QIODevice::WriteOnly | QIODevice::Append))
         return Status::failure(QStringLiteral("Reddedilen satırlar dosyasına yazılamadı: %1 (%2)")
                                    .arg(m_rejectedPath, out.errorString()));
+    const qint64 start = out.size();
     QByteArray record;
     if (fresh)
         record += kRejectedHeader + '\n';
     QString why = reason;
     why.replace(QLatin1Char('\t'), QLatin1Char(' '));
     record += (when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\t')
-               + escape(why.simplified()) + QLatin1Char('\t') + escape(entry.line))
+               + escape(why.simplified()) + QLatin1Char('\t') + escape(entry.line)
+               + QLatin1Char('\t') + escape(origin.station) + QLatin1Char('\t')
+               + QString::number(origin.number))
                   .toUtf8()
               + '\n';
-    if (out.write(record) != record.size() || !out.flush() || ::fdatasync(out.handle()) != 0)
+    if (out.write(record) != record.size() || !out.flush() || ::fdatasync(out.handle()) != 0) {
+        const QString error = out.errorString();
+        out.close();
+        QFile::resize(m_rejectedPath, start); // no torn record for a feed to misread
         return Status::failure(QStringLiteral("Reddedilen satırlar dosyasına yazılamadı: %1 (%2)")
-                                   .arg(m_rejectedPath, out.errorString()));
+                                   .arg(m_rejectedPath, error));
+    }
+    m_rejectionStart = start;
     return {};
+}
+
+void LineSpool::withdrawRejection()
+{
+    if (m_rejectionStart >= 0)
+        QFile::resize(m_rejectedPath, m_rejectionStart);
+    m_rejectionStart = -1;
 }
 
 QByteArray LineSpool::rejectedHeader()
@@ -249,15 +285,21 @@ QByteArray LineSpool::rejectedHeader()
     return kRejectedHeader;
 }
 
-QStringList LineSpool::rejectedLines(const QByteArray &text)
+QList<LineSpool::Entry> LineSpool::rejectedLines(const QByteArray &text)
 {
-    QStringList lines;
+    QList<Entry> lines;
     for (const QByteArray &raw : text.split('\n')) {
         if (raw.isEmpty() || raw.startsWith('#'))
             continue;
         const QStringList parts = QString::fromUtf8(raw).split(QLatin1Char('\t'));
-        if (parts.size() == 3)
-            lines << unescape(parts.at(2));
+        if (parts.size() != 3 && parts.size() != 5)
+            continue;
+        Entry e;
+        e.store = true;
+        e.line = unescape(parts.at(2));
+        if (parts.size() == 5)
+            e.origin = {unescape(parts.at(3)), parts.at(4).toLongLong()};
+        lines << e;
     }
     return lines;
 }

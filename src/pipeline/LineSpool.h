@@ -20,19 +20,31 @@
 // and backslashes of the line written as \t, \n, \r and \\, and a header "#<number>" that
 // keeps the last number handed out while the file is empty. A last entry without its line
 // break (the machine stopped during the write) was never acknowledged and is ignored.
+// An entry of a line fed again from a rejected-lines file ends with "TAB <station> TAB
+// <number>", where the line was first numbered.
 // The rejected-lines file beside it keeps the lines the database refused for a reason of
-// their own (a wrong column definition), one per line: "<time> TAB <reason> TAB <line>".
+// their own (a wrong column definition), one per line: "<time> TAB <reason> TAB <line> TAB
+// <station> TAB <number>"; a line is written there once, under the workstation and number
+// it was first kept with (files of earlier versions lack the last two).
 // The owner file beside it keeps the token of the last run that took the workstation's
 // numbers, so that the next run knows the numbers that run claimed for its own.
 class LineSpool
 {
 public:
+    // Where a line fed again from a rejected-lines file was first kept.
+    struct Origin
+    {
+        QString station;
+        qint64 number = 0; // 0: none, the line is new
+        bool isSet() const { return number > 0; }
+    };
     struct Entry
     {
         qint64 number = 0;
         bool store = false;        // the line is to be stored as a call
         bool phoneCommand = false; // the line is to be offered to the telephone commands
         QString line;
+        Origin origin;
     };
 
     // folder: the spool folder of the home; station: the workstation's name.
@@ -52,7 +64,6 @@ public:
     // Keeps this run's token, on the disk, before the run claims any number under it.
     Status recordOwner(const QString &owner);
 
-
     // Forgets the entries read at open that the database already holds, and makes sure
     // new numbers start above storedUpTo.
     void forgetStoredUpTo(qint64 storedUpTo);
@@ -60,6 +71,8 @@ public:
     // Writes a new entry at the end, with the next number; the write has reached the
     // operating system (a killed process keeps it) but not necessarily the disk.
     Result<qint64> append(bool store, bool phoneCommand, const QString &line);
+    Result<qint64> append(bool store, bool phoneCommand, const QString &line,
+                          const Origin &origin);
     // Forces every entry to the disk, so that a lost machine keeps them too.
     bool sync();
 
@@ -77,8 +90,14 @@ public:
     qint64 lastNumber() const { return m_lastNumber; }
 
     // Keeps a line the database refused, with the reason, for an administrator to feed
-    // again once the definitions are mended.
+    // again once the definitions are mended. A line already there (under its origin, else
+    // this workstation and its number) is not written again.
     Status reject(const Entry &entry, const QString &reason, const QDateTime &when);
+    // Takes the last rejection back out of the file: the transaction that marked the line
+    // done failed, so the line stays in the spool alone.
+    void withdrawRejection();
+    // The last rejection stays: its transaction is committed.
+    void keepRejection() { m_rejectionStart = -1; }
 
     QString path() const { return m_file.fileName(); }
     // The oldest number whose work is not yet done here: the first waiting entry's, else
@@ -91,8 +110,8 @@ public:
 
     // The first line of a rejected-lines file, by which a feed knows one.
     static QByteArray rejectedHeader();
-    // The call lines of a rejected-lines file's text.
-    static QStringList rejectedLines(const QByteArray &text);
+    // The call lines of a rejected-lines file's text, to be stored, each with its origin.
+    static QList<Entry> rejectedLines(const QByteArray &text);
 
     static QString escape(const QString &line);
     static QString unescape(const QString &text);
@@ -104,6 +123,8 @@ private:
 
     QFile m_file;
     QString m_rejectedPath;
+    QString m_station;
+    qint64 m_rejectionStart = -1;
     QString m_ownerPath;
     QString m_lastOwner;
     bool m_fresh = false;

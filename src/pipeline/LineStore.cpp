@@ -15,6 +15,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 const QString LineStore::kSequenceTable = QStringLiteral("SATIRSIRA");
 
 namespace {
@@ -31,6 +33,9 @@ constexpr qint64 kAliveSeconds = 3 * kHeartbeatMs / 1000;
 // The beat, and the mark of a clean stop, wait this long at most for another program's
 // lock: capture never waits on them, and a beat missed is taken at the next.
 constexpr int kBeatLockWaitMs = 50;
+// How long a line's transaction waits for another program's lock before the lines are left
+// to the retry timer: the port is read on the same thread, and must not wait with them.
+constexpr int kLineLockWaitMs = 50;
 
 QString queryError(const QSqlQuery &q)
 {
@@ -50,7 +55,7 @@ LineStore::LineStore(TFSDM &sdm, FieldExtractor &fields, CallStore &store,
       m_commands(commands)
 {
     m_retry.setInterval(kRetryMs);
-    connect(&m_retry, &QTimer::timeout, this, &LineStore::process);
+    connect(&m_retry, &QTimer::timeout, this, &LineStore::retry);
     m_heartbeat.setInterval(kHeartbeatMs);
     connect(&m_heartbeat, &QTimer::timeout, this, &LineStore::heartbeat);
 }
@@ -303,15 +308,26 @@ Status LineStore::keep(const QString &line, bool store, bool phoneCommand)
     return {};
 }
 
-void LineStore::refeed(const QStringList &lines)
+void LineStore::refeed(const QList<LineSpool::Entry> &lines)
 {
-    for (const QString &line : lines) {
-        if (Status s = keep(line, true, false); !s) {
-            status(s.error());
+    for (const LineSpool::Entry &line : lines) {
+        // Kept with its origin: a line whose work is done under it is not done again.
+        const Result<qint64> kept =
+            m_spool ? m_spool->append(true, false, line.line, line.origin)
+                    : Result<qint64>::failure(QStringLiteral("Bekleyen satırlar dosyası açık değil"));
+        if (!kept) {
+            status(kept.error());
             return;
         }
         process();
     }
+}
+
+void LineStore::retry()
+{
+    m_retrying = true;
+    process();
+    m_retrying = false;
 }
 
 void LineStore::process()
@@ -320,6 +336,14 @@ void LineStore::process()
     // with whatever was added meanwhile.
     if (!m_spool || m_draining || !m_refusal.isEmpty())
         return;
+    // Once the database was found unable to take lines, a pass only keeps its own: trying
+    // them at every pass would hold the port's reading up each time. The timer tries them.
+    if (m_outage && !m_retrying && m_retry.isActive()) {
+        if (!m_spool->sync())
+            status(QStringLiteral("Bekleyen satırlar diske yazılamadı: ") + m_spool->path());
+        announce();
+        return;
+    }
     // Declared first, so it ends last: its boxes come after the commit.
     const Messages::BoxHold boxesAfterCommit(m_sdm.messages());
     m_draining = true;
@@ -353,11 +377,12 @@ int LineStore::doGroup(QString *why)
     // rather than one per line. The group is all or nothing, as a single line is; it is
     // bounded so that the write lock other workstations wait for is held briefly.
     constexpr int kGroupLines = 200;
-    Transaction group(m_db);
+    Transaction group(m_db, kLineLockWaitMs);
     if (!group.begun()) {
         *why = group.error();
-        // The next try connects afresh rather than reuse a handle that failed to begin.
-        if (group.outermost())
+        // The next try connects afresh rather than reuse a handle that failed to begin; a
+        // lock held elsewhere is no fault of the handle.
+        if (group.outermost() && group.kind() != ErrorKind::Busy)
             m_db.close();
         return -1;
     }
@@ -381,15 +406,57 @@ int LineStore::doGroup(QString *why)
         }
     }
     if (Status s = group.commit(); !s) {
+        // The refused line stays in the spool, so it must not be in the rejected file too.
+        m_spool->withdrawRejection();
         *why = s.error();
         return -1;
     }
+    m_spool->keepRejection();
     return done;
 }
 
-bool LineStore::lost(const QString &error)
+QString LineStore::originKey(const LineSpool::Origin &origin)
 {
-    return TVarneloDB::isOutage(error) || !m_db.answers();
+    // The workstation's own row is keyed by its bare name; the number comes first so that a
+    // long name loses its end, not the number.
+    return QStringLiteral("%1#%2").arg(origin.number).arg(origin.station).left(50);
+}
+
+Status LineStore::claimOrigin(const LineSpool::Entry &entry, bool *first)
+{
+    *first = true;
+    if (!entry.origin.isSet())
+        return {};
+    // A refusal left the origin's mark at 0; a line stored under it set the mark, and a line
+    // without a mark was stored when it first came (it was refused only in a failed try).
+    const QString sql = m_db.dialect().translate(
+        QStringLiteral("UPDATE [%1] SET [SIRANO] = ? WHERE [ISTASYON] = ? AND [SIRANO] = 0")
+            .arg(kSequenceTable));
+    m_db.willExecute(sql);
+    bool prepared;
+    const std::shared_ptr<QSqlQuery> q = m_db.prepared(sql, &prepared);
+    q->addBindValue(entry.number);
+    q->addBindValue(originKey(entry.origin));
+    if (!prepared || !q->exec())
+        return m_db.failure(q->lastError());
+    *first = q->numRowsAffected() == 1;
+    return {};
+}
+
+Status LineStore::markRefused(const LineSpool::Entry &entry)
+{
+    if (entry.origin.isSet())
+        return {}; // marked when first refused; the mark is still 0
+    const QString sql = m_db.dialect().translate(
+        QStringLiteral("INSERT INTO [%1] ([ISTASYON], [SIRANO]) VALUES (?, 0)")
+            .arg(kSequenceTable));
+    m_db.willExecute(sql);
+    bool prepared;
+    const std::shared_ptr<QSqlQuery> q = m_db.prepared(sql, &prepared);
+    q->addBindValue(originKey({m_station, entry.number}));
+    if (!prepared || !q->exec())
+        return m_db.failure(q->lastError());
+    return {};
 }
 
 bool LineStore::claim(const LineSpool::Entry &entry, bool *alreadyDone, QString *why)
@@ -453,15 +520,18 @@ LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, QString *why
         return Outcome::Done; // done before a crash; rolled back here as there is nothing to do
 
     if (entry.phoneCommand) {
+        m_db.takeFailure();
         Transaction part(m_db);
         m_fields.setCurrentLine(entry.line);
         // A failed statement was reported by the executor; what the command did is undone
-        // and the line goes on, unless the database itself went away.
+        // and the line goes on, unless the database cannot work now: the kind its driver
+        // gave says so.
         if (!part.begun() || !m_commands.HandlePhoneCommand()) {
             part.rollback();
-            if (lost(part.error())) {
-                *why = part.error().isEmpty() ? QStringLiteral("Veritabanı bağlantısı koptu")
-                                              : part.error();
+            if (waitsForDatabase(std::max(part.kind(), m_db.takeFailure()))) {
+                *why = part.error().isEmpty()
+                           ? QStringLiteral("Veritabanı telefon komutunu şu an yapamıyor")
+                           : part.error();
                 return Outcome::Waiting;
             }
         } else if (Status s = part.commit(); !s) {
@@ -472,10 +542,18 @@ LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, QString *why
 
     QString refused;
     if (entry.store) {
+        m_db.takeFailure();
         Transaction part(m_db);
-        m_fields.setCurrentLine(entry.line);
-        const Status stored = part.begun() ? m_store.StoreCall() : Status::failure(part.error());
-        if (stored || m_store.rowWritten()) {
+        bool first = true;
+        Status stored = part.begun() ? claimOrigin(entry, &first)
+                                     : Status::failure(part.error(), part.kind());
+        bool written = false;
+        if (stored && first) {
+            m_fields.setCurrentLine(entry.line);
+            stored = m_store.StoreCall();
+            written = m_store.rowWritten();
+        }
+        if (stored || written) {
             // A failed folio posting undid only itself: the call stays, unposted.
             if (Status s = part.commit(); !s) {
                 *why = s.error();
@@ -483,9 +561,13 @@ LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, QString *why
             }
             if (!stored)
                 status(stored.error());
+            else if (!first)
+                status(QStringLiteral("Satır daha önce yazılmış, yeniden yazılmadı: ")
+                       + entry.line);
         } else {
             part.rollback();
-            if (lost(stored.error())) {
+            // A full disk, a damaged file, a lock, a lost server say nothing about the line.
+            if (waitsForDatabase(std::max(stored.kind(), m_db.takeFailure()))) {
                 *why = stored.error();
                 return Outcome::Waiting;
             }
@@ -493,12 +575,17 @@ LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, QString *why
         }
     }
     if (!refused.isEmpty()) {
+        if (Status s = markRefused(entry); !s) {
+            *why = s.error();
+            return Outcome::Waiting;
+        }
         if (Status s = m_spool->reject(entry, refused, m_sdm.clock()()); !s) {
             *why = s.error();
             return Outcome::Waiting;
         }
     }
     if (Status s = line.commit(); !s) {
+        m_spool->withdrawRejection();
         *why = s.error();
         return Outcome::Waiting;
     }

@@ -32,16 +32,28 @@ class TVarneloDB;
 //    number in SATIRSIRA, the table that keeps per workstation (ISTASYON) the highest line
 //    number done (SIRANO). The claim only succeeds while the stored number is below the
 //    line's, so a line whose number is already there was done and is not done again.
-// 3. Committed, the entry leaves the spool. When the database cannot be reached or stays
-//    locked, the transaction is rolled back, the entry stays in the spool, forced to disk,
-//    and this line and every later one wait there in arrival order; they are tried again
-//    at every pass and on a timer, and the status bar and the port label count them.
-// 4. A line the database refuses for a reason of its own (a conversion error from a wrong
-//    column definition) goes to the rejected-lines file with the reason; its number is
-//    claimed all the same, so it does not block the lines behind it.
-// 5. At start the spool of the last run is read; entries at or below the stored number
+// 3. Committed, the entry leaves the spool. Whether a failure is the line's or the
+//    database's is decided by its kind (DbError, from the driver's codes): a lock held
+//    elsewhere, a server out of reach, a full disk, a damaged file say nothing about the
+//    line. Then the transaction is rolled back, the entry stays in the spool, forced to
+//    disk, and this line and every later one wait there in arrival order; the status bar
+//    and the port label count them, and a timer tries them again every 2 s.
+// 4. Capture never waits on the database: a line's transaction waits at most 50 ms for
+//    another program's lock (SQLite's busy timeout, the server's lock_timeout), and once
+//    the database was found unable to take lines the passes only keep theirs until the
+//    timer's try succeeds. The port's reading and the spool go on whatever the database
+//    does; the lines are stored afterwards, in order.
+// 5. A line the database refuses for a reason of its own (its content, a wrong column
+//    definition) goes to the rejected-lines file with the reason, under its workstation
+//    and number, in the same transaction that claims its number (so it does not block the
+//    lines behind it) and marks its refusal in SATIRSIRA under "<number>#<workstation>"
+//    with SIRANO 0. A line is in the spool or in the rejected file, never both: a failed
+//    commit takes the rejection back. Fed again (santral --headless --feed FILE), a line is
+//    stored only while its mark is still 0, and the store sets it: a file fed twice, or a
+//    line that was stored after all, never doubles a call.
+// 6. At start the spool of the last run is read; entries at or below the stored number
 //    were done before the crash and are dropped, the rest are done now, in order.
-// 6. A workstation is one capture program: its name is the host name and an id kept in the
+// 7. A workstation is one capture program: its name is the host name and an id kept in the
 //    home folder (CaptureStation), or SANTRAL_STATION. The running program writes a token
 //    of its own (SAHIP) to its SATIRSIRA row, and the time (CANLI) with every claim and
 //    every half minute. A line counts as done only under this program's token: a number
@@ -69,13 +81,16 @@ public:
     const QString &refusal() const { return m_refusal; }
     const QString &station() const { return m_station; }
 
-
     Status keep(const QString &line, bool store, bool phoneCommand) override;
     void process() override;
 
     // Lines of a rejected-lines file, stored again as calls (their telephone commands were
     // done when they first came).
-    void refeed(const QStringList &lines);
+    // A line whose work was done under its origin since it was refused is not done again.
+    void refeed(const QList<LineSpool::Entry> &lines);
+    // What the retry timer runs: tries the waiting lines even while the database was found
+    // unable to take them (a pass then only keeps its lines).
+    void retry();
 
     int waiting() const { return m_spool ? m_spool->waiting() : 0; }
     // The database was out of reach at the latest try.
@@ -116,7 +131,11 @@ private:
     QString takenBy(const QString &owner) const;
     void refuse(const QString &why);
     bool claim(const LineSpool::Entry &entry, bool *alreadyDone, QString *why);
-    bool lost(const QString &error);
+    // Where the refusal of a line is marked in the table of stored numbers.
+    static QString originKey(const LineSpool::Origin &origin);
+    // A line fed again is done only while its refusal's mark is there and unset (first).
+    Status claimOrigin(const LineSpool::Entry &entry, bool *first);
+    Status markRefused(const LineSpool::Entry &entry);
     void announce();
     void status(const QString &text);
 
@@ -135,6 +154,7 @@ private:
     QElapsedTimer m_lastAnnounce;
     QString m_problem;
     bool m_draining = false;
+    bool m_retrying = false;
     bool m_outage = false;
     int m_announced = 0;
 };

@@ -63,7 +63,8 @@ TEST(ConnectionTest, AFileLockedByAnotherProgramIsToldAsLocked)
     TVarneloDB db("connection_test");
     db.BuildConnectionString(sqliteFile(path));
     const Status opened = db.open();
-    EXPECT_TRUE(opened.error().startsWith("Veritabanı dosyası kilitli")) << opened.error().toStdString();
+    EXPECT_TRUE(opened.error().startsWith("Veritabanı dosyası kilitli"))
+        << opened.error().toStdString();
     EXPECT_EQ(opened.kind(), ErrorKind::Busy);
     hold.exec("ROLLBACK");
 }

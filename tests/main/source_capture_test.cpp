@@ -1,10 +1,14 @@
 #include "support/PtyPair.h"
 #include "support/CaptureFixture.h"
+#include "support/FeedProcess.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <csignal>
 
@@ -86,6 +90,17 @@ protected:
                 out << QString::fromLatin1(line.mid(20, 20)).remove(' ');
         }
         return out;
+    }
+
+    // Lets the program's status texts in for a while: a pipe nobody reads would stop it.
+    void listen(int milliseconds)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+        err += QString::fromUtf8(program.readAllStandardError());
+        if (err.size() > 100000)
+            err = err.right(10000);
     }
 
     QProcess program;
@@ -172,6 +187,62 @@ TEST_P(SourceCaptureTest, SerialLinesAreStoredOnceWithEveryLineEnd)
     }
     EXPECT_EQ(t->scalar("SELECT VALUESTR FROM [CONFIG] WHERE KEYNAME='Port'").toString(), pair.a)
         << "the port settings are written back at the stop";
+}
+
+TEST_P(SourceCaptureTest, SerialLinesAreSpooledWhileAnotherProgramHoldsTheWriteLock)
+{
+    PtyPair pair(t->homePath());
+    ASSERT_TRUE(pair.start());
+    param("İletişim", "Port", pair.a);
+    param("İletişim", "Hız", "38400");
+    startProgram();
+    ASSERT_TRUE(waitFor([&] {
+        err += QString::fromUtf8(program.readAllStandardError());
+        return err.contains("Kaynak: Iletisim baglanti noktasi açildi")
+               || program.state() != QProcess::Running;
+    })) << err.toStdString();
+
+    // Another program writes and holds its lock for 30 s.
+    TVarneloDB writer("source_capture_writer");
+    writer.BuildConnectionString(t->settings());
+    ASSERT_TRUE(writer.open());
+    QSqlQuery hold(writer.database());
+    if (GetParam() == Dialect::Engine::Sqlite) {
+        ASSERT_TRUE(hold.exec("BEGIN IMMEDIATE"));
+        ASSERT_TRUE(hold.exec("INSERT INTO ODALAR (ODANO) VALUES ('KILIT')"));
+    } else {
+        ASSERT_TRUE(hold.exec("BEGIN"));
+        ASSERT_TRUE(hold.exec("LOCK TABLE SANTRAL IN EXCLUSIVE MODE"));
+    }
+    QFile exchange(pair.b);
+    ASSERT_TRUE(exchange.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    constexpr int kSeconds = 30;
+    constexpr int kPerSecond = 40;
+    QStringList expected;
+    int late = 0;
+    for (int second = 0; second < kSeconds; ++second) {
+        for (int i = 0; i < kPerSecond; ++i) {
+            const QString line = numberedCallLine(second * kPerSecond + i);
+            exchange.write(line.toLatin1() + '\r');
+            expected << line.mid(20, 20).trimmed();
+            listen(1000 / kPerSecond);
+        }
+        // Read and kept while the lock is held, long before it is let go; a reader that
+        // waits with the database lags by the database's whole wait.
+        QDeadlineTimer spooled(3000);
+        while (spoolEntries(t->homePath()) < expected.size() && !spooled.hasExpired())
+            listen(20);
+        if (spoolEntries(t->homePath()) < expected.size())
+            ++late;
+    }
+    EXPECT_EQ(late, 0) << "seconds whose lines were not in the spool 3 s later";
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), 0) << "nothing passed the lock";
+    hold.exec("ROLLBACK");
+
+    ASSERT_TRUE(storedCalls(expected.size())) << err.toStdString();
+    stopProgram();
+    EXPECT_EQ(storedNumbers(), expected) << "each call once, in order";
+    EXPECT_EQ(spoolEntries(t->homePath()), 0);
 }
 
 INSTANTIATE_ENGINES(SourceCaptureTest);

@@ -163,21 +163,60 @@ TEST(CaptureStation, EachHomeFolderHasANameOfItsOwnThatItKeeps)
     EXPECT_TRUE(unwritable.error().contains("yazılamıyor")) << unwritable.error().toStdString();
 }
 
-TEST_F(LineSpoolTest, RefusedLinesAreKeptWithTheirReasonAndReadBack)
+TEST_F(LineSpoolTest, RefusedLinesAreKeptOnceWithTheirReasonAndOriginAndReadBack)
 {
     LineSpool s(folder(), "KAT/1");
     ASSERT_TRUE(s.open().ok());
     const LineSpool::Entry e{5, true, false, "a\tline"};
     ASSERT_TRUE(s.reject(e, "no such column: NOTE", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)))
                     .ok());
+    s.keepRejection();
     ASSERT_TRUE(s.reject(e, "again", QDateTime::currentDateTime()).ok());
+    // A line fed again keeps where it was first kept.
+    const LineSpool::Entry fedAgain{9, true, false, "old", {"KAT2", 3}};
+    ASSERT_TRUE(s.reject(fedAgain, "still", QDateTime::currentDateTime()).ok());
     QFile f(s.rejectedPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
+    f.close();
     EXPECT_TRUE(text.startsWith(LineSpool::rejectedHeader()));
-    EXPECT_TRUE(text.contains("2026-01-02 03:04:05\tno such column: NOTE\ta\\tline\n"));
-    EXPECT_EQ(LineSpool::rejectedLines(text), (QStringList{"a\tline", "a\tline"}));
+    EXPECT_TRUE(text.contains("2026-01-02 03:04:05\tno such column: NOTE\ta\\tline\tKAT/1\t5\n"));
+    const QList<LineSpool::Entry> read = LineSpool::rejectedLines(text);
+    ASSERT_EQ(read.size(), 2) << "the same line is kept once";
+    EXPECT_EQ(read[0].line, "a\tline");
+    EXPECT_EQ(read[0].origin.station, "KAT/1");
+    EXPECT_EQ(read[0].origin.number, 5);
+    EXPECT_TRUE(read[0].store);
+    EXPECT_EQ(read[1].origin.station, "KAT2");
+    EXPECT_EQ(read[1].origin.number, 3);
     EXPECT_TRUE(s.rejectedPath().endsWith("KAT_1.rejected"));
+
+    // Its transaction failed: the line stays in the spool only.
+    s.withdrawRejection();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(LineSpool::rejectedLines(f.readAll()).size(), 1);
+
+    // Files of earlier versions carry no origin: their lines are new ones.
+    const QList<LineSpool::Entry> old =
+        LineSpool::rejectedLines(LineSpool::rejectedHeader() + "\n2026-01-02 03:04:05\tx\tline\n");
+    ASSERT_EQ(old.size(), 1);
+    EXPECT_EQ(old[0].line, "line");
+    EXPECT_FALSE(old[0].origin.isSet());
+}
+
+TEST_F(LineSpoolTest, ALineFedAgainKeepsItsOriginInTheSpool)
+{
+    {
+        LineSpool s(folder(), "KAT1");
+        ASSERT_TRUE(s.open().ok());
+        ASSERT_TRUE(s.append(true, false, "fed\tagain", {"KAT 2", 17}).ok());
+    }
+    LineSpool s(folder(), "KAT1");
+    ASSERT_TRUE(s.open().ok());
+    ASSERT_EQ(s.waiting(), 1);
+    EXPECT_EQ(s.first()->line, "fed\tagain");
+    EXPECT_EQ(s.first()->origin.station, "KAT 2");
+    EXPECT_EQ(s.first()->origin.number, 17);
 }
 
 TEST(LineSpoolEscape, EveryLineComesBackAsItWas)

@@ -1,3 +1,4 @@
+#include "data/DbError.h"
 #include "data/TFSDM.h"
 #include "pipeline/TFDM.h"
 #include "support/CaptureFixture.h"
@@ -57,7 +58,6 @@ protected:
         t->exec("DELETE FROM SANTRAL");
         ui.shown.clear();
     }
-
 
     int calls(const QString &condition = "1=1")
     {
@@ -191,7 +191,7 @@ TEST_P(LineStoreTest, ALineWhoseDatabaseIsOutOfReachWaitsAndIsStoredOnceItAnswer
     EXPECT_EQ(dm->lineStore().waitingText(), "3 çağrı veritabanını bekliyor");
 
     reconnect();
-    dm->lineStore().process(); // as the retry timer does
+    dm->lineStore().retry(); // as the retry timer does
     EXPECT_EQ(dm->lineStore().waiting(), 0);
     EXPECT_EQ(calls(), 4);
     EXPECT_EQ(calls("ARANANNO = '02120000002'"), 1);
@@ -342,6 +342,186 @@ TEST_P(LineStoreTest, AProgramRefusesAWorkstationThatAnotherProgramHoldsOrNumber
                 << c.what;
         }
     }
+}
+
+// A fault of the database itself, made and mended on the program's own connection or file.
+struct DatabaseFault
+{
+    const char *what;
+    std::function<void(TestDatabase &, TVarneloDB &)> make;
+    std::function<void(TestDatabase &, TVarneloDB &)> mend;
+    // Keeps the fault on a connection the program opened afresh; may be unset.
+    std::function<void(TestDatabase &, TVarneloDB &)> keep = {};
+};
+
+// The cap is the connection's: a connection opened afresh gets it again.
+void capAtItsSize(TestDatabase &, TVarneloDB &program)
+{
+    ASSERT_TRUE(program.open());
+    QSqlQuery q(program.database());
+    ASSERT_TRUE(q.exec("PRAGMA page_count") && q.next());
+    ASSERT_TRUE(
+        QSqlQuery(program.database()).exec("PRAGMA max_page_count = " + q.value(0).toString()));
+}
+
+// SQLite: a database that may not grow, the file's cap standing for a full disk. The call
+// table is filled up to it with copies of a stored call, so the next call finds no room.
+void fillToTheCap(TestDatabase &t, TVarneloDB &program)
+{
+    t.exec("INSERT INTO SANTRAL (TARIH, SAAT, ICHAT, ARANANNO, SURE, KONTUR, FIYAT, NOTE, "
+           "AKTARILDI) VALUES ('2026-12-01', '08:00:00', '105', '02129999999', '00:01:00', 1, "
+           "0.01, '', 0)");
+    capAtItsSize(t, program);
+    QSqlQuery fill(program.database());
+    fill.prepare("INSERT INTO SANTRAL (TARIH, SAAT, ICHAT, ARANANNO, SURE, KONTUR, FIYAT, NOTE, "
+                 "AKTARILDI) SELECT TARIH, SAAT, ICHAT, ARANANNO, SURE, KONTUR, FIYAT, NOTE, "
+                 "AKTARILDI FROM SANTRAL WHERE ARANANNO = '02129999999' LIMIT 1");
+    for (int i = 0; i < 100000 && fill.exec(); ++i) {
+    }
+    ASSERT_EQ(DbError::ofSqlite(fill.lastError().nativeErrorCode().toInt()), ErrorKind::Outage)
+        << fill.lastError().text().toStdString();
+}
+
+// SQLite: the call table's root page overwritten, as a damaged disk leaves it.
+struct DamagedPage
+{
+    qint64 offset = 0;
+    QByteArray original;
+};
+DamagedPage damaged;
+
+void bumpChangeCounter(QFile &file)
+{
+    // Other connections then read the file afresh instead of trusting their cached pages.
+    file.seek(24);
+    QByteArray counter = file.read(4);
+    counter[3] = char(counter[3] + 1);
+    file.seek(24);
+    file.write(counter);
+}
+
+void damageCallTable(TestDatabase &t, TVarneloDB &)
+{
+    const int pageSize = t.scalar("PRAGMA page_size").toInt();
+    const int root =
+        t.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'SANTRAL'").toInt();
+    ASSERT_GT(root, 1);
+    QFile file(t.settings().filePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    damaged.offset = qint64(root - 1) * pageSize;
+    file.seek(damaged.offset);
+    damaged.original = file.read(pageSize);
+    file.seek(damaged.offset);
+    file.write(QByteArray(pageSize, char(0x5a)));
+    bumpChangeCounter(file);
+}
+
+void repairCallTable(TestDatabase &t, TVarneloDB &)
+{
+    QFile file(t.settings().filePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(damaged.offset);
+    file.write(damaged.original);
+    bumpChangeCounter(file);
+}
+
+// The server: the insert fails with the state a full disk or a damaged page gives.
+std::function<void(TestDatabase &, TVarneloDB &)> serverFails(const char *state)
+{
+    return [state](TestDatabase &t, TVarneloDB &) {
+        t.exec(QString("CREATE FUNCTION ariza() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                          "'ariza' USING ERRCODE = '%1'; END $$ LANGUAGE plpgsql")
+                      .arg(state));
+        t.exec("CREATE TRIGGER ariza BEFORE INSERT ON SANTRAL FOR EACH ROW "
+                  "EXECUTE FUNCTION ariza()");
+    };
+}
+void serverMended(TestDatabase &t, TVarneloDB &)
+{
+    t.exec("DROP TRIGGER ariza ON SANTRAL");
+    t.exec("DROP FUNCTION ariza()");
+}
+
+TEST_P(LineStoreTest, ALineMeetingAFullOrDamagedDatabaseWaitsAndIsNeverRejected)
+{
+    const std::vector<DatabaseFault> faults =
+        GetParam() == Dialect::Engine::Sqlite
+            ? std::vector<DatabaseFault>{
+                  {"full", fillToTheCap,
+                   [](TestDatabase &, TVarneloDB &program) {
+                       ASSERT_TRUE(program.open());
+                       QSqlQuery(program.database()).exec("PRAGMA max_page_count = 1000000");
+                   },
+                   capAtItsSize},
+                  {"damaged page", damageCallTable, repairCallTable}}
+            : std::vector<DatabaseFault>{{"full", serverFails("disk_full"), serverMended},
+                                         {"damaged page", serverFails("data_corrupted"),
+                                          serverMended}};
+    for (const DatabaseFault &fault : faults) {
+        SCOPED_TRACE(fault.what);
+        startProgram();
+        fault.make(*t, sdm->DB());
+        feed(numberedCallLine(1));
+
+        for (int i = 0; i < 3; ++i) {
+            if (fault.keep)
+                fault.keep(*t, sdm->DB());
+            dm->lineStore().retry(); // as the timer does, every 2 s
+        }
+        EXPECT_EQ(dm->lineStore().waiting(), 1);
+        EXPECT_EQ(spoolEntries(t->homePath()), 1) << "kept in the spool";
+        EXPECT_FALSE(QFile::exists(t->homePath() + "/Spool/KAT1.rejected"))
+            << "a fault of the database is no reason to refuse the line";
+        EXPECT_TRUE(dm->lineStore().outage());
+
+        fault.mend(*t, sdm->DB());
+        dm->lineStore().retry();
+        EXPECT_EQ(dm->lineStore().waiting(), 0);
+        EXPECT_EQ(calls("ARANANNO = '02120000001'"), 1);
+        EXPECT_EQ(spoolEntries(t->homePath()), 0);
+        EXPECT_FALSE(QFile::exists(t->homePath() + "/Spool/KAT1.rejected"));
+        startAfresh();
+    }
+}
+
+TEST_P(LineStoreTest, ARefusedLineIsRejectedOnceAndFeedingItAgainNeverDoublesACall)
+{
+    // A column definition the table does not fit: the note column is gone.
+    t->exec("ALTER TABLE SANTRAL RENAME COLUMN NOTE TO ESKINOTE");
+    startProgram();
+    feed(numberedCallLine(1));
+    feed(numberedCallLine(2));
+    for (int i = 0; i < 3; ++i)
+        dm->lineStore().retry();
+    EXPECT_EQ(dm->lineStore().waiting(), 0) << "refused lines do not block the spool";
+    const QString rejectedPath = t->homePath() + "/Spool/KAT1.rejected";
+    const auto rejected = [&] {
+        QFile f(rejectedPath);
+        return f.open(QIODevice::ReadOnly) ? LineSpool::rejectedLines(f.readAll())
+                                           : QList<LineSpool::Entry>();
+    };
+    QList<LineSpool::Entry> refused = rejected();
+    ASSERT_EQ(refused.size(), 2) << "each line once";
+    EXPECT_EQ(refused[1].line, numberedCallLine(2));
+    EXPECT_EQ(refused[1].origin.station, "KAT1");
+    EXPECT_EQ(refused[1].origin.number, 2);
+    EXPECT_EQ(calls(), 0);
+
+    // Line 3 was stored; a record of it in the file (a run killed between writing it and a
+    // commit that failed) must not store it again.
+    t->exec("ALTER TABLE SANTRAL RENAME COLUMN ESKINOTE TO NOTE");
+    feed(numberedCallLine(3));
+    ASSERT_EQ(calls(), 1);
+    refused.append({0, true, false, numberedCallLine(3), {"KAT1", 3}});
+
+    dm->lineStore().refeed(refused);
+    EXPECT_EQ(calls("ARANANNO = '02120000001'"), 1);
+    EXPECT_EQ(calls("ARANANNO = '02120000002'"), 1);
+    EXPECT_EQ(calls("ARANANNO = '02120000003'"), 1);
+    dm->lineStore().refeed(refused); // the same file fed twice
+    EXPECT_EQ(calls(), 3) << "no call doubled";
+    EXPECT_EQ(dm->lineStore().waiting(), 0);
+    EXPECT_EQ(rejected().size(), 2) << "nothing refused again";
 }
 
 INSTANTIATE_ENGINES(LineStoreTest);
