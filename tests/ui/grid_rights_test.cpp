@@ -2,7 +2,9 @@
 #include "forms/ui/StdGrid.h"
 #include "forms/ui/TFStdAdo.h"
 #include "forms/ui/TFStdDev.h"
+#include "reports/ui/TFManual.h"
 #include "reports/ui/TFRehber.h"
+#include "security/ui/TFYetkiT.h"
 #include "support/StartedProgramTest.h"
 #include "support/TestDatabase.h"
 
@@ -374,6 +376,39 @@ TEST_P(GridRightsTest, TheDetailRowsFollowTheScreensRights)
             EXPECT_EQ(told(), !granted && c.told) << said("info");
             EXPECT_TRUE(ui.texts("error").isEmpty()) << said("error");
         }
+    }
+}
+
+// The screens' own commands that change rows ask the same rights: the rights table's
+// "Kullanıcıya Tüm Yetkileri Ver" and a click on a right, the manual's clearing of a picture.
+TEST_P(GridRightsTest, TheScreensOwnCommandsAskTheRightsToo)
+{
+    for (const bool granted : {true, false}) {
+        SCOPED_TRACE(granted ? "allowed" : "refused without YENILE");
+        grantAllBut("Yetki Tanımlama", granted ? QString() : "YENILE");
+        t->exec("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE) VALUES ('ALI','Rehber',1,0,0)");
+        forget();
+        TFYetkiT rights(*sdm, "Rehber");
+        rights.show();
+        ASSERT_TRUE(rights.tDBG().First());
+        emit rights.DBG()->clicked(
+            rights.DBG()->model()->index(0, rights.DBG()->columnOf("EKLE")));
+        EXPECT_EQ(t->scalar("SELECT EKLE FROM USERD WHERE KODU='ALI'").toInt(), granted ? 1 : 0);
+        ASSERT_TRUE(rights.tDBG().First());
+        rights.setAllRights(true);
+        EXPECT_EQ(t->scalar("SELECT SIL FROM USERD WHERE KODU='ALI'").toInt(), granted ? 1 : 0);
+        EXPECT_EQ(told(), !granted);
+
+        t->exec("DELETE FROM MANUAL");
+        t->exec("INSERT INTO MANUAL (KONUNO,KONU,RESIM) VALUES ('1','Giriş',?)",
+            {QByteArray("PNG")});
+        grantAllBut("Manual", granted ? QString() : "YENILE");
+        forget();
+        TFManual manual(*sdm);
+        manual.show();
+        manual.clearImage();
+        EXPECT_EQ(manual.tDBG().FieldByName("RESIM").isNull(), granted);
+        EXPECT_EQ(told(), !granted);
     }
 }
 
