@@ -61,19 +61,30 @@ double ReportGroups::current(int column) const
     return column >= 0 && column < m_current.size() ? m_current.at(column) : 0;
 }
 
-double ReportGroups::setDifference(int column, int left, int right)
+double ReportGroups::levelTotal(int column, const QVector<double> &totals,
+    const QVector<double> &minus, int depth) const
 {
-    const auto diff = [&](const QVector<double> &t) {
-        const double l = left >= 0 && left < t.size() ? t.at(left) : 0;
-        const double r = right >= 0 && right < t.size() ? t.at(right) : 0;
-        return l - r;
-    };
-    m_running[column] = diff(m_running);
-    m_group[column] = diff(m_group);
-    m_subGroup[column] = diff(m_subGroup);
-    const double shown = hasSubGroupKey() ? m_subGroup.at(column)
-        : hasGroupKey()                   ? m_group.at(column)
-                                          : m_running.at(column);
+    const ReportPlaceholder &p = m_columns.at(column);
+    const int n = int(m_columns.size());
+    // A chain of "&&" columns is followed; one that leads back to itself counts as 0.
+    if (p.computed && p.onTotals) {
+        if (depth >= n)
+            return 0;
+        const auto at = [&](int c) {
+            return c >= 0 && c < n ? levelTotal(c, totals, minus, depth + 1) : 0.0;
+        };
+        return at(p.leftColumn - 1) - at(p.rightColumn - 1);
+    }
+    return totals.at(column) - minus.at(column);
+}
+
+double ReportGroups::difference(int column, bool subGroupOpening)
+{
+    const QVector<double> none(m_columns.size(), 0);
+    const double shown = hasSubGroupKey()
+        ? levelTotal(column, subGroupOpening ? m_added : m_subGroup, none)
+        : hasGroupKey() ? levelTotal(column, m_group, none)
+                        : levelTotal(column, m_running, none);
     m_current[column] = shown;
     return shown;
 }
@@ -89,7 +100,7 @@ QString ReportGroups::totalsLine(ReportPlaceholder::Total kind, const QVector<do
         const ReportPlaceholder &p = m_columns.at(i);
         QString text;
         if (p.showsTotal(kind))
-            text = p.fit(m_values.number(totals.at(i) - minus.at(i) + nudge, p, m_currencyMet),
+            text = p.fit(m_values.number(levelTotal(i, totals, minus) + nudge, p, m_currencyMet),
                 p.width, ReportPlaceholder::Align::Right);
         else
             text = QString(p.width, QLatin1Char(' '));

@@ -26,9 +26,12 @@ public:
     void startRecord();
     void add(int column, double value);
     double current(int column) const;
-    // A "&&" column: the difference of two columns' totals, at every level; the value shown
-    // is the one at the current level.
-    double setDifference(int column, int left, int right);
+    // A "&&" column: the difference of two columns' totals at the current level. Its totals
+    // at every level are worked out from those two columns when a line needs them, never
+    // kept, so no record's values reach a footer of a level they do not belong to.
+    // subGroupOpening: this record already showed a new sub-group key, so the sub-group it
+    // balances holds only this record's values so far.
+    double difference(int column, bool subGroupOpening);
     void noteCurrency() { m_currencyMet = true; }
 
     // A group that closes in the middle of a record leaves that record's values, added so
@@ -53,6 +56,10 @@ public:
 private:
     QString totalsLine(ReportPlaceholder::Total kind, const QVector<double> &totals,
         const QVector<double> &minus) const;
+    // A column's total at one level: totals less minus, or for a "&&" column the
+    // difference of its two columns' such totals.
+    double levelTotal(int column, const QVector<double> &totals, const QVector<double> &minus,
+        int depth = 0) const;
     int length() const { return int(m_detail.size()); }
 
     QString m_detail;

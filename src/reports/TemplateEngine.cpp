@@ -316,6 +316,7 @@ Status TemplateEngine::expandDetail(QString line)
         groups.startRecord();
         QString out = detail;
         QString currentSubGroup;
+        bool subGroupKeyDone = false;
         QStringList pieces;
         for (int c = 0; c < columns.size(); ++c) {
             const ReportPlaceholder &p = columns.at(c);
@@ -327,7 +328,9 @@ Status TemplateEngine::expandDetail(QString line)
                 const int right = p.rightColumn - 1;
                 double v = 0;
                 if (p.onTotals) {
-                    v = groups.setDifference(c, left, right);
+                    const bool subGroupOpening = !subGroup
+                        || (subGroupKeyDone && currentSubGroup != *subGroup);
+                    v = groups.difference(c, subGroupOpening);
                 } else {
                     const double a = groups.current(left);
                     const double b = groups.current(right);
@@ -362,8 +365,10 @@ Status TemplateEngine::expandDetail(QString line)
                 group = text;
                 subGroup.reset();
             }
-            if (p.subGroupKey())
+            if (p.subGroupKey()) {
                 currentSubGroup = text;
+                subGroupKeyDone = true;
+            }
             pieces << p.fit(text);
         }
         if (groups.hasSubGroupKey() && (!subGroup || currentSubGroup != *subGroup)) {

@@ -117,6 +117,41 @@ TEST_F(ReportModeTest, EveryFormatWritesTheWholeReport)
         << info.out.toStdString() << info.err.toStdString();
 }
 
+// Amounts in the text file as the engine totals and rounds them; each definition selects its
+// own literal rows.
+TEST_F(ReportModeTest, TextFileShowsAmountsAsTotalled)
+{
+    const struct
+    {
+        const char *name;
+        const char *definition;
+        QStringList lines;
+    } cases[] = {
+        { "BAKIYE.RPR",
+            "SELECT 'X' AS G, 10 AS A, 4 AS B UNION ALL SELECT 'Y', 1, 0\n"
+            "{[_G         ][$A    ][$B    ][$&&02-03]}\n",
+            { " X               10.00    4.00      6.00 ", "   Adet:   1     10.00    4.00      6.00 ",
+                " Y                1.00    0.00      1.00 ", "   Adet:   1      1.00    0.00      1.00 ",
+                "                 11.00    4.00      7.00 " } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile definition(home.filePath(QStringLiteral("Rpr/") + c.name));
+        ASSERT_TRUE(definition.open(QIODevice::WriteOnly));
+        definition.write(c.definition);
+        definition.close();
+        const ProgramRun r = santral(home.path(),
+            { "--report", c.name, "--to", "amounts.txt", "--format", "txt", "Otel.db" });
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QFile text(home.filePath("amounts.txt"));
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        const QStringList written = QString::fromUtf8(text.readAll()).split('\n');
+        for (const QString &line : c.lines)
+            EXPECT_TRUE(written.contains(line))
+                << line.toStdString() << " not in:\n" << written.join('\n').toStdString();
+    }
+}
+
 TEST_F(ReportModeTest, FailuresEndWithOneMessage)
 {
     QFile command(home.filePath("Rpr/SIL.RPR"));

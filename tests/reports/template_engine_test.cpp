@@ -122,6 +122,29 @@ std::vector<TemplateCase> cases()
                 "   100.00   130.00" + blanks(11) + "-30.00 " }
                 + countLines(3) });
 
+    // Under a sub-group key a balance column balances each sub-group on its own: the next
+    // sub-group's first record neither reaches the footer above it nor carries the last
+    // sub-group's balance into its own line.
+    const auto balanceRow = [](const char *key, const char *a, const char *b, const char *d) {
+        return " " + QString(key).leftJustified(13) + QString(a).rightJustified(8)
+            + QString(b).rightJustified(8) + QString(d).rightJustified(10) + " ";
+    };
+    const auto balanceFooter = [&](const char *a, const char *b, const char *d) {
+        return QStringList { "   " + rep('.', 36), "   Adet:   1" + balanceRow("", a, b, d).mid(12),
+            "" };
+    };
+    c.push_back({ "BalanceColumnUnderSubGroupKeyBalancesEachSubGroup",
+        { "{[_G         ][$A    ][$B    ][$&&02-03]}" }, { "G", "A", "B" },
+        { { "X", 10, 4 }, { "Y", 1, 0 } },
+        QStringList { QString("   Alt Grup : X").leftJustified(40, '.'),
+            balanceRow("X", "10.00", "4.00", "6.00") }
+            + balanceFooter("10.00", "4.00", "6.00")
+            + QStringList { QString("   Alt Grup : Y").leftJustified(40, '.'),
+                balanceRow("Y", "1.00", "0.00", "1.00") }
+            + balanceFooter("1.00", "0.00", "1.00")
+            + QStringList { " " + rep('=', 39), balanceRow("", "11.00", "4.00", "7.00") }
+            + countLines(2) });
+
     c.push_back(
         { "LineBreakSplitsWhereTheLayoutHasIt", { QString::fromUtf8("{[ICHAT]é[$FIYAT ]}") },
             { "ICHAT", "FIYAT" }, { { "101", 1.5 }, { QString::fromUtf8("Xé"), 2.0 } },
