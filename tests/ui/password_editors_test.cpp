@@ -72,10 +72,13 @@ protected:
             type(edit, "YARIM");
             backspace(edit, 5);
             break;
-        case Step::Remove:
-            edit->findChild<PasswordEditor *>()->removeAction()->trigger();
+        case Step::Remove: {
+            auto *editor = edit->findChild<PasswordEditor *>();
+            ASSERT_NE(editor, nullptr) << "no way to remove the password";
+            editor->removeAction()->trigger();
             EXPECT_EQ(edit->placeholderText(), "Kaydedilince şifre kaldırılır");
             break;
+        }
         }
     }
 
