@@ -92,15 +92,14 @@ double ReportGroups::difference(int column, bool subGroupOpening)
 QString ReportGroups::totalsLine(ReportPlaceholder::Total kind, const QVector<double> &totals,
     const QVector<double> &minus) const
 {
-    // Sub- and group totals get 1e-11, so a total that is a half in decimal but lies just
-    // below it in binary still rounds up.
-    const double nudge = kind == ReportPlaceholder::Total::Grand ? 0 : 1e-11;
+    // Totals go to the formatter as they are: it rounds the decimal value, so a total and the
+    // one line it sums print alike, negative amounts too.
     QString line = m_detail;
     for (int i = int(m_columns.size()) - 1; i >= 0; --i) {
         const ReportPlaceholder &p = m_columns.at(i);
         QString text;
         if (p.showsTotal(kind))
-            text = p.fit(m_values.number(levelTotal(i, totals, minus) + nudge, p, m_currencyMet),
+            text = p.fit(m_values.number(levelTotal(i, totals, minus), p, m_currencyMet),
                 p.width, ReportPlaceholder::Align::Right);
         else
             text = QString(p.width, QLatin1Char(' '));

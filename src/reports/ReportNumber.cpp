@@ -1,39 +1,49 @@
 #include "reports/ReportNumber.h"
 
+#include "data/Rounding.h"
+
 #include <cmath>
 
 namespace ReportNumber {
 
 namespace {
 
-bool hasNonZero(const QString &digits)
+// The whole and fraction digits of magnitude as 15 significant digits show it. Past 15
+// whole digits there is no fraction to round, and the whole digits are written in full.
+void decimalDigits(double magnitude, QString &whole, QString &fraction)
 {
-    for (QChar c : digits)
-        if (c != QLatin1Char('0'))
-            return true;
-    return false;
+    if (magnitude >= 1e15) {
+        whole = QString::number(magnitude, 'f', 0);
+        fraction.clear();
+        return;
+    }
+    const QString e = QString::number(magnitude, 'e', 14); // "d.dddddddddddddde+xx"
+    const qsizetype ePos = e.indexOf(QLatin1Char('e'));
+    const int exponent = e.mid(ePos + 1).toInt();
+    const QString digits = e.left(1) + e.mid(2, ePos - 2);
+    if (exponent >= 0) {
+        whole = digits.left(exponent + 1).leftJustified(exponent + 1, QLatin1Char('0'));
+        fraction = digits.mid(exponent + 1);
+    } else {
+        whole = QStringLiteral("0");
+        fraction = QString(-exponent - 1, QLatin1Char('0')) + digits;
+    }
 }
 
-// Rounds the decimal digits of |value| (shortest round-trip text) at `decimals` places,
-// halves to even. Returns the digits with a '.' when decimals > 0.
+// |value| rounded at `decimals` places, half away from zero; digits with a '.' when
+// decimals > 0.
 QString roundDigits(double magnitude, int decimals)
 {
-    QString text = QString::number(magnitude, 'f', QLocale::FloatingPointShortest);
-    qsizetype dot = text.indexOf(QLatin1Char('.'));
-    QString whole = dot < 0 ? text : text.left(dot);
-    QString fraction = dot < 0 ? QString() : text.mid(dot + 1);
+    QString whole;
+    QString fraction;
+    decimalDigits(magnitude, whole, fraction);
     if (fraction.size() <= decimals) {
         fraction = fraction.leftJustified(decimals, QLatin1Char('0'));
     } else {
-        const QString dropped = fraction.mid(decimals);
+        const bool up = fraction.at(decimals) >= QLatin1Char('5');
         fraction.truncate(decimals);
         QString digits = whole + fraction;
-        const QChar first = dropped.at(0);
-        const bool beyondHalf
-            = first > QLatin1Char('5') || (first == QLatin1Char('5') && hasNonZero(dropped.mid(1)));
-        const bool half = first == QLatin1Char('5') && !beyondHalf;
-        const bool lastOdd = !digits.isEmpty() && (digits.back().digitValue() % 2) == 1;
-        if (beyondHalf || (half && lastOdd)) {
+        if (up) {
             qsizetype i = digits.size() - 1;
             while (i >= 0 && digits.at(i) == QLatin1Char('9')) {
                 digits[i] = QLatin1Char('0');
@@ -67,14 +77,25 @@ QString plainText(double value, int decimals)
     if (!std::isfinite(value))
         return QStringLiteral("0");
     decimals = qBound(0, decimals, 15);
+    // Whole numbers: halves to even. From 15 whole digits on, the digits are written in full.
+    if (decimals == 0 && std::fabs(value) < 1e15)
+        value = RoundHalfEven(value);
     const QString digits = roundDigits(std::fabs(value), decimals);
     // A value that rounds to zero is written without a sign.
     return (value < 0 && !isZeroText(digits)) ? QLatin1Char('-') + digits : digits;
 }
 
-double roundHalfEven(double value, int decimals)
+double round(double value, int decimals)
 {
     return plainText(value, decimals).toDouble();
+}
+
+double roundHalfEven(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return 0;
+    const double factor = std::pow(10.0, qBound(0, decimals, 15));
+    return RoundHalfEven(value * factor) / factor;
 }
 
 QString formatNumber(double value, int decimals, const QLocale &locale)

@@ -62,7 +62,7 @@ QString ReportValues::number(double value, const ReportPlaceholder &p, bool curr
 
 QString ReportValues::balance(double value, const ReportPlaceholder &p) const
 {
-    const double shown = ReportNumber::roundHalfEven(value * p.scale, 2);
+    const double shown = ReportNumber::round(value * p.scale, 2);
     const QString suffix = shown > 0 ? QStringLiteral(" (B)")
         : shown < 0                  ? QStringLiteral(" (A)")
                                      : QStringLiteral(" (-)");

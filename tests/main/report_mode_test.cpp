@@ -133,6 +133,13 @@ TEST_F(ReportModeTest, TextFileShowsAmountsAsTotalled)
             { " X               10.00    4.00      6.00 ", "   Adet:   1     10.00    4.00      6.00 ",
                 " Y                1.00    0.00      1.00 ", "   Adet:   1      1.00    0.00      1.00 ",
                 "                 11.00    4.00      7.00 " } },
+        { "YUVARLA.RPR",
+            "SELECT 'A' AS G, 12.345 AS T UNION ALL SELECT 'B', -12.345 "
+            "UNION ALL SELECT 'C', 2.675\n"
+            "{[^G         ][$T      ]}\n",
+            { " A                 12.35 ", " Adet :    1       12.35 ", " B                -12.35 ",
+                " Adet :    1      -12.35 ", " C                  2.68 ",
+                " Adet :    1        2.68 " } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

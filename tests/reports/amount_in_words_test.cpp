@@ -83,15 +83,27 @@ struct NumberCase
     const char *tr; // Turkish locale
 };
 
-TEST(ReportNumber, RoundsHalvesToEvenAndGroupsThousands)
+// Amounts with decimals round half away from zero on their decimal value; whole numbers
+// keep halves to even.
+TEST(ReportNumber, RoundsAmountsAndGroupsThousands)
 {
     const NumberCase cases[] = {
         { 1234.5, 2, "1,234.50", "1.234,50" },
         { 1234567.891, 2, "1,234,567.89", "1.234.567,89" },
-        { 0.125, 2, "0.12", "0,12" },
+        { 0.125, 2, "0.13", "0,13" },
         { 0.375, 2, "0.38", "0,38" },
         { 2.675, 2, "2.68", "2,68" }, // stored just below the half, typed as one
+        { 12.345, 2, "12.35", "12,35" },
+        { -12.345, 2, "-12.35", "-12,35" },
+        { 1.005, 2, "1.01", "1,01" },
+        { -0.005, 2, "-0.01", "-0,01" },
+        { 0.0049999999, 2, "0.00", "0,00" },
+        { 1.2345, 3, "1.235", "1,235" },
+        { 0.00012345, 7, "0.0001235", "0,0001235" },
+        // Fifteen significant digits decide: the half beyond them is rounded first.
+        { 999999999999999.5, 2, "1,000,000,000,000,000.00", "1.000.000.000.000.000,00" },
         { 2.5, 0, "2", "2" },
+        { 3.5, 0, "4", "4" },
         { -2.5, 0, "-2", "-2" },
         { -0.001, 2, "0.00", "0,00" },
         { 999.999, 2, "1,000.00", "1.000,00" },

@@ -104,7 +104,7 @@ TEST_P(ReportOnDatabase, QuerySwitchAndTextDatesReadAlikeOnBothEngines)
             "{[TARIH   ][SAAT][$FIYAT]}" },
         nullptr, nullptr, out, ReportJob { "T.RPR", ReportDestination::Window, {} });
     ASSERT_TRUE(r.produced) << r.error.toStdString();
-    EXPECT_EQ(out.lines().first(), " 15.03.202423:59     0.12 ") << "0.125 to the even 0.12";
+    EXPECT_EQ(out.lines().first(), " 15.03.202423:59     0.13 ") << "0.125 away from zero";
 }
 
 INSTANTIATE_ENGINES(ReportOnDatabase);

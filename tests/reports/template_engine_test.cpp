@@ -145,6 +145,20 @@ std::vector<TemplateCase> cases()
             + QStringList { " " + rep('=', 39), balanceRow("", "11.00", "4.00", "7.00") }
             + countLines(2) });
 
+    // A detail line and the subtotal of its one-line group print the same kuruş: halves go
+    // away from zero on the decimal value, whichever way the double lies.
+    const auto amountRow = [](const char *key, const char *amount) {
+        return " " + QString(key).leftJustified(13) + QString(amount).rightJustified(10) + " ";
+    };
+    const auto amountGroup = [&](const char *key, const char *amount) {
+        return QStringList { QString(" Grup : ") + key, " ........", amountRow(key, amount),
+            " " + rep('_', 23), " Adet :    1" + amountRow("", amount).mid(12), "" };
+    };
+    c.push_back({ "LineAndItsSubtotalRoundAlike", { "{[^G         ][$T      ]}" }, { "G", "T" },
+        { { "A", 12.345 }, { "B", -12.345 }, { "C", 2.675 } },
+        amountGroup("A", "12.35") + amountGroup("B", "-12.35") + amountGroup("C", "2.68")
+            + QStringList { " " + rep('=', 23), amountRow("", "2.68") } + countLines(3) });
+
     c.push_back(
         { "LineBreakSplitsWhereTheLayoutHasIt", { QString::fromUtf8("{[ICHAT]é[$FIYAT ]}") },
             { "ICHAT", "FIYAT" }, { { "101", 1.5 }, { QString::fromUtf8("Xé"), 2.0 } },

@@ -61,7 +61,7 @@ QString LayoutFormat::format(const QVariant &value, DisplayKind kind, const QStr
             decimals = 0;
         const bool grouped = m.hasMatch() ? m.captured(3) == QLatin1String("n")
                                           : format.contains(QLatin1Char(','));
-        // Rounded as every report amount: halves to the even neighbour.
+        // Rounded as every report amount, by the one formatter.
         decimals = std::clamp(decimals, 0, 10);
         if (grouped)
             return ReportNumber::formatNumber(d, decimals, locale);
