@@ -158,6 +158,12 @@ std::vector<TemplateCase> cases()
         { { "A", 12.345 }, { "B", -12.345 }, { "C", 2.675 } },
         amountGroup("A", "12.35") + amountGroup("B", "-12.35") + amountGroup("C", "2.68")
             + QStringList { " " + rep('=', 23), amountRow("", "2.68") } + countLines(3) });
+    // The debit/credit mark follows the amount as printed: half a kuruş owed is one.
+    c.push_back({ "DebitCreditMarkFollowsTheRoundedAmount",
+        { "{[$BORC ][$ALACAK][$&01-02BA     ]}" }, { "BORC", "ALACAK" }, { { 0.005, 0.01 } },
+        QStringList { "     0.01     0.01" + QString("-0.01 (A)").rightJustified(16) + " ",
+            " " + rep('=', 33), "     0.01     0.01" + QString("-0.01").rightJustified(16) + " " }
+            + countLines(1) });
 
     c.push_back(
         { "LineBreakSplitsWhereTheLayoutHasIt", { QString::fromUtf8("{[ICHAT]é[$FIYAT ]}") },
