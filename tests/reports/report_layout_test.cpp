@@ -172,6 +172,8 @@ TEST(LayoutFormat, ValuesAreShownAsTheirFormatSays)
     const Case cases[] = {
         { 1234.567, DisplayKind::Numeric, "%2.2f", "1234,57" },
         { 1234.5, DisplayKind::Numeric, "%2.0f", "1234" },
+        { 12.345, DisplayKind::Numeric, "%2.2f", "12,35" },
+        { -2.675, DisplayKind::Numeric, "#,##0.00", "-2,68" },
         { 7, DisplayKind::Numeric, "%2.2f", "7,00" },
         { QStringLiteral("abc"), DisplayKind::Numeric, "%2.2f", "abc" },
         { QTime(14, 5, 9), DisplayKind::DateTime, "HH:MM", "14:05" },
