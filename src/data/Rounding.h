@@ -8,7 +8,8 @@
 // product such as 0.545 x 100, held in binary as 54.500000000000007, counts as the half it
 // is on paper (54) and not as a little more (55).
 // Amounts printed with decimals (reports, layouts) round half away from zero instead, in
-// ReportNumber; this rule stays for whole numbers: pulses, minutes, widths, kuruş in words.
+// ReportNumber; this rule stays wherever a value is taken to a whole number of something:
+// pulses, hundredths of a minute, price steps, widths, kuruş in words.
 inline double RoundHalfEven(double value)
 {
     if (!std::isfinite(value))
