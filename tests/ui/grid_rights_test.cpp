@@ -4,7 +4,9 @@
 #include "forms/ui/TFStdDev.h"
 #include "reports/ui/TFManual.h"
 #include "reports/ui/TFRehber.h"
+#include "security/ui/TFUserGrup.h"
 #include "security/ui/TFYetkiT.h"
+#include "security/ui/TFYetkiTDev.h"
 #include "support/StartedProgramTest.h"
 #include "support/TestDatabase.h"
 
@@ -383,6 +385,7 @@ TEST_P(GridRightsTest, TheDetailRowsFollowTheScreensRights)
 // "Kullanıcıya Tüm Yetkileri Ver" and a click on a right, the manual's clearing of a picture.
 TEST_P(GridRightsTest, TheScreensOwnCommandsAskTheRightsToo)
 {
+    t->exec("INSERT INTO [USER] (KODU,ADI,YETKISI,YGRUBU) VALUES ('KAT','Kat',3,1)");
     for (const bool granted : {true, false}) {
         SCOPED_TRACE(granted ? "allowed" : "refused without YENILE");
         grantAllBut("Yetki Tanımlama", granted ? QString() : "YENILE");
@@ -397,6 +400,29 @@ TEST_P(GridRightsTest, TheScreensOwnCommandsAskTheRightsToo)
         ASSERT_TRUE(rights.tDBG().First());
         rights.setAllRights(true);
         EXPECT_EQ(t->scalar("SELECT SIL FROM USERD WHERE KODU='ALI'").toInt(), granted ? 1 : 0);
+        EXPECT_EQ(told(), !granted);
+
+        // The later rights screen and the group screen hold their commands to the same rule.
+        grantAllBut("Yetki Tanımlama", granted ? QString() : "YENILE");
+        t->exec("INSERT INTO USERD (KODU,FORM,LISTE,SIL) VALUES ('ALI','Rehber',1,0)");
+        forget();
+        TFYetkiTDev later(*sdm, "Rehber");
+        later.show();
+        ASSERT_TRUE(later.tDBG().First());
+        later.setAllRights(true);
+        EXPECT_EQ(t->scalar("SELECT SIL FROM USERD WHERE KODU='ALI'").toInt(), granted ? 1 : 0);
+        EXPECT_EQ(told(), !granted);
+
+        grantAllBut("Grup Tanımları", granted ? QString() : "YENILE");
+        t->exec("INSERT INTO USERD (KODU,FORM,LISTE,SIL) VALUES ('VELI','Kasa',1,1)");
+        forget();
+        TFUserGrup groups(*sdm);
+        groups.show();
+        ASSERT_EQ(groups.tDBG().FieldByName("KODU").toString(), "KAT");
+        ui.inputs << QString("VELI");
+        groups.copyRightsOfAnotherUser();
+        EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM USERD WHERE KODU='KAT' AND FORM='Kasa'").toInt(),
+            granted ? 1 : 0);
         EXPECT_EQ(told(), !granted);
 
         t->exec("DELETE FROM MANUAL");

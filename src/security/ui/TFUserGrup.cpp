@@ -57,8 +57,12 @@ TFUserGrup::TFUserGrup(TFSDM &sdm, QWidget *parent)
 
 TFUserGrup::~TFUserGrup() = default;
 
+// A group's rights rows are this screen's detail: giving, taking, adding or copying them
+// changes the group.
 void TFUserGrup::setDetailRights(bool on)
 {
+    if (!permits(&FormRights::change))
+        return;
     if (!m_rights->Active() || m_rights->RecordCount() == 0)
         return;
     RightsMaintenance rights(sdm().sql());
@@ -72,6 +76,8 @@ void TFUserGrup::setDetailRights(bool on)
 
 void TFUserGrup::addAllModules()
 {
+    if (!permits(&FormRights::change))
+        return;
     const FormNameFile file(sdm().home());
     if (!file.exists()) {
         sdm().messages().ShowError(QStringLiteral(
@@ -95,6 +101,8 @@ void TFUserGrup::addAllModules()
 
 void TFUserGrup::copyRightsOfAnotherUser()
 {
+    if (!permits(&FormRights::change))
+        return;
     const std::optional<QString> from = sdm().ui()->inputText(
         QStringLiteral("Kullanıcı Haklarını Kopyala"),
         QStringLiteral("Yetkilerini Kopyalayacağınız Kullanıcı Kodunu Giriniz"), QString(), false);

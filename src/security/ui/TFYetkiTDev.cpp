@@ -39,20 +39,25 @@ void TFYetkiTDev::addGroups()
     addMissing(true);
 }
 
+// Rows added and rights given or taken are this table's own adds and changes.
 void TFYetkiTDev::addMissing(bool groups)
 {
+    if (!permits(&FormRights::add))
+        return;
     if (RightsGrid::addMissing(sdm().sql(), sdm().messages(), tDBG(), m_caption, groups))
         RefreshList();
 }
 
 void TFYetkiTDev::setAllRights(bool on)
 {
+    if (!permits(&FormRights::change))
+        return;
     RightsGrid::setAll(*DBG(), tDBG(), sdm().messages(), on);
 }
 
 void TFYetkiTDev::toggle(const QModelIndex &index)
 {
-    if (!permissionFlags().change)
+    if (!permits(&FormRights::change))
         return;
     RightsGrid::toggle(*DBG(), tDBG(), sdm().messages(), index);
 }
