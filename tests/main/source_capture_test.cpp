@@ -12,6 +12,9 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // The capture service on a database whose source is not the serial port: it runs the
@@ -214,8 +217,10 @@ TEST_P(SourceCaptureTest, SerialLinesAreSpooledWhileAnotherProgramHoldsTheWriteL
         ASSERT_TRUE(hold.exec("BEGIN"));
         ASSERT_TRUE(hold.exec("LOCK TABLE SANTRAL IN EXCLUSIVE MODE"));
     }
-    QFile exchange(pair.b);
-    ASSERT_TRUE(exchange.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    // Written as the exchange does, without waiting: a line the port has no room for is lost.
+    const int exchange = ::open(QFile::encodeName(pair.b).constData(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(exchange, 0);
+    int overflowed = 0;
     constexpr int kSeconds = 30;
     constexpr int kPerSecond = 40;
     QStringList expected;
@@ -223,7 +228,11 @@ TEST_P(SourceCaptureTest, SerialLinesAreSpooledWhileAnotherProgramHoldsTheWriteL
     for (int second = 0; second < kSeconds; ++second) {
         for (int i = 0; i < kPerSecond; ++i) {
             const QString line = numberedCallLine(second * kPerSecond + i);
-            exchange.write(line.toLatin1() + '\r');
+            const QByteArray bytes = line.toLatin1() + '\r';
+            if (::write(exchange, bytes.constData(), size_t(bytes.size())) != bytes.size()) {
+                ++overflowed;
+                continue;
+            }
             expected << line.mid(20, 20).trimmed();
             listen(1000 / kPerSecond);
         }
@@ -235,6 +244,8 @@ TEST_P(SourceCaptureTest, SerialLinesAreSpooledWhileAnotherProgramHoldsTheWriteL
         if (spoolEntries(t->homePath()) < expected.size())
             ++late;
     }
+    ::close(exchange);
+    EXPECT_EQ(overflowed, 0) << "lines the port had no room for: it was not read";
     EXPECT_EQ(late, 0) << "seconds whose lines were not in the spool 3 s later";
     EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), 0) << "nothing passed the lock";
     hold.exec("ROLLBACK");
