@@ -7,6 +7,7 @@
 #include "forms/ui/TFStdDev.h"
 #include "security/RecordHistory.h"
 #include "security/SystemPasswords.h"
+#include "security/ui/PasswordEditor.h"
 #include "support/StartedProgramTest.h"
 #include "support/TestDatabase.h"
 
@@ -609,7 +610,10 @@ TEST_P(StdDevTest, ParameterTableShowsThisProgramsRowsAndClearsTheCacheOnClose)
     EXPECT_EQ(value.data().toString(), "●●●●");
     ASSERT_TRUE(rows.MoveTo(row));
     masked.action("AGor")->trigger();
-    EXPECT_EQ(masked.recordEditor("VALUESTR")->text(), "●●●●");
+    auto *editor = qobject_cast<QLineEdit *>(masked.recordEditor("VALUESTR"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "") << "the stored hash is never loaded into the editor";
+    EXPECT_EQ(editor->placeholderText(), PasswordEditor::keepNote());
     masked.reject();
     EXPECT_TRUE(closed);
 
