@@ -1,5 +1,6 @@
 #include "data/SqlExecutor.h"
 
+#include "data/DbError.h"
 #include "data/ErrorReporter.h"
 #include "data/Messages.h"
 #include "data/ParamStore.h"
@@ -12,12 +13,6 @@
 namespace {
 
 const QString kQueryFailed = QStringLiteral("Query Calismadi");
-
-QString errorText(const QSqlError &error)
-{
-    QString text = error.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("Bilinmeyen veritabanı hatası") : text;
-}
 
 } // namespace
 
@@ -176,7 +171,7 @@ SqlExecutor::Fetch SqlExecutor::fetchInto(QSqlQuery &slot, const QString &sql,
         return Fetch::Row;
     // A query that cannot be positioned failed after all.
     if (slot.lastError().isValid()) {
-        fail(onError, kQueryFailed + QStringLiteral(" : ") + errorText(slot.lastError()));
+        fail(onError, kQueryFailed + QStringLiteral(" : ") + DbError::text(slot.lastError()));
         return Fetch::Failed;
     }
     return Fetch::NoRow;
@@ -229,7 +224,7 @@ std::optional<QVariant> SqlExecutor::QueryValue(const QString &sql, const QVaria
     if (query.next())
         return query.value(0);
     if (query.lastError().isValid()) {
-        fail(onError, errorText(query.lastError()) + QLatin1Char(' ') + sql);
+        fail(onError, DbError::text(query.lastError()) + QLatin1Char(' ') + sql);
         return std::nullopt;
     }
     return QVariant();
@@ -256,7 +251,7 @@ QString SqlExecutor::SQLLookup(const QString &sql, const QVariantList &binds)
     if (!m_qL.next()) {
         if (m_qL.lastError().isValid())
             fail(OnError::Report, QStringLiteral("SQLLookup: ") + sql + QLatin1Char(' ')
-                                      + errorText(m_qL.lastError()));
+                                      + DbError::text(m_qL.lastError()));
         return {};
     }
     const QVariant v = m_qL.value(0);

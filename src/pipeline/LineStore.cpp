@@ -1,5 +1,6 @@
 #include "pipeline/LineStore.h"
 
+#include "data/DbError.h"
 #include "data/ProgramDateSource.h"
 #include "data/Schema.h"
 #include "data/TFSDM.h"
@@ -37,12 +38,6 @@ constexpr int kBeatLockWaitMs = 50;
 // to the retry timer: the port is read on the same thread, and must not wait with them.
 constexpr int kLineLockWaitMs = 50;
 
-QString queryError(const QSqlQuery &q)
-{
-    const QString text = q.lastError().text().trimmed();
-    return text.isEmpty() ? QStringLiteral("Bilinmeyen veritabanı hatası") : text;
-}
-
 } // namespace
 
 LineStore::LineStore(TFSDM &sdm, FieldExtractor &fields, CallStore &store,
@@ -68,18 +63,11 @@ LineStore::~LineStore()
     if (m_owner.isEmpty() || !m_refusal.isEmpty() || m_outage || !m_db.database().isOpen())
         return;
     Transaction stop(m_db, kBeatLockWaitMs);
-    if (!stop.begun())
-        return;
-    const QString sql = m_db.dialect().translate(
-        QStringLiteral("UPDATE [%1] SET [CANLI] = 0 WHERE [ISTASYON] = ? AND [SAHIP] = ?")
-            .arg(kSequenceTable));
-    QSqlQuery q(m_db.database());
-    if (q.prepare(sql)) {
-        q.addBindValue(m_station);
-        q.addBindValue(m_owner);
-        if (q.exec())
-            stop.commit();
-    }
+    if (stop.begun()
+        && onSequenceTable(QStringLiteral("UPDATE [%1] SET [CANLI] = 0 WHERE [ISTASYON] = ? "
+                                          "AND [SAHIP] = ?"),
+               {m_station, m_owner}))
+        stop.commit();
 }
 
 
@@ -148,31 +136,43 @@ Status LineStore::addOwnerColumns()
         QSqlQuery q(m_db.database());
         if (!q.exec(sql))
             return Status::failure(QStringLiteral("Alan eklenemedi (%1): %2")
-                                       .arg(QLatin1String(name), queryError(q)));
+                                       .arg(QLatin1String(name), DbError::text(q.lastError())));
     }
     return {};
 }
 
-Result<LineStore::StationRow> LineStore::readStation()
+Result<LineStore::Query> LineStore::onSequenceTable(
+    const QString &programSql, const QVariantList &binds)
 {
     if (Status s = m_db.open(); !s)
-        return Result<StationRow>::failure(s.error());
-    const QString sql = m_db.dialect().translate(
-        QStringLiteral("SELECT [SIRANO], [SAHIP], [CANLI] FROM [%1] WHERE [ISTASYON] = ?")
-            .arg(kSequenceTable));
+        return Result<Query>::failure(s.error(), s.kind());
+    const QString sql = m_db.dialect().translate(programSql.arg(kSequenceTable));
     m_db.willExecute(sql);
-    QSqlQuery q(m_db.database());
-    q.prepare(sql);
-    q.addBindValue(m_station);
-    if (!q.exec())
-        return Result<StationRow>::failure(queryError(q));
+    bool prepared;
+    Query q = m_db.prepared(sql, &prepared);
+    for (const QVariant &v : binds)
+        q->addBindValue(v);
+    if (prepared && q->exec())
+        return q;
+    const Status failed = m_db.failure(q->lastError());
+    return Result<Query>::failure(failed.error(), failed.kind());
+}
+
+Result<LineStore::StationRow> LineStore::readStation()
+{
+    const Result<Query> q = onSequenceTable(
+        QStringLiteral("SELECT [SIRANO], [SAHIP], [CANLI] FROM [%1] WHERE [ISTASYON] = ?"),
+        {m_station});
+    if (!q)
+        return Result<StationRow>::failure(q.error(), q.kind());
     StationRow row;
-    if (q.next()) {
+    if ((*q)->next()) {
         row.exists = true;
-        row.upTo = q.value(0).toLongLong();
-        row.owner = q.value(1).toString();
-        row.aliveAt = q.value(2).toLongLong();
+        row.upTo = (*q)->value(0).toLongLong();
+        row.owner = (*q)->value(1).toString();
+        row.aliveAt = (*q)->value(2).toLongLong();
     }
+    (*q)->finish();
     return row;
 }
 
@@ -210,33 +210,23 @@ Status LineStore::takeStation(const StationRow &row)
 {
     // Compared with the owner just read: of two programs starting at once only one takes
     // the workstation.
-    const Dialect &d = m_db.dialect();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    QSqlQuery q(m_db.database());
-    if (row.exists) {
+    Result<Query> q = Result<Query>::failure(QString());
+    if (row.exists && row.owner.isEmpty()) {
         // An empty text would be bound as NULL, so a row without an owner is asked for so.
-        q.prepare(d.translate(QStringLiteral("UPDATE [%1] SET [SAHIP] = ?, [CANLI] = ? "
-                                             "WHERE [ISTASYON] = ? AND %2")
-                                  .arg(kSequenceTable,
-                                       row.owner.isEmpty()
-                                           ? QStringLiteral("([SAHIP] IS NULL OR [SAHIP] = '')")
-                                           : QStringLiteral("[SAHIP] = ?"))));
-        q.addBindValue(m_owner);
-        q.addBindValue(now);
-        q.addBindValue(m_station);
-        if (!row.owner.isEmpty())
-            q.addBindValue(row.owner);
+        q = onSequenceTable(QStringLiteral("UPDATE [%1] SET [SAHIP] = ?, [CANLI] = ? WHERE "
+                                           "[ISTASYON] = ? AND ([SAHIP] IS NULL OR [SAHIP] = '')"),
+            {m_owner, now, m_station});
+    } else if (row.exists) {
+        q = onSequenceTable(QStringLiteral("UPDATE [%1] SET [SAHIP] = ?, [CANLI] = ? WHERE "
+                                           "[ISTASYON] = ? AND [SAHIP] = ?"),
+            {m_owner, now, m_station, row.owner});
     } else {
-        q.prepare(d.translate(QStringLiteral("INSERT INTO [%1] ([ISTASYON], [SIRANO], [SAHIP], "
-                                             "[CANLI]) VALUES (?, 0, ?, ?)")
-                                  .arg(kSequenceTable)));
-        q.addBindValue(m_station);
-        q.addBindValue(m_owner);
-        q.addBindValue(now);
+        q = onSequenceTable(QStringLiteral("INSERT INTO [%1] ([ISTASYON], [SIRANO], [SAHIP], "
+                                           "[CANLI]) VALUES (?, 0, ?, ?)"),
+            {m_station, m_owner, now});
     }
-    m_db.willExecute(q.lastQuery());
-    const bool ran = q.exec();
-    if (ran && q.numRowsAffected() == 1)
+    if (q && (*q)->numRowsAffected() == 1)
         return {};
     // Someone changed the row between the read and this write.
     const Result<StationRow> current = readStation();
@@ -247,7 +237,7 @@ Status LineStore::takeStation(const StationRow &row)
         refuse(why);
         return Status::failure(why);
     }
-    return Status::failure(ran ? QStringLiteral("İstasyon satırı değişmedi") : queryError(q));
+    return Status::failure(q ? QStringLiteral("İstasyon satırı değişmedi") : q.error());
 }
 
 void LineStore::heartbeat()
@@ -258,18 +248,12 @@ void LineStore::heartbeat()
     Transaction beat(m_db, kBeatLockWaitMs);
     if (!beat.begun())
         return; // another program holds the lock now; the next beat tries again
-    const QString sql = m_db.dialect().translate(
-        QStringLiteral("UPDATE [%1] SET [CANLI] = ? WHERE [ISTASYON] = ? AND [SAHIP] = ?")
-            .arg(kSequenceTable));
-    m_db.willExecute(sql);
-    QSqlQuery q(m_db.database());
-    q.prepare(sql);
-    q.addBindValue(QDateTime::currentSecsSinceEpoch());
-    q.addBindValue(m_station);
-    q.addBindValue(m_owner);
-    if (!q.exec())
+    const Result<Query> q = onSequenceTable(
+        QStringLiteral("UPDATE [%1] SET [CANLI] = ? WHERE [ISTASYON] = ? AND [SAHIP] = ?"),
+        {QDateTime::currentSecsSinceEpoch(), m_station, m_owner});
+    if (!q)
         return;
-    if (q.numRowsAffected() == 1) {
+    if ((*q)->numRowsAffected() == 1) {
         beat.commit();
         return;
     }
@@ -429,17 +413,12 @@ Status LineStore::claimOrigin(const LineSpool::Entry &entry, bool *first)
         return {};
     // A refusal left the origin's mark at 0; a line stored under it set the mark, and a line
     // without a mark was stored when it first came (it was refused only in a failed try).
-    const QString sql = m_db.dialect().translate(
-        QStringLiteral("UPDATE [%1] SET [SIRANO] = ? WHERE [ISTASYON] = ? AND [SIRANO] = 0")
-            .arg(kSequenceTable));
-    m_db.willExecute(sql);
-    bool prepared;
-    const std::shared_ptr<QSqlQuery> q = m_db.prepared(sql, &prepared);
-    q->addBindValue(entry.number);
-    q->addBindValue(originKey(entry.origin));
-    if (!prepared || !q->exec())
-        return m_db.failure(q->lastError());
-    *first = q->numRowsAffected() == 1;
+    const Result<Query> q = onSequenceTable(
+        QStringLiteral("UPDATE [%1] SET [SIRANO] = ? WHERE [ISTASYON] = ? AND [SIRANO] = 0"),
+        {entry.number, originKey(entry.origin)});
+    if (!q)
+        return Status::of(q);
+    *first = (*q)->numRowsAffected() == 1;
     return {};
 }
 
@@ -447,42 +426,22 @@ Status LineStore::markRefused(const LineSpool::Entry &entry)
 {
     if (entry.origin.isSet())
         return {}; // marked when first refused; the mark is still 0
-    const QString sql = m_db.dialect().translate(
-        QStringLiteral("INSERT INTO [%1] ([ISTASYON], [SIRANO]) VALUES (?, 0)")
-            .arg(kSequenceTable));
-    m_db.willExecute(sql);
-    bool prepared;
-    const std::shared_ptr<QSqlQuery> q = m_db.prepared(sql, &prepared);
-    q->addBindValue(originKey({m_station, entry.number}));
-    if (!prepared || !q->exec())
-        return m_db.failure(q->lastError());
-    return {};
+    return Status::of(onSequenceTable(
+        QStringLiteral("INSERT INTO [%1] ([ISTASYON], [SIRANO]) VALUES (?, 0)"),
+        {originKey({m_station, entry.number})}));
 }
 
 bool LineStore::claim(const LineSpool::Entry &entry, bool *alreadyDone, QString *why)
 {
-    const Dialect &d = m_db.dialect();
-    const auto run = [&](const QString &programSql, const QVariantList &binds,
-                         std::shared_ptr<QSqlQuery> &q) {
-        const QString sql = d.translate(programSql.arg(kSequenceTable));
-        m_db.willExecute(sql);
-        bool prepared;
-        q = m_db.prepared(sql, &prepared);
-        for (const QVariant &v : binds)
-            q->addBindValue(v);
-        if (prepared && q->exec())
-            return true;
-        *why = queryError(*q);
+    const Result<Query> advance = onSequenceTable(
+        QStringLiteral("UPDATE [%1] SET [SIRANO] = ?, [CANLI] = ? WHERE [ISTASYON] = ? "
+                       "AND [SAHIP] = ? AND ([SIRANO] < ? OR [SIRANO] IS NULL)"),
+        {entry.number, QDateTime::currentSecsSinceEpoch(), m_station, m_owner, entry.number});
+    if (!advance) {
+        *why = advance.error();
         return false;
-    };
-    std::shared_ptr<QSqlQuery> advance;
-    if (!run(QStringLiteral("UPDATE [%1] SET [SIRANO] = ?, [CANLI] = ? WHERE [ISTASYON] = ? "
-                            "AND [SAHIP] = ? AND ([SIRANO] < ? OR [SIRANO] IS NULL)"),
-             {entry.number, QDateTime::currentSecsSinceEpoch(), m_station, m_owner,
-              entry.number},
-             advance))
-        return false;
-    if (advance->numRowsAffected() == 1)
+    }
+    if ((*advance)->numRowsAffected() == 1)
         return true;
     // No row moved: the row is gone, or another program holds the workstation, or this
     // program claimed the number already (its commit went through but the answer was lost).
@@ -500,10 +459,13 @@ bool LineStore::claim(const LineSpool::Entry &entry, bool *alreadyDone, QString 
         *alreadyDone = true;
         return true;
     }
-    std::shared_ptr<QSqlQuery> create;
-    return run(QStringLiteral("INSERT INTO [%1] ([ISTASYON], [SIRANO], [SAHIP], [CANLI]) "
-                              "VALUES (?, ?, ?, ?)"),
-               {m_station, entry.number, m_owner, QDateTime::currentSecsSinceEpoch()}, create);
+    const Result<Query> create = onSequenceTable(
+        QStringLiteral("INSERT INTO [%1] ([ISTASYON], [SIRANO], [SAHIP], [CANLI]) "
+                       "VALUES (?, ?, ?, ?)"),
+        {m_station, entry.number, m_owner, QDateTime::currentSecsSinceEpoch()});
+    if (!create)
+        *why = create.error();
+    return bool(create);
 }
 
 LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, QString *why)

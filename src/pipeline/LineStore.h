@@ -7,10 +7,12 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <QVariant>
 
 #include <memory>
 
 class CallStore;
+class QSqlQuery;
 class FieldExtractor;
 class PhoneCommands;
 class TFSDM;
@@ -122,6 +124,9 @@ private:
         QString owner;
         qint64 aliveAt = 0; // seconds since the epoch; 0 after a clean stop
     };
+    using Query = std::shared_ptr<QSqlQuery>;
+    // One statement on the sequence table, named %1 in programSql; kept prepared.
+    Result<Query> onSequenceTable(const QString &programSql, const QVariantList &binds);
     Result<StationRow> readStation();
     Status addOwnerColumns();
     QString clashAtStart(const StationRow &row, const LineSpool &spool) const;
