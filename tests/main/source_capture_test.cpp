@@ -46,6 +46,16 @@ protected:
         ASSERT_TRUE(program.waitForStarted());
     }
 
+    // The service says it opened the port; false when it ended or never said so.
+    bool portOpened()
+    {
+        return waitFor([&] {
+            err += QString::fromUtf8(program.readAllStandardError());
+            return err.contains("Kaynak: Iletisim baglanti noktasi açildi")
+                   || program.state() != QProcess::Running;
+        }) && program.state() == QProcess::Running;
+    }
+
     // SIGTERM: the service stops its source and ends normally.
     void stopProgram()
     {
@@ -172,11 +182,7 @@ TEST_P(SourceCaptureTest, SerialLinesAreStoredOnceWithEveryLineEnd)
         param("Genel", "Satır Sonu", end.setting);
         err.clear();
         startProgram();
-        ASSERT_TRUE(waitFor([&] {
-            err += QString::fromUtf8(program.readAllStandardError());
-            return err.contains("Kaynak: Iletisim baglanti noktasi açildi")
-                   || program.state() != QProcess::Running;
-        })) << err.toStdString();
+        ASSERT_TRUE(portOpened()) << err.toStdString();
         QProcess sim;
         sim.start(qEnvironmentVariable("SANTRAL_BUILD_DIR") + "/tools/sim/santral-sim",
                   {"--count", "60", "--seed", QString::number(++seed), "--line-end",
@@ -199,11 +205,7 @@ TEST_P(SourceCaptureTest, SerialLinesAreSpooledWhileAnotherProgramHoldsTheWriteL
     param("İletişim", "Port", pair.a);
     param("İletişim", "Hız", "38400");
     startProgram();
-    ASSERT_TRUE(waitFor([&] {
-        err += QString::fromUtf8(program.readAllStandardError());
-        return err.contains("Kaynak: Iletisim baglanti noktasi açildi")
-               || program.state() != QProcess::Running;
-    })) << err.toStdString();
+    ASSERT_TRUE(portOpened()) << err.toStdString();
 
     // Another program writes and holds its lock for 30 s.
     TVarneloDB writer("source_capture_writer");
