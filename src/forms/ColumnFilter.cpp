@@ -209,9 +209,13 @@ Result<ColumnFilter> ColumnFilter::parse(const QString &typed, ColumnType type)
 
     if (f.op == Op::None) {
         if (isText(type)) {
-            // A pattern the user wrote stays as written; otherwise the text is a prefix.
-            const QString pattern
-                = rest.contains(QLatin1Char('%')) ? rest : rest + QLatin1Char('%');
+            // Plain text is a prefix; a leading "%" asks for the text anywhere, so the
+            // closing "%" is added; any other pattern the user wrote stays as written.
+            QString pattern = rest;
+            if (!rest.contains(QLatin1Char('%')))
+                pattern += QLatin1Char('%');
+            else if (rest.startsWith(QLatin1Char('%')) && !rest.endsWith(QLatin1Char('%')))
+                pattern += QLatin1Char('%');
             return ColumnFilter { Op::Like, { pattern } };
         }
         f.op = Op::Equal;

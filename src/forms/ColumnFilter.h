@@ -32,8 +32,8 @@ struct ColumnFilter
     static QString sqlOperator(Op op);
 
     // The filter-row grammar: "=NULL"/"=" (blank), "<>NULL"/"<>" (not blank), a leading
-    // = <> != < > <= >=, a range "a~b"; otherwise LIKE for text columns (a "%" appended
-    // when none was typed) and = for the others. Digits typed for a text column stay text,
+    // = <> != < > <= >=, a range "a~b"; otherwise LIKE for text columns ("AB" and "AB%"
+    // start with AB, "%AB" contains it) and = for the others. Digits typed for a text column stay text,
     // so a dialled number keeps its leading zeros. Text that cannot be read as the column's
     // kind is refused with a message.
     static Result<ColumnFilter> parse(const QString &typed, ColumnType type);

@@ -23,7 +23,10 @@ TEST(ColumnFilterGrammar, TypedTextBecomesABoundCondition)
     const QList<GrammarCase> cases {
         { "AB", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "AB%" } },
         { "AB%", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "AB%" } },
-        { "%AB", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "%AB" } },
+        { "%AB", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "%AB%" } },
+        { "%AB%", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "%AB%" } },
+        { "A%B", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "A%B" } },
+        { "%", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "%" } },
         { "0090312", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "0090312%" } },
         { "=0090", ColumnType::Text, " ([F] = :LQ1)", { "0090" } },
         { "O'Neil", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "O'Neil%" } },
@@ -314,6 +317,11 @@ TEST_P(ListQueryRows, TheServerNarrowsSortsAndCutsTheList)
         { "an apostrophe is only a character",
             [](ListQuery &q) {
                 ASSERT_TRUE(q.setColumnFilter("ARANANNO", ColumnType::Text, "O'N"));
+            },
+            { "O'Neil Ltd" } },
+        { "a leading % finds the text anywhere",
+            [](ListQuery &q) {
+                ASSERT_TRUE(q.setColumnFilter("ARANANNO", ColumnType::Text, "%Neil"));
             },
             { "O'Neil Ltd" } },
         { "letter case does not matter",
