@@ -1,6 +1,7 @@
 #include "data/Dialect.h"
 
 #include "data/SqlLiteral.h"
+#include "data/TextFold.h"
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -248,4 +249,15 @@ QStringList PostgresDialect::columnNames(const QSqlDatabase &db, const QString &
 QString PostgresDialect::ifNull(const QString &expr, const QString &replacement) const
 {
     return QStringLiteral("COALESCE(%1, %2)").arg(expr, replacement);
+}
+
+QString SqliteDialect::textFold(const QString &expr) const
+{
+    return TextFold::sqliteFunction() + QLatin1Char('(') + expr + QLatin1Char(')');
+}
+
+QString PostgresDialect::textFold(const QString &expr) const
+{
+    return QStringLiteral("LOWER(TRANSLATE(CAST(%1 AS TEXT), '%2', '%3'))")
+        .arg(expr, TextFold::turkishCapitals(), TextFold::turkishSmalls());
 }

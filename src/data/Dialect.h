@@ -52,6 +52,9 @@ public:
     virtual QString concat(const QStringList &parts) const;
     virtual QString ifNull(const QString &expr, const QString &replacement) const;
     virtual QString caseFold(const QString &expr) const { return "LOWER(" + expr + ")"; }
+    // Letter case folded by Turkish rules (TextFold), so that what users type finds its rows
+    // alike on both engines; caseFold stays for names, which compare as ASCII.
+    virtual QString textFold(const QString &expr) const = 0;
 
 protected:
     virtual QString identityColumnSql() const = 0;
@@ -68,6 +71,8 @@ public:
     QVariant toDatabase(const QVariant &value) const override;
     bool tableExists(const QSqlDatabase &db, const QString &table) const override;
     QStringList columnNames(const QSqlDatabase &db, const QString &table) const override;
+    // The function every connection gets when it opens.
+    QString textFold(const QString &expr) const override;
 
 protected:
     QString identityColumnSql() const override;
@@ -90,6 +95,9 @@ public:
     {
         return "LOWER(CAST(" + expr + " AS TEXT))";
     }
+    // The Turkish capitals are translated first: the server's lower() follows its own
+    // locale, which may know no Turkish or, in the C locale, only ASCII letters.
+    QString textFold(const QString &expr) const override;
 
 protected:
     QString identityColumnSql() const override;

@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/SqlTraceMask.h"
+#include "data/TextFold.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -115,6 +116,13 @@ Status TVarneloDB::open()
                 text = QStringLiteral("Veritabanı dosyası okunamadı: %1 (%2)");
             return Status::failure(text.arg(m_settings.filePath, error.text()),
                                    waitsForDatabase(kind) ? kind : ErrorKind::Outage);
+        }
+        // Searches fold letter case by Turkish rules, which the file's own LOWER() cannot.
+        if (!TextFold::registerOn(db)) {
+            probe.finish();
+            db.close();
+            return unreachable(QStringLiteral("Veritabanı bağlantısı hazırlanamadı: %1")
+                                   .arg(m_settings.filePath));
         }
         // Deleted or replaced rows (an old password, say) must not linger in free pages.
         probe.exec(QStringLiteral("PRAGMA secure_delete=ON"));

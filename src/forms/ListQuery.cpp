@@ -1,6 +1,8 @@
 #include "forms/ListQuery.h"
 
+#include "data/Dialect.h"
 #include "data/TDDSet.h"
+#include "data/TVarneloDB.h"
 
 #include <QStringList>
 
@@ -14,6 +16,12 @@ const QString kTab = QStringLiteral("LQT");
 QString bracket(const QString &field)
 {
     return QLatin1Char('[') + field + QLatin1Char(']');
+}
+
+const Dialect &dialectOf(const Dialect *dialect)
+{
+    static const SqliteDialect file;
+    return dialect ? *dialect : file;
 }
 
 void joinTo(QString &text, const QString &part)
@@ -96,8 +104,8 @@ Status ListQuery::chooseTab(const QString &tabField, const QString &caption)
     return {};
 }
 
-QString ListQuery::condition(
-    const QString &field, const ColumnFilter &filter, const QString &bindPrefix)
+QString ListQuery::condition(const QString &field, const ColumnFilter &filter,
+    const QString &bindPrefix, const Dialect &dialect)
 {
     const QString f = bracket(field);
     switch (filter.op) {
@@ -108,9 +116,10 @@ QString ListQuery::condition(
     case ColumnFilter::Op::Between:
         return QStringLiteral(" (%1 BETWEEN :%2A AND :%2B)").arg(f, bindPrefix);
     case ColumnFilter::Op::Like:
-        // Typed text finds its rows whatever their letter case, on the server too, where
-        // LIKE alone tells capitals apart.
-        return QStringLiteral(" (LOWER(%1) LIKE LOWER(:%2))").arg(f, bindPrefix);
+        // Typed text finds its rows whatever their letter case, Turkish letters included,
+        // on the server too, where LIKE alone tells capitals apart.
+        return QStringLiteral(" (%1 LIKE %2)")
+            .arg(dialect.textFold(f), dialect.textFold(QLatin1Char(':') + bindPrefix));
     default:
         return QStringLiteral(" (%1 %2 :%3)")
             .arg(f, ColumnFilter::sqlOperator(filter.op), bindPrefix);
@@ -127,8 +136,9 @@ void ListQuery::setLookup(const QString &field, const Lookup &lookup)
     m_lookups.append({field, lookup});
 }
 
-QString ListQuery::gridFilter() const
+QString ListQuery::gridFilter(const Dialect *dialect) const
 {
+    const Dialect &d = dialectOf(dialect);
     QStringList parts;
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const ColumnCondition &c = m_columns.at(i);
@@ -138,10 +148,10 @@ QString ListQuery::gridFilter() const
             if (l.first.compare(c.field, Qt::CaseInsensitive) == 0)
                 lookup = &l.second;
         if (!lookup) {
-            parts << condition(c.field, c.filter, prefix);
+            parts << condition(c.field, c.filter, prefix, d);
             continue;
         }
-        const QString inner = condition(lookup->resultField, c.filter, prefix);
+        const QString inner = condition(lookup->resultField, c.filter, prefix, d);
         if (!inner.isEmpty())
             parts << QStringLiteral(" (%1 IN (SELECT %2 FROM %3 WHERE%4))")
                          .arg(bracket(lookup->keyField), bracket(lookup->lookupKey),
@@ -167,9 +177,9 @@ QString ListQuery::tabFilter() const
     return bracket(m_tabField) + QStringLiteral("=:") + kTab;
 }
 
-QString ListQuery::userFilter() const
+QString ListQuery::userFilter(const Dialect *dialect) const
 {
-    QString text = gridFilter();
+    QString text = gridFilter(dialect);
     joinTo(text, dateFilter());
     joinTo(text, tabFilter());
     return text;
@@ -213,7 +223,8 @@ QList<ListQuery::Bind> ListQuery::binds() const
 
 bool ListQuery::apply(TDDSet &set) const
 {
-    const QString user = userFilter();
+    const QString user
+        = userFilter(set.connection() ? &set.connection()->dialect() : nullptr);
     const QString topText = top();
     const QString orderText = order();
     bool changed = !set.Active() || user != set.eFilterUser || m_branchFilter != set.eFilterSube

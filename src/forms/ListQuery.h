@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+class Dialect;
 class TDDSet;
 
 // What narrows and orders a table screen's list, kept apart from any model: the filter
@@ -76,11 +77,12 @@ public:
     void setSort(const QList<SortKey> &keys) { m_sort = keys; }
     const QList<SortKey> &sort() const { return m_sort; }
 
-    // The parts as the dataset takes them.
-    QString gridFilter() const;
+    // The parts as the dataset takes them, written for the given engine's dialect (without
+    // one, for the SQLite file's).
+    QString gridFilter(const Dialect *dialect = nullptr) const;
     QString dateFilter() const;
     QString tabFilter() const;
-    QString userFilter() const;
+    QString userFilter(const Dialect *dialect = nullptr) const;
     QString top() const;
     QString order() const;
     QList<Bind> binds() const;
@@ -95,8 +97,8 @@ private:
         QString field;
         ColumnFilter filter;
     };
-    static QString condition(
-        const QString &field, const ColumnFilter &filter, const QString &bindPrefix);
+    static QString condition(const QString &field, const ColumnFilter &filter,
+        const QString &bindPrefix, const Dialect &dialect);
 
     int m_maxRecords = 0;
     QList<ColumnCondition> m_columns;

@@ -21,16 +21,16 @@ struct GrammarCase
 TEST(ColumnFilterGrammar, TypedTextBecomesABoundCondition)
 {
     const QList<GrammarCase> cases {
-        { "AB", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "AB%" } },
-        { "AB%", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "AB%" } },
-        { "%AB", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "%AB%" } },
-        { "%AB%", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "%AB%" } },
-        { "A%B", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "A%B" } },
-        { "%", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "%" } },
-        { "0090312", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "0090312%" } },
+        { "AB", ColumnType::Text, " (TRLOWER([F]) LIKE TRLOWER(:LQ1))", { "AB%" } },
+        { "AB%", ColumnType::Text, " (TRLOWER([F]) LIKE TRLOWER(:LQ1))", { "AB%" } },
+        { "%AB", ColumnType::Text, " (TRLOWER([F]) LIKE TRLOWER(:LQ1))", { "%AB%" } },
+        { "%AB%", ColumnType::Text, " (TRLOWER([F]) LIKE TRLOWER(:LQ1))", { "%AB%" } },
+        { "A%B", ColumnType::Text, " (TRLOWER([F]) LIKE TRLOWER(:LQ1))", { "A%B" } },
+        { "%", ColumnType::Text, " (TRLOWER([F]) LIKE TRLOWER(:LQ1))", { "%" } },
+        { "0090312", ColumnType::Text, " (TRLOWER([F]) LIKE TRLOWER(:LQ1))", { "0090312%" } },
         { "=0090", ColumnType::Text, " ([F] = :LQ1)", { "0090" } },
-        { "O'Neil", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "O'Neil%" } },
-        { "Trueman", ColumnType::Text, " (LOWER([F]) LIKE LOWER(:LQ1))", { "Trueman%" } },
+        { "O'Neil", ColumnType::Text, " (TRLOWER([F]) LIKE TRLOWER(:LQ1))", { "O'Neil%" } },
+        { "Trueman", ColumnType::Text, " (TRLOWER([F]) LIKE TRLOWER(:LQ1))", { "Trueman%" } },
         { "  ", ColumnType::Text, "", {} },
         { "=", ColumnType::Text, " ([F] IS NULL)", {} },
         { "=null", ColumnType::Integer, " ([F] IS NULL)", {} },
@@ -145,7 +145,7 @@ TEST(ListQueryCompose, PartsReachTheDatasetsSelect)
                 ASSERT_TRUE(q.setColumnFilter("ARANANNO", ColumnType::Text, "0090"));
                 ASSERT_TRUE(q.setColumnFilter("KONTUR", ColumnType::Integer, ">2"));
             },
-            "SELECT  * FROM [SANTRAL] WHERE ( ( (LOWER([ARANANNO]) LIKE LOWER(:LQ1)) AND ([KONTUR] > :LQ2)) ) "
+            "SELECT  * FROM [SANTRAL] WHERE ( ( (TRLOWER([ARANANNO]) LIKE TRLOWER(:LQ1)) AND ([KONTUR] > :LQ2)) ) "
             "ORDER BY NO " },
         { "clearing a column drops its condition",
             [](ListQuery &q) {
@@ -165,7 +165,7 @@ TEST(ListQueryCompose, PartsReachTheDatasetsSelect)
                 q.setDateRange("TARIH", QDate(2024, 1, 1), QDate(2024, 1, 31));
                 ASSERT_TRUE(q.chooseTab("ICHAT", "&2 ANKARA"));
             },
-            "SELECT  * FROM [SANTRAL] WHERE ( ( (LOWER([ICHAT]) LIKE LOWER(:LQ1)) AND ([TARIH] BETWEEN :LQD1 "
+            "SELECT  * FROM [SANTRAL] WHERE ( ( (TRLOWER([ICHAT]) LIKE TRLOWER(:LQ1)) AND ([TARIH] BETWEEN :LQD1 "
             "AND :LQD2) AND [ICHAT]=:LQT) ) ORDER BY NO " },
         { "a missing date keeps the last range",
             [](ListQuery &q) {
@@ -185,7 +185,7 @@ TEST(ListQueryCompose, PartsReachTheDatasetsSelect)
                 ASSERT_TRUE(q.setColumnFilter("ODANO", ColumnType::Text, "SAL"));
             },
             "SELECT  * FROM [SANTRAL] WHERE ( ( ([ICHAT] IN (SELECT [KODU] FROM [ICHAT] WHERE "
-            "(LOWER([YERI]) LIKE LOWER(:LQ1))))) ) ORDER BY NO " },
+            "(TRLOWER([YERI]) LIKE TRLOWER(:LQ1))))) ) ORDER BY NO " },
         { "the hour-aware date range takes the whole of its last day",
             [](ListQuery &q) {
                 q.setDatePartOnly(true);
@@ -415,6 +415,44 @@ TEST_P(ListQueryRows, ADateFieldWithATimeOfDayIsComparedByItsDatePart)
     for (int i = 0; i < set.RecordCount(); ++i)
         notes << set.value(i, set.FieldIndex("NOTE")).toString();
     EXPECT_EQ(notes, QStringList({"2", "3"})) << "the whole of the day, whatever its hour";
+}
+
+TEST_P(ListQueryRows, TurkishLettersFindTheirRowsInEitherCase)
+{
+    for (const char *name : { "ÇİĞDEM", "IŞIK", "İSTANBUL", "Işıl", "ılık su", "Ödül ŞAHİN" })
+        t->exec("INSERT INTO FOLYOISL (NOTE) VALUES (?)", { QString::fromUtf8(name) });
+    const struct
+    {
+        const char *typed;
+        QStringList expected;
+    } cases[] = {
+        { "çiğ", { "ÇİĞDEM" } },
+        { "ışık", { "IŞIK" } },
+        { "istanbul", { "İSTANBUL" } },
+        { "İSTAN", { "İSTANBUL" } },
+        { "IŞ", { "IŞIK", "Işıl" } },
+        { "ıl", { "ılık su" } },
+        { "%şah", { "Ödül ŞAHİN" } },
+        { "ödül şahin", { "Ödül ŞAHİN" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        TDDSet set(&t->db(), &t->ui());
+        set.eTableName = "FOLYOISL";
+        set.eOrder = "NOTE";
+        ListQuery q;
+        ASSERT_TRUE(q.setColumnFilter("NOTE", ColumnType::Text, QString::fromUtf8(c.typed)));
+        q.apply(set);
+        const Status s = set.Open();
+        ASSERT_TRUE(s) << s.error().toStdString();
+        QStringList found;
+        for (int i = 0; i < set.RecordCount(); ++i)
+            found << set.value(i, set.FieldIndex("NOTE")).toString();
+        found.sort();
+        QStringList expected = c.expected;
+        expected.sort();
+        EXPECT_EQ(found, expected);
+    }
 }
 
 INSTANTIATE_ENGINES(ListQueryRows);
