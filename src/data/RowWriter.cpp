@@ -3,8 +3,6 @@
 #include "data/RecordChange.h"
 #include "data/TVarneloDB.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace RowWriter {
 
@@ -18,23 +16,10 @@ QString q(TVarneloDB &db, const QString &name)
     return db.dialect().quoteIdentifier(name);
 }
 
-using Query = std::shared_ptr<QSqlQuery>;
-
-Result<Query> run(TVarneloDB &db, const QString &sql, const QVariantList &binds)
+// The text is composed with the dialect's own quoting already.
+Result<SqlCursor> run(TVarneloDB &db, const QString &sql, const QVariantList &binds)
 {
-    db.willExecute(sql);
-    bool ok;
-    Query query = db.prepared(sql, &ok);
-    if (ok) {
-        for (const QVariant &v : binds)
-            query->addBindValue(db.dialect().toDatabase(v));
-        ok = query->exec();
-    }
-    if (!ok) {
-        const Status failed = db.failure(query->lastError());
-        return Result<Query>::failure(failed.error(), failed.kind());
-    }
-    return query;
+    return db.run(sql, binds, {false, true, true});
 }
 
 // The condition that finds the row as it was read.
@@ -92,13 +77,12 @@ Result<QVariant> insert(TVarneloDB &db, const Row &row)
                    .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     if (!identity.isEmpty())
         sql += QStringLiteral(" RETURNING ") + q(db, identity);
-    Result<Query> done = run(db, sql, binds);
+    Result<SqlCursor> done = run(db, sql, binds);
     if (!done)
         return Result<QVariant>::failure(done.error(), done.kind());
     QVariant given;
-    if (!identity.isEmpty() && done.value()->next())
-        given = done.value()->value(0);
-    done.value()->finish();
+    if (!identity.isEmpty() && done.value().next())
+        given = done->value(0);
     return given;
 }
 
@@ -119,10 +103,10 @@ Status update(TVarneloDB &db, const Row &row)
     const QString where = whereOf(db, row, binds);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                             .arg(q(db, row.table), sets.join(QStringLiteral(", ")), where);
-    Result<Query> done = run(db, sql, binds);
+    const Result<SqlCursor> done = run(db, sql, binds);
     if (!done)
         return Status::of(done);
-    if (done.value()->numRowsAffected() == 0)
+    if (done->rowsAffected() == 0)
         return Status::failure(kRowMissing);
     return {};
 }
@@ -131,11 +115,11 @@ Status remove(TVarneloDB &db, const Row &row)
 {
     QVariantList binds;
     const QString where = whereOf(db, row, binds);
-    Result<Query> done =
+    const Result<SqlCursor> done =
         run(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(q(db, row.table), where), binds);
     if (!done)
         return Status::of(done);
-    if (done.value()->numRowsAffected() == 0)
+    if (done->rowsAffected() == 0)
         return Status::failure(kRowMissing);
     return {};
 }

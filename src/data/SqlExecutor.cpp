@@ -58,14 +58,12 @@ void SqlExecutor::applyTimeout(TVarneloDB &db)
     // SQLite has no statement timeout; its busy timeout is set with the connection.
     if (!db.dialect().isServer())
         return;
-    QSqlDatabase sql = db.database();
-    const QVariant handle = sql.driver()->handle();
+    const QVariant handle = db.database().driver()->handle();
     const void *connection = handle.isValid() ? *static_cast<void *const *>(handle.constData())
                                               : nullptr;
     if (connection == m_timeoutHandle && seconds == m_timeoutSeconds)
         return;
-    QSqlQuery set(sql);
-    if (set.exec(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, seconds) * 1000))) {
+    if (db.run(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, seconds) * 1000))) {
         m_timeoutHandle = connection;
         m_timeoutSeconds = seconds;
     }
@@ -87,40 +85,21 @@ SqlExecutor::Run SqlExecutor::execute(TVarneloDB &db, QSqlQuery &into, const QSt
     if (options.journal && !run.isQuery && m_journal)
         m_journal(sql);
 
-    const Dialect &dialect = db.dialect();
-    const QString translated = dialect.translate(sql);
-    db.willExecute(translated);
-    QSqlQuery query(db.database());
-    query.setForwardOnly(options.forwardOnly);
-    bool ok;
-    if (binds.isEmpty()) {
-        // The server cannot prepare every statement (DDL), so unbound text runs directly.
-        ok = query.exec(translated);
-    } else {
-        ok = query.prepare(translated);
-        if (ok) {
-            for (const QVariant &v : binds)
-                query.addBindValue(dialect.toDatabase(v));
-            ok = query.exec();
-        }
-    }
-    if (!ok) {
-        const Status failed = db.failure(query.lastError());
-        run.error = failed.error();
+    // The shared slots are positioned by their users, back and forth, and are theirs alone.
+    Result<SqlCursor> done = db.run(sql, binds, {true, false, options.forwardOnly});
+    if (!done) {
+        run.error = done.error();
         // The server went away: the next statement must reconnect rather than reuse the
         // handle. A SQLite file stays open whatever its statements met.
-        if (failed.kind() == ErrorKind::Outage && dialect.isServer()) {
-            query = QSqlQuery();
+        if (done.kind() == ErrorKind::Outage && db.dialect().isServer())
             db.close();
-        }
         return run;
     }
     run.ok = true;
-    if (run.isQuery) {
-        into = std::move(query);
-    } else {
-        m_rowsAffected = query.numRowsAffected();
-    }
+    if (run.isQuery)
+        into = *done.value().release();
+    else
+        m_rowsAffected = done->rowsAffected();
     return run;
 }
 

@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <limits>
@@ -194,55 +193,13 @@ static QString placeholderIn(const QString &sql, const QString &name)
 
 Status TDDSet::runSelect(const QString &sql, QSqlRecord *record, QList<QVariantList> &rows)
 {
-    m_db->willExecute(sql);
-    const Dialect &dialect = m_db->dialect();
     QList<SqliteRows::Bind> binds;
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) {
         const QString placeholder = placeholderIn(sql, it.key());
         if (!placeholder.isEmpty())
-            binds.append({placeholder, dialect.toDatabase(it.value())});
+            binds.append({placeholder, it.value()});
     }
-    if (!dialect.isServer()) {
-        const Status read = m_db->sqliteRows().select(m_db->database(), sql, binds, record, rows);
-        if (!read)
-            m_db->noteFailure(read.kind());
-        return read;
-    }
-
-    bool ok;
-    std::shared_ptr<QSqlQuery> held;
-    if (m_params.isEmpty()) {
-        // The server cannot prepare every text a user writes; unbound text runs as it is.
-        held = std::make_shared<QSqlQuery>(m_db->database());
-        held->setForwardOnly(true);
-        ok = held->exec(sql);
-    } else {
-        held = m_db->prepared(sql, &ok);
-        if (ok)
-            for (const SqliteRows::Bind &bind : binds)
-                held->bindValue(bind.first, bind.second);
-        ok = ok && held->exec();
-    }
-    QSqlQuery &q = *held;
-    if (!ok) {
-        if (q.lastError().text().trimmed().isEmpty())
-            return Status::failure(QStringLiteral("Sorgu açılamadı: ") + sql);
-        return m_db->failure(q.lastError());
-    }
-    // Every row is read before the field kinds are looked up: the server streams a
-    // forward-only result, which another statement on the connection would cut off.
-    const QSqlRecord columns = q.record();
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(columns.count());
-        for (int i = 0; i < columns.count(); ++i)
-            row << q.value(i);
-        rows << row;
-    }
-    q.finish();
-    if (record)
-        *record = columns;
-    return {};
+    return m_db->selectAll(sql, binds, record, rows);
 }
 
 Status TDDSet::fetchRows(int count)

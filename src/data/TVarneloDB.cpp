@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTime>
 
 #include <algorithm>
@@ -183,6 +184,97 @@ std::shared_ptr<QSqlQuery> TVarneloDB::prepared(const QString &sql, bool *ok)
         m_prepared.insert(sql, query);
     }
     return query;
+}
+
+Result<SqlCursor> TVarneloDB::run(const QString &sql, const QVariantList &binds,
+                                  const RunOptions &how)
+{
+    return runBound(sql, !binds.isEmpty(), how, [&](QSqlQuery &query) {
+        for (const QVariant &v : binds)
+            query.addBindValue(m_dialect->toDatabase(v));
+    });
+}
+
+Result<SqlCursor> TVarneloDB::run(const QString &sql, const QList<SqliteRows::Bind> &named,
+                                  const RunOptions &how)
+{
+    return runBound(sql, !named.isEmpty(), how, [&](QSqlQuery &query) {
+        for (const SqliteRows::Bind &bind : named)
+            query.bindValue(bind.first, m_dialect->toDatabase(bind.second));
+    });
+}
+
+Status TVarneloDB::selectAll(const QString &sql, const QList<SqliteRows::Bind> &named,
+                             QSqlRecord *columns, QList<QVariantList> &rows)
+{
+    if (m_dialect->engine() == Dialect::Engine::Sqlite) {
+        if (Status s = open(); !s)
+            return s;
+        willExecute(sql);
+        QList<SqliteRows::Bind> binds;
+        binds.reserve(named.size());
+        for (const SqliteRows::Bind &bind : named)
+            binds.append({bind.first, m_dialect->toDatabase(bind.second)});
+        const Status read = m_sqliteRows.select(database(), sql, binds, columns, rows);
+        if (!read)
+            noteFailure(read.kind());
+        return read;
+    }
+    Result<SqlCursor> q = run(sql, named, {false, true, true});
+    if (!q)
+        return Status::of(q);
+    SqlCursor &cursor = q.value();
+    const QSqlRecord record = cursor.record();
+    while (cursor.next()) {
+        QVariantList row;
+        row.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            row << cursor.value(i);
+        rows << row;
+    }
+    if (Status s = cursor.failure(); !s) {
+        noteFailure(s.kind());
+        return s;
+    }
+    if (columns)
+        *columns = record;
+    return {};
+}
+
+Result<SqlCursor> TVarneloDB::runBound(const QString &programSql, bool bound,
+                                       const RunOptions &how,
+                                       const std::function<void(QSqlQuery &)> &bind)
+{
+    if (Status s = open(); !s) {
+        noteFailure(s.kind());
+        return Result<SqlCursor>::failure(s.error(), s.kind());
+    }
+    const QString sql = how.translate ? m_dialect->translate(programSql) : programSql;
+    willExecute(sql);
+    std::shared_ptr<QSqlQuery> query;
+    bool ok;
+    if (!bound) {
+        query = std::make_shared<QSqlQuery>(database());
+        query->setForwardOnly(how.forwardOnly);
+        ok = query->exec(sql);
+    } else {
+        if (how.keep) {
+            query = prepared(sql, &ok);
+        } else {
+            query = std::make_shared<QSqlQuery>(database());
+            query->setForwardOnly(how.forwardOnly);
+            ok = query->prepare(sql);
+        }
+        if (ok) {
+            bind(*query);
+            ok = query->exec();
+        }
+    }
+    if (!ok) {
+        const Status failed = failure(query->lastError());
+        return Result<SqlCursor>::failure(failed.error(), failed.kind());
+    }
+    return SqlCursor(std::move(query), m_dialect->engine());
 }
 
 QSqlDatabase TVarneloDB::database() const

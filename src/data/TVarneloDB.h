@@ -2,6 +2,7 @@
 
 #include "data/Dialect.h"
 #include "data/Result.h"
+#include "data/SqlCursor.h"
 #include "data/SqliteRows.h"
 
 #include <QHash>
@@ -65,6 +66,24 @@ public:
     void setTrace(std::function<void(const QString &)> trace) { m_trace = std::move(trace); }
     void willExecute(const QString &sql) const;
 
+    // The one way a statement reaches the database. Guarantees: a closed connection is
+    // opened first; the text is translated to the dialect (unless told otherwise) and traced;
+    // every value is bound in the database's form, never written into the text; a statement
+    // without values runs unprepared (the server cannot prepare DDL or every text a user
+    // writes); a failure, of opening or of the statement, comes back as a message of the
+    // system's words with its ErrorKind from the driver's code and is noted (takeFailure).
+    // The cursor holds the rows or the affected-row count. Named values (":NAME") bind by name.
+    Result<SqlCursor> run(const QString &sql, const QVariantList &binds = {},
+                          const RunOptions &how = {});
+    Result<SqlCursor> run(const QString &sql, const QList<SqliteRows::Bind> &named,
+                          const RunOptions &how = {});
+
+    // Every row of a query at once, with its columns. On a SQLite file the rows are read
+    // past the driver (SqliteRows); the server's are copied out before anything else runs,
+    // as the server streams a forward-only result that another statement would cut off.
+    Status selectAll(const QString &sql, const QList<SqliteRows::Bind> &named,
+                     QSqlRecord *columns, QList<QVariantList> &rows);
+
     // `sql` prepared on this connection and kept while the connection lasts, so that the
     // statements run for every call are parsed once. One still held by a caller is not
     // handed out again (the caller gets a fresh one); a reader finish()es a SELECT before
@@ -102,6 +121,9 @@ public:
     QString databaseLabel() const;
 
 private:
+    Result<SqlCursor> runBound(const QString &sql, bool bound, const RunOptions &how,
+                               const std::function<void(QSqlQuery &)> &bind);
+
     QString m_connectionName;
     ConnectionSettings m_settings;
     bool m_hasSettings = false;

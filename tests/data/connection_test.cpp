@@ -134,4 +134,70 @@ TEST_F(ServerConnectionTest, UnreachableServerWrongPasswordAndMissingDatabaseAre
         << openError(missing).toStdString();
 }
 
+class StatementTest : public EngineTest
+{
+};
+
+TEST_P(StatementTest, ValuesAreBoundInTheDatabasesFormAndRowsReadThroughTheCursor)
+{
+    const struct
+    {
+        const char *sql;
+        QVariantList binds;
+        const char *read; // the text the column holds afterwards
+    } cases[] = {
+        {"UPDATE [DOVIZ] SET [ADI] = ? WHERE [KODU] = 'USD'", {"x'); DELETE FROM DOVIZ--"},
+         "x'); DELETE FROM DOVIZ--"},
+        {"UPDATE DOVIZ SET ADI = ? WHERE KODU = 'USD'", {QDate(2026, 1, 2)}, "2026-01-02"},
+        {"UPDATE DOVIZ SET ADI = 'duz' WHERE KODU = 'USD'", {}, "duz"},
+    };
+    t->exec("INSERT INTO DOVIZ (KODU, ADI) VALUES ('USD', 'dolar')");
+    for (const auto &c : cases) {
+        Result<SqlCursor> command = t->db().run(QString::fromLatin1(c.sql), c.binds);
+        ASSERT_TRUE(command) << command.error().toStdString();
+        EXPECT_EQ(command->rowsAffected(), 1) << c.sql;
+        Result<SqlCursor> row =
+            t->db().run("SELECT TOP 1 [ADI] FROM DOVIZ WHERE KODU = ?", {"USD"});
+        ASSERT_TRUE(row) << row.error().toStdString();
+        ASSERT_TRUE(row.value().next());
+        EXPECT_EQ(row->value(0).toString(), QString::fromUtf8(c.read)) << c.sql;
+        EXPECT_FALSE(row.value().next());
+        EXPECT_TRUE(row->failure());
+    }
+}
+
+TEST_P(StatementTest, AKeptStatementStillHeldIsNotHandedOutAgain)
+{
+    t->exec("INSERT INTO DOVIZ (KODU, ADI) VALUES ('USD', 'dolar')");
+    t->exec("INSERT INTO DOVIZ (KODU, ADI) VALUES ('EUR', 'avro')");
+    const QString sql = "SELECT KODU FROM DOVIZ WHERE KODU <> ? ORDER BY KODU";
+    Result<SqlCursor> outer = t->db().run(sql, {"GBP"});
+    ASSERT_TRUE(outer);
+    ASSERT_TRUE(outer.value().next());
+    {
+        Result<SqlCursor> inner = t->db().run(sql, {"EUR"});
+        ASSERT_TRUE(inner);
+        ASSERT_TRUE(inner.value().next());
+        EXPECT_EQ(inner->value(0).toString(), "USD");
+    }
+    // The server streams one result at a time on a connection, so only the row in hand
+    // is sure to stay.
+    EXPECT_EQ(outer->value(0).toString(), "EUR") << "the first reader keeps its row";
+}
+
+TEST_P(StatementTest, AClosedConnectionIsOpenedAndAnUnusableOneFailsAsAnOutage)
+{
+    t->db().close();
+    Result<SqlCursor> reopened = t->db().run("SELECT COUNT(*) FROM DOVIZ WHERE KODU = ?", {"X"});
+    ASSERT_TRUE(reopened) << reopened.error().toStdString();
+
+    TVarneloDB none("statement_test_none");
+    const Result<SqlCursor> failed = none.run("SELECT 1");
+    EXPECT_EQ(failed.kind(), ErrorKind::Outage);
+    EXPECT_EQ(failed.error(), "Veritabanı seçilmedi.");
+    EXPECT_EQ(none.takeFailure(), ErrorKind::Outage);
+}
+
+INSTANTIATE_ENGINES(StatementTest);
+
 } // namespace

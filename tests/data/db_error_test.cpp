@@ -89,6 +89,29 @@ TEST_P(DbErrorTest, TheEnginesOwnFailuresCarryTheirKind)
         EXPECT_EQ(kindOf(QString::fromLatin1(c.sql)), c.kind) << c.sql;
 }
 
+TEST_P(DbErrorTest, TheStatementRoutineHandsBackTheKindAndNotesIt)
+{
+    t->exec("INSERT INTO ODALAR (ODANO) VALUES ('101')");
+    const struct
+    {
+        const char *sql;
+        QVariantList binds;
+        ErrorKind kind;
+    } cases[] = {
+        {"INSERT INTO ODALAR (ODANO) VALUES (?)", {"101"}, ErrorKind::Constraint},
+        {"INSERT INTO [ODALAR] ([ODANO]) VALUES ('101')", {}, ErrorKind::Constraint},
+        {"UPDATE ODALAR SET YOKALAN = ? WHERE ODANO = ?", {"x", "101"}, ErrorKind::Schema},
+        {"SELECT TOP 1 * FROM YOKTABLO", {}, ErrorKind::Schema},
+        {"SELECT ODANO FROM ODALAR WHERE ODANO = ?", {"101"}, ErrorKind::None},
+    };
+    for (const auto &c : cases) {
+        const Result<SqlCursor> run = t->db().run(QString::fromLatin1(c.sql), c.binds);
+        EXPECT_EQ(run.kind(), c.kind) << c.sql;
+        EXPECT_EQ(t->db().takeFailure(), c.kind) << c.sql;
+        EXPECT_EQ(run.error().isEmpty(), c.kind == ErrorKind::None) << c.sql;
+    }
+}
+
 TEST_P(DbErrorTest, ALockHeldElsewhereFailsAsBusyAfterTheTransactionsOwnWait)
 {
     t->exec("INSERT INTO ODALAR (ODANO) VALUES ('101')");
