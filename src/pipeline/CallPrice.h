@@ -1,6 +1,11 @@
 #pragma once
 
+#include "pipeline/DecimalText.h"
+#include "pipeline/ParsedCall.h"
+
+#include <QDate>
 #include <QString>
+#include <QStringList>
 
 // The two call services priced per minute from the country-code tariff.
 enum class PerMinuteRule { None, KocNet, NetPhone };
@@ -32,4 +37,71 @@ struct CallPrice
     double minutes = 0; // to two decimals
     QString currency; // the price-list currency
     double exchangeRate = 1; // the rate the price was multiplied by; 1 when none was
+};
+
+// The settings pricing reads, as values: the start-up ones, the pulse price and limit of the
+// port settings, and the switches read once per chunk of lines.
+struct PricingSettings
+{
+    DecimalText numbers{QLocale::c()};
+    QDate programDate;
+
+    double pulsePrice = 0.01;
+    int pulseLimit = 9999;
+    bool dialledMultipliers = false;
+    QString netPhoneTrunks = QStringLiteral("-");
+    // Kept as typed and converted at each use.
+    QString minimumSeconds = QStringLiteral("15");
+    QString roundingFactor = QStringLiteral("100000");
+    QString priceListCurrency = QStringLiteral("EURO");
+
+    bool extensionMultipliers = false;
+    bool kocNet = true;
+    bool netPhone = false;
+    bool allTrunksNetPhone = false;
+    QString countryCodeStart = QStringLiteral("2");
+    QString missingCodeRate = QStringLiteral("1");
+    bool hourDigitDuration = false; // a 5-character duration is hmmss, without colons
+};
+
+// The tariff tables' answers pricing needs, asked one value at a time. The program's own
+// answers come from the database; tests hand in tables of their own.
+class TariffLookup
+{
+public:
+    struct Found
+    {
+        bool failed = false;
+        bool found = false;
+        double value = 0;
+        QString error;
+    };
+
+    virtual ~TariffLookup() = default;
+    // EXTRATEL.CARPAN of the number as stored.
+    virtual Found dialledMultiplier(const QString &number) = 0;
+    // ICHAT.CARPAN of the extension as stored.
+    virtual Found extensionMultiplier(const QString &extension) = 0;
+    // TELTARIFE.FIYAT of the code's first row in the order the tariff was entered.
+    virtual Found minuteRate(const QString &countryCode) = 0;
+    // The rate of the currency on the day; never 0.
+    virtual double exchangeRate(const QString &currency, const QString &rateColumn,
+                                const QDate &day) = 0;
+    // "NetPhone" / "Ulke Kodu Uzunlugu": the two rules create it with their own default,
+    // so whichever prices first decides it.
+    virtual QString countryCodeLength(const QString &ruleDefault) = 0;
+};
+
+// A parsed call with its price: the second step of the call path.
+struct PricedCall
+{
+    ParsedCall call;
+    bool accepted = false;
+    CallPrice price;
+    // For whoever watches the display: how a per-minute price was reached.
+    QStringList notes;
+    // Failed look-ups: the tariff ones are reported, the extension multiplier's is told in
+    // a box. Either way the call is priced without the value.
+    QStringList errors;
+    QStringList notices;
 };

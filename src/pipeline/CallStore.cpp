@@ -3,27 +3,20 @@
 #include "data/TDDSet.h"
 #include "data/TFSDM.h"
 #include "data/Transaction.h"
-#include "pipeline/CallPricer.h"
-#include "pipeline/FieldExtractor.h"
 
 namespace {
 const QString kUnknownExtension = QStringLiteral(" İç Hat Tanımları Listesinde Yok ");
 } // namespace
 
-CallStore::CallStore(TFSDM &sdm, FieldExtractor &fields, CallPricer &pricer)
-    : m_sdm(sdm), m_fields(fields), m_pricer(pricer)
+CallStore::CallStore(TFSDM &sdm)
+    : m_sdm(sdm)
 {
 }
 
-Status CallStore::StoreCall()
+Status CallStore::StoreCall(const PricedCall &call)
 {
     m_rowWritten = false;
-    const CallLayout layout = m_fields.chooseLayout();
-    const QString pulseText = m_pricer.PulseText(layout);
-    if (Status s = m_pricer.pulseTrace(layout); !s)
-        return s;
-    m_fields.computeNetPhoneTrunk(layout);
-    if (!m_pricer.AcceptCall(pulseText))
+    if (!call.accepted)
         return {};
 
     // Only the row's shape is needed, not a row of the table.
@@ -35,19 +28,17 @@ Status CallStore::StoreCall()
         return s;
 
     const QDateTime now = m_sdm.clock()();
-    const FieldSet items = m_fields.extractFields(layout);
-    QString extension;
-    if (layout == CallLayout::SecondLayout || m_fields.columnMode())
-        extension = items.extension;
-    QString note = m_fields.ExtractField(QStringLiteral("NOTE"));
+    const FieldSet &items = call.call.items;
+    // Empty when the layout takes no extension (column mode off).
+    const QString &extension = items.extension;
+    QString note = items.note;
     const std::optional<QVariant> known = m_sdm.sql().QueryValue(
         QStringLiteral("SELECT KODU FROM ICHAT WHERE KODU = ?"), {extension.left(10)},
         SqlExecutor::OnError::Report);
     if (known && !known->isValid())
         note += kUnknownExtension;
 
-    const CallPrice price =
-        m_pricer.priceCall({extension, items.dialledNumber, items.duration, pulseText});
+    const CallPrice &price = call.price;
     note += price.noteTexts;
 
     const struct
@@ -77,19 +68,19 @@ Status CallStore::StoreCall()
     m_rowWritten = true;
     if (!m_afterNewRow)
         return {};
-    StoredCall call;
-    call.no = santral.FieldByName(QStringLiteral("NO")).toLongLong();
-    call.extension = santral.FieldByName(QStringLiteral("ICHAT")).toString();
-    call.dialledNumber = santral.FieldByName(QStringLiteral("ARANANNO")).toString();
-    call.time = santral.FieldByName(QStringLiteral("SAAT")).toTime();
-    call.price = santral.FieldByName(QStringLiteral("FIYAT")).toDouble();
-    call.posted = false;
+    StoredCall stored;
+    stored.no = santral.FieldByName(QStringLiteral("NO")).toLongLong();
+    stored.extension = santral.FieldByName(QStringLiteral("ICHAT")).toString();
+    stored.dialledNumber = santral.FieldByName(QStringLiteral("ARANANNO")).toString();
+    stored.time = santral.FieldByName(QStringLiteral("SAAT")).toTime();
+    stored.price = santral.FieldByName(QStringLiteral("FIYAT")).toDouble();
+    stored.posted = false;
     // Whatever the posting does, and however it fails, is undone alone: the call stays. On
     // the server a failed statement would otherwise spoil the whole transaction.
     Transaction posting(m_sdm.DB());
     if (!posting.begun())
         return Status::failure(posting.error());
-    const Status posted = m_afterNewRow(call);
+    const Status posted = m_afterNewRow(stored);
     if (!posted) {
         posting.rollback();
         return posted;

@@ -13,6 +13,7 @@ const QString kEndSuffix = QStringLiteral(" Bitis Kolon No");
 const QString kUndefined = QStringLiteral("0");
 const QString kMarker = QStringLiteral(">>>");
 const QString kSeparator = QStringLiteral("=================================");
+const QString kPulseStartKey = QStringLiteral("KONTUR Bas Kolon No");
 
 // Columns count from 1 and both ends are inclusive. The length is taken from the columns
 // as defined; only the position is raised to column 1, so a start below 1 widens nothing.
@@ -39,7 +40,6 @@ FieldExtractor::FieldExtractor(ParamStore *params, LiveDisplay *display)
     , m_display(display)
 {
     Q_ASSERT(params);
-    Q_ASSERT(display);
 }
 
 void FieldExtractor::loadStartupValues()
@@ -54,71 +54,99 @@ void FieldExtractor::loadStartupValues()
 
 int FieldExtractor::columnNumber(const QString &key)
 {
-    // Read at every cut, so an edited definition applies from the next line on.
     bool ok = false;
     const int column = m_params->ReadParam(kFieldSection, key, kUndefined).trimmed().toInt(&ok);
     return ok ? column : 0;
 }
 
-QString FieldExtractor::ExtractField(const QString &name)
+FieldColumns FieldExtractor::readColumns()
 {
-    const int start = columnNumber(name + kStartSuffix);
-    const int end = columnNumber(name + kEndSuffix);
-    return cutColumns(m_currentLine, start, end);
+    FieldColumns columns;
+    for (const char *name : {"ICHAT", "ARANANNO", "SURE", "KONTUR", "NOTE", "ICHAT2",
+                             "ARANANNO2", "SURE2", "KONTUR2", "NETPHONEHAT"}) {
+        const QString field = QString::fromLatin1(name);
+        columns.ranges.insert(field, {columnNumber(field + kStartSuffix),
+                                      columnNumber(field + kEndSuffix)});
+    }
+    columns.columnMode = m_columnMode;
+    columns.specialExtensions = m_specialExtensions;
+    columns.pulseStartText = m_params->ReadParam(kFieldSection, kPulseStartKey, kUndefined);
+    return columns;
 }
 
-bool FieldExtractor::isSpecialExtension(const QString &extension) const
+QString FieldExtractor::cut(const QString &line, FieldColumns::Range range)
+{
+    return cutColumns(line, range.start, range.end);
+}
+
+QString FieldExtractor::ExtractField(const QString &line, const QString &name)
+{
+    return cutColumns(line, columnNumber(name + kStartSuffix), columnNumber(name + kEndSuffix));
+}
+
+CallLayout FieldExtractor::chooseLayout(const QString &line, const FieldColumns &columns)
 {
     // A plain substring test: "20" is special when the list holds "201".
-    return !extension.isEmpty() && m_specialExtensions.contains(extension);
+    const auto special = [&](const char *field) {
+        const QString extension = cut(line, columns.range(QString::fromLatin1(field)));
+        return !extension.isEmpty() && columns.specialExtensions.contains(extension);
+    };
+    return special("ICHAT") || special("ICHAT2") ? CallLayout::SecondLayout : CallLayout::Main;
 }
 
-CallLayout FieldExtractor::chooseLayout()
-{
-    if (!isSpecialExtension(ExtractField(QStringLiteral("ICHAT")))
-        && !isSpecialExtension(ExtractField(QStringLiteral("ICHAT2"))))
-        return CallLayout::Main;
-
-    m_display->appendNote(kSeparator);
-    m_display->appendNote(QStringLiteral("Özel hat kullanıldı  : ")
-                          + ExtractField(QStringLiteral("ICHAT2"))
-                          + QStringLiteral(" 2.Sıralama Devrede"));
-    m_display->appendNote(kSeparator);
-    return CallLayout::SecondLayout;
-}
-
-FieldSet FieldExtractor::fieldNames(CallLayout layout) const
+FieldSet FieldExtractor::fieldNames(CallLayout layout, bool columnMode)
 {
     if (layout == CallLayout::SecondLayout) {
         return {QStringLiteral("ICHAT2"), QStringLiteral("ARANANNO2"), QStringLiteral("SURE2"),
                 QStringLiteral("KONTUR2"), QStringLiteral("NOTE")};
     }
-    return {m_columnMode ? QStringLiteral("ICHAT") : QString(), QStringLiteral("ARANANNO"),
+    return {columnMode ? QStringLiteral("ICHAT") : QString(), QStringLiteral("ARANANNO"),
             QStringLiteral("SURE"), QStringLiteral("KONTUR"), QStringLiteral("NOTE")};
 }
 
-FieldSet FieldExtractor::extractFields(CallLayout layout)
+FieldSet FieldExtractor::extractFields(const QString &line, CallLayout layout,
+                                       const FieldColumns &columns)
 {
-    const FieldSet names = fieldNames(layout);
-    const auto cut = [this](const QString &name) {
-        return name.isEmpty() ? QString() : ExtractField(name);
+    const FieldSet names = fieldNames(layout, columns.columnMode);
+    const auto item = [&](const QString &name) {
+        return name.isEmpty() ? QString() : cut(line, columns.range(name));
     };
-    return {cut(names.extension), cut(names.dialledNumber), cut(names.duration),
-            cut(names.pulses), cut(names.note)};
+    return {item(names.extension), item(names.dialledNumber), item(names.duration),
+            item(names.pulses), item(names.note)};
 }
 
-const QString &FieldExtractor::computeNetPhoneTrunk(CallLayout layout)
+QString FieldExtractor::netPhoneTrunk(const QString &line, CallLayout layout,
+                                      const FieldColumns &columns)
 {
-    // NETPHONEHAT is cut even when the note replaces it, so its definition rows exist for
-    // the administrator to fill in.
-    m_netPhoneTrunk = ExtractField(QStringLiteral("NETPHONEHAT"));
-    if (m_columnMode || layout == CallLayout::SecondLayout)
-        m_netPhoneTrunk = ExtractField(QStringLiteral("NOTE"));
-    return m_netPhoneTrunk;
+    const QString field = columns.columnMode || layout == CallLayout::SecondLayout
+                              ? QStringLiteral("NOTE")
+                              : QStringLiteral("NETPHONEHAT");
+    return cut(line, columns.range(field));
+}
+
+ParsedCall FieldExtractor::parse(const QString &line, const FieldColumns &columns)
+{
+    ParsedCall call;
+    call.line = line;
+    call.layout = chooseLayout(line, columns);
+    call.items = extractFields(line, call.layout, columns);
+    const QString &pulses = call.items.pulses;
+    call.pulseText = pulses.left(pulses.indexOf(QLatin1Char('.'))); // no dot: the whole text
+    call.netPhoneTrunk = netPhoneTrunk(line, call.layout, columns);
+    if (call.layout == CallLayout::SecondLayout) {
+        call.notes = {kSeparator,
+                      QStringLiteral("Özel hat kullanıldı  : ")
+                          + cut(line, columns.range(QStringLiteral("ICHAT2")))
+                          + QStringLiteral(" 2.Sıralama Devrede"),
+                      kSeparator};
+    }
+    return call;
 }
 
 void FieldExtractor::EchoFieldDefinitions(int digitRows)
 {
+    if (!m_display)
+        return;
     // The stored texts as they are, not converted: a mistyped definition shows as typed.
     const auto range = [this](const QString &name) {
         return m_params->ReadParam(kFieldSection, name + kStartSuffix, kUndefined)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pipeline/FieldSet.h"
+#include "pipeline/ParsedCall.h"
 
 #include <QString>
 
@@ -8,10 +8,12 @@ class LiveDisplay;
 class ParamStore;
 
 // Cuts the fields of a call line by the column definitions of "SANTRAL ALANLAR", chooses
-// the line's layout and its trunk, and echoes the definitions with rulers.
+// the line's layout and its trunk, and echoes the definitions with rulers. Cutting reads no
+// setting: the definitions come in as a `FieldColumns` value, read once per chunk.
 class FieldExtractor
 {
 public:
+    // The display is where the definitions are echoed; without one nothing is.
     FieldExtractor(ParamStore *params, LiveDisplay *display);
 
     // The column-mode switch and the special extensions are read once, when the program
@@ -20,30 +22,31 @@ public:
     bool columnMode() const { return m_columnMode; }
     const QString &specialExtensions() const { return m_specialExtensions; }
 
-    const QString &CurrentLine() const { return m_currentLine; }
-    void setCurrentLine(const QString &line) { m_currentLine = line; }
+    // The definitions as they stand now, with the start-up switches; an edited definition
+    // applies from the next chunk on.
+    FieldColumns readColumns();
 
-    // The named field of `CurrentLine`; empty when undefined or the line is too short.
-    QString ExtractField(const QString &name);
+    // The named field of a line; empty when undefined or the line is too short.
+    static QString cut(const QString &line, FieldColumns::Range range);
+    // The named field, its definition read now.
+    QString ExtractField(const QString &line, const QString &name);
 
-    // Appends three lines to the display when the second layout is chosen.
-    CallLayout chooseLayout();
-    FieldSet fieldNames(CallLayout layout) const;
-    FieldSet extractFields(CallLayout layout);
-
-    const QString &computeNetPhoneTrunk(CallLayout layout);
-    const QString &NetPhoneTrunk() const { return m_netPhoneTrunk; }
+    static CallLayout chooseLayout(const QString &line, const FieldColumns &columns);
+    static FieldSet fieldNames(CallLayout layout, bool columnMode);
+    static FieldSet extractFields(const QString &line, CallLayout layout,
+                                  const FieldColumns &columns);
+    static QString netPhoneTrunk(const QString &line, CallLayout layout,
+                                 const FieldColumns &columns);
+    // All of the above for one line.
+    static ParsedCall parse(const QString &line, const FieldColumns &columns);
 
     void EchoFieldDefinitions(int digitRows);
 
 private:
     int columnNumber(const QString &key);
-    bool isSpecialExtension(const QString &extension) const;
 
     ParamStore *m_params;
     LiveDisplay *m_display;
     bool m_columnMode = true;
     QString m_specialExtensions = QStringLiteral("-");
-    QString m_currentLine;
-    QString m_netPhoneTrunk;
 };

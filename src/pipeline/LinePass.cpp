@@ -3,7 +3,6 @@
 #include "data/ParamStore.h"
 #include "data/TextCodec.h"
 #include "data/UserInterface.h"
-#include "pipeline/FieldExtractor.h"
 #include "pipeline/LiveDisplay.h"
 
 namespace {
@@ -39,18 +38,15 @@ QString moveAmpersandToColumn80(const QString &line)
 
 } // namespace
 
-LinePass::LinePass(ParamStore *params, UserInterface *ui, LiveDisplay *display,
-                   FieldExtractor *fields)
+LinePass::LinePass(ParamStore *params, UserInterface *ui, LiveDisplay *display)
     : m_params(params)
     , m_ui(ui)
     , m_display(display)
-    , m_fields(fields)
     , m_decode(&TextCodec::decodeWindows1254)
 {
     Q_ASSERT(params);
     Q_ASSERT(ui);
     Q_ASSERT(display);
-    Q_ASSERT(fields);
 }
 
 Status LinePass::loadLineEnd()
@@ -145,7 +141,7 @@ void LinePass::run(const QByteArray *chunk)
     if (m_keeper)
         m_keeper->process();
     for (;;) {
-        if (broke || m_display->endsWithLineBreak())
+        if (m_keeper && (broke || m_display->endsWithLineBreak()))
             examineLines(options);
         // Inside the loop: a message box of the work may let a trigger in, whose lines
         // the next round examines.
@@ -252,11 +248,12 @@ void LinePass::examineLines(const PassOptions &options)
         const QString &line = m_display->line(i);
         if (LiveDisplay::isMarked(line) || line.size() < kShortestCallLine)
             continue;
-        examineLine(i, options);
+        if (!examineLine(i, options))
+            return; // in order: the lines behind it wait with it
     }
 }
 
-void LinePass::examineLine(int index, const PassOptions &options)
+bool LinePass::examineLine(int index, const PassOptions &options)
 {
     // The store may write notes in front of a last line still arriving, so the line is
     // found again by its id before it is marked.
@@ -265,7 +262,6 @@ void LinePass::examineLine(int index, const PassOptions &options)
     QString currentLine = m_display->line(index);
     if (options.multiLine)
         currentLine = moveAmpersandToColumn80(currentLine);
-    m_fields->setCurrentLine(currentLine);
     m_display->replaceLine(index, currentLine);
     const QString displayLine = currentLine;
 
@@ -273,18 +269,17 @@ void LinePass::examineLine(int index, const PassOptions &options)
     if (klassisG) {
         // The display keeps the columns; only the call loses them.
         currentLine.remove(9, 10);
-        m_fields->setCurrentLine(currentLine);
     }
     const bool store = m_databaseTransfer && shouldStore(currentLine, displayLine);
 
     // The work is kept before the line reaches the line log: a line found in the log after
     // a crash is then either done or still kept, never lost in between.
-    bool kept = false;
-    if (m_keeper && (store || m_phoneCommands)) {
-        const Status s = m_keeper->keep(currentLine, store, m_phoneCommands);
-        kept = s.ok();
-        if (!kept)
+    if (store || m_phoneCommands) {
+        if (const Status s = m_keeper->keep(currentLine, store, m_phoneCommands); !s) {
             status(s.error());
+            return false;
+        }
+        m_keptInPass = true; // done together with the pass's other lines, at its end
     }
 
     if (m_writeIncoming)
@@ -294,23 +289,12 @@ void LinePass::examineLine(int index, const PassOptions &options)
         log(currentLine + QStringLiteral(" (G Düzenlemesi Sonrası)"));
     }
 
-    if (kept) {
-        m_keptInPass = true; // done together with the pass's other lines, at its end
-    } else {
-        if (m_phoneCommands && m_phoneCommand)
-            m_phoneCommand(currentLine);
-        if (store && m_storeCall) {
-            const Status stored = m_storeCall(currentLine);
-            if (!stored)
-                status(stored.error());
-        }
-    }
-
-    // Marked even when the store failed, so the line is never examined again; a line the
-    // database could not take waits in the keeper's spool.
+    // Marked even when the work later fails, so the line is never examined again; a line
+    // the database could not take waits in the keeper's spool.
     const int at = m_display->indexOfId(id, index);
     if (at >= 0)
         m_display->markLine(at);
+    return true;
 }
 
 bool LinePass::shouldStore(const QString &currentLine, const QString &displayLine) const

@@ -10,14 +10,14 @@
 #include <functional>
 #include <memory>
 
-class FieldExtractor;
 class LiveDisplay;
 class ParamStore;
 class UserInterface;
 
 // Does a line's database work (telephone command, call store) so that no line is lost or
 // done twice: keep() writes the work durably before the line is logged and marked,
-// process() then does it, now or, while the database cannot be reached, later.
+// process() then does it, now or, while the database cannot be reached, later. The only
+// way a line reaches the database.
 class LineKeeper
 {
 public:
@@ -33,21 +33,16 @@ class LinePass
 {
 public:
     using LineSink = std::function<void(const QString &line)>;
-    using CallStore = std::function<Status(const QString &line)>;
     using Decoder = std::function<QString(const QByteArray &bytes)>;
 
     static constexpr int kDisplayLines = 75;
 
-    LinePass(ParamStore *params, UserInterface *ui, LiveDisplay *display,
-             FieldExtractor *fields);
+    LinePass(ParamStore *params, UserInterface *ui, LiveDisplay *display);
 
-    // The day's line log, the telephone-command handler and `StoreCall`; each may be unset.
+    // The day's line log; may be unset.
     void setLineLog(LineSink log) { m_lineLog = std::move(log); }
-    void setPhoneCommandHandler(LineSink handler) { m_phoneCommand = std::move(handler); }
-    // A failure's text goes to the status line and the pass goes on.
-    void setStoreCall(CallStore store) { m_storeCall = std::move(store); }
-    // With a keeper the line's work goes through it, and the two hooks above are used only
-    // when it cannot keep a line.
+    // Lines are examined only once a keeper takes their work: a line examined without one
+    // would be logged and marked with its call nowhere.
     void setKeeper(LineKeeper *keeper) { m_keeper = keeper; }
     // Called as a pass starts; what it gives lives until the pass ends (the call data module
     // holds the program date there, so the lines of one chunk are read against one day).
@@ -102,7 +97,8 @@ private:
     // `before`: the number of display lines before the latest text.
     void endCutLine(int before);
     void examineLines(const PassOptions &options);
-    void examineLine(int index, const PassOptions &options);
+    // False when the line's work could not be kept: it stays unexamined for a later pass.
+    bool examineLine(int index, const PassOptions &options);
     bool shouldStore(const QString &currentLine, const QString &displayLine) const;
     void status(const QString &text);
     void log(const QString &line);
@@ -110,10 +106,7 @@ private:
     ParamStore *m_params;
     UserInterface *m_ui;
     LiveDisplay *m_display;
-    FieldExtractor *m_fields;
     LineSink m_lineLog;
-    LineSink m_phoneCommand;
-    CallStore m_storeCall;
     LineKeeper *m_keeper = nullptr;
     Decoder m_decode;
 

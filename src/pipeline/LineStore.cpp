@@ -5,10 +5,8 @@
 #include "data/Schema.h"
 #include "data/TFSDM.h"
 #include "data/Transaction.h"
-#include "pipeline/CallStore.h"
+#include "pipeline/CallPath.h"
 #include "pipeline/CaptureStation.h"
-#include "pipeline/FieldExtractor.h"
-#include "pipeline/PhoneCommands.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -40,14 +38,11 @@ constexpr int kLineLockWaitMs = 50;
 
 } // namespace
 
-LineStore::LineStore(TFSDM &sdm, FieldExtractor &fields, CallStore &store,
-                     PhoneCommands &commands, QObject *parent)
+LineStore::LineStore(TFSDM &sdm, CallPath &path, QObject *parent)
     : QObject(parent),
       m_sdm(sdm),
       m_db(sdm.DB()),
-      m_fields(fields),
-      m_store(store),
-      m_commands(commands)
+      m_path(path)
 {
     m_retry.setInterval(kRetryMs);
     connect(&m_retry, &QTimer::timeout, this, &LineStore::retry);
@@ -75,7 +70,7 @@ Status LineStore::start()
 {
     const QString folder = m_sdm.home().filePath(QStringLiteral("Spool"));
     const Result<QString> station = CaptureStation::name(
-        folder, m_sdm.hostName, qEnvironmentVariable("SANTRAL_STATION"));
+        folder, m_sdm.startup().hostName, qEnvironmentVariable("SANTRAL_STATION"));
     if (!station)
         return Status::failure(station.error());
     m_station = *station;
@@ -96,7 +91,7 @@ Status LineStore::start()
         return Status::failure(clash);
     }
     m_owner = QStringLiteral("%1 %2 %3")
-                  .arg(m_sdm.hostName.left(28))
+                  .arg(m_sdm.startup().hostName.left(28))
                   .arg(QCoreApplication::applicationPid())
                   .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
     if (Status s = spool->recordOwner(m_owner); !s)
@@ -332,6 +327,9 @@ void LineStore::process()
     const Messages::BoxHold boxesAfterCommit(m_sdm.messages());
     m_draining = true;
     const ProgramDateSource::Hold oneDay(m_sdm.programDates());
+    // Read once for the lines done together: an edited setting applies from the next round.
+    if (m_spool->waiting() > 0)
+        m_path.readSettings();
     while (m_spool->waiting() > 0) {
         QString why;
         const int done = doGroup(&why);
@@ -484,11 +482,10 @@ LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, QString *why
     if (entry.phoneCommand) {
         m_db.takeFailure();
         Transaction part(m_db);
-        m_fields.setCurrentLine(entry.line);
         // A failed statement was reported by the executor; what the command did is undone
         // and the line goes on, unless the database cannot work now: the kind its driver
         // gave says so.
-        if (!part.begun() || !m_commands.HandlePhoneCommand()) {
+        if (!part.begun() || !m_path.HandlePhoneCommand(entry.line)) {
             part.rollback();
             if (waitsForDatabase(std::max(part.kind(), m_db.takeFailure()))) {
                 *why = part.error().isEmpty()
@@ -511,9 +508,8 @@ LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, QString *why
                                      : Status::failure(part.error(), part.kind());
         bool written = false;
         if (stored && first) {
-            m_fields.setCurrentLine(entry.line);
-            stored = m_store.StoreCall();
-            written = m_store.rowWritten();
+            stored = m_path.storeLine(entry.line);
+            written = m_path.rowWritten();
         }
         if (stored || written) {
             // A failed folio posting undid only itself: the call stays, unposted.

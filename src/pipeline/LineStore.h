@@ -11,10 +11,8 @@
 
 #include <memory>
 
-class CallStore;
+class CallPath;
 class QSqlQuery;
-class FieldExtractor;
-class PhoneCommands;
 class TFSDM;
 class TVarneloDB;
 
@@ -69,13 +67,12 @@ class LineStore : public QObject, public LineKeeper
 {
     Q_OBJECT
 public:
-    LineStore(TFSDM &sdm, FieldExtractor &fields, CallStore &store, PhoneCommands &commands,
-              QObject *parent = nullptr);
+    LineStore(TFSDM &sdm, CallPath &path, QObject *parent = nullptr);
     ~LineStore() override;
 
     // Takes the workstation's spool and does the work an earlier run left in it. Fails when
-    // the spool cannot be used; the line pass then does its work directly. Fails as well,
-    // with refusal() set, when another program captures under this workstation's name.
+    // the spool cannot be used: then no line is examined, as none could be kept. Fails as
+    // well, with refusal() set, when another program captures under this workstation's name.
     Status start();
     bool started() const { return m_spool != nullptr; }
     // Why this program does not capture: another program holds its workstation. Empty while
@@ -146,9 +143,7 @@ private:
 
     TFSDM &m_sdm;
     TVarneloDB &m_db;
-    FieldExtractor &m_fields;
-    CallStore &m_store;
-    PhoneCommands &m_commands;
+    CallPath &m_path;
     std::unique_ptr<LineSpool> m_spool;
     QString m_station;
     // This run's token in SATIRSIRA.SAHIP.

@@ -60,16 +60,16 @@ void PhoneCommands::loadStartupValues()
               .toUpper();
 }
 
-bool PhoneCommands::HandlePhoneCommand()
+bool PhoneCommands::HandlePhoneCommand(const QString &line)
 {
     if (m_prefix.isEmpty())
         return true;
-    const QString digits = m_fields.ExtractField(QStringLiteral("ARANAN"));
+    const QString digits = m_fields.ExtractField(line, QStringLiteral("ARANAN"));
     if (digits.isEmpty() || !digits.startsWith(m_prefix))
         return true;
     const QString command = digits.mid(m_prefix.size());
 
-    QString extension = m_fields.ExtractField(QStringLiteral("ICHAT"));
+    QString extension = m_fields.ExtractField(line, QStringLiteral("ICHAT"));
     if (extension.isNull())
         extension = QStringLiteral(""); // a null text would bind as NULL and find nothing
     const std::optional<QVariant> room

@@ -28,15 +28,14 @@ public:
     // Read once when the program starts; until then the defaults hold.
     void loadStartupValues();
 
-    // Examines `CurrentLine` of the field extractor; shows nothing in the live display.
-    // Database errors are reported by the executor and the pass goes on; the answer is
-    // false when a statement failed, so that the line's store can undo what it did.
-    bool HandlePhoneCommand();
+    // Examines a call line; shows nothing in the live display. Database errors are reported
+    // by the executor and the pass goes on; the answer is false when a statement failed, so
+    // that the line's store can undo what it did.
+    bool HandlePhoneCommand(const QString &line);
     // An empty status (nullopt) clears the room's status. False when the update failed.
     bool SetRoomStatus(const QString &room, const std::optional<QString> &status);
     // Charges the dialled amount (times the multiplier) to the stay in the room; nothing
     // when the room has no stay or several. An amount that is not a number is only told
-    // on the status line.
     // on the status line. False when a statement failed.
     bool PostMinibar(const QString &room, const QString &amountDigits);
 

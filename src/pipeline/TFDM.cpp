@@ -7,26 +7,19 @@ TFDM::TFDM(TFSDM &sdm, QObject *parent)
     : QObject(parent),
       m_sdm(sdm),
       m_fields(&sdm.params(), &m_display),
-      m_pricer(&sdm.params(), &sdm.DB(), &m_fields, &m_display, sdm.ui(),
-               [&sdm](const QString &currency, const QString &column, const QDate &date) {
-                   return sdm.currency().ExchangeRate(currency, column, date);
-               },
-               [&sdm] { return sdm.ProgramDate(); }),
-      m_linePass(&sdm.params(), sdm.ui(), &m_display, &m_fields),
-      m_store(sdm, m_fields, m_pricer),
+      m_pricer(&sdm.params()),
+      m_linePass(&sdm.params(), sdm.ui(), &m_display),
+      m_store(sdm),
       m_commands(sdm.params(), sdm.messages(), sdm.sql(), sdm.sqlText(), sdm.programDates(),
                  sdm.clock(), m_fields),
       m_folio(sdm.DB(), sdm.params(), sdm.messages(), sdm.errors(), sdm.sql(),
               sdm.programDates(), sdm.clock()),
-      m_lineStore(sdm, m_fields, m_store, m_commands)
+      m_path(sdm, m_display, m_fields, m_pricer, m_store, m_commands),
+      m_lineStore(sdm, m_path)
 {
-    m_pricer.setErrorSink([&sdm](const QString &text) { sdm.ReportError(text); });
-    m_pricer.setInfoSink([&sdm](const QString &text) { sdm.messages().ShowInfo(text, false); });
     m_linePass.setLineLog([this](const QString &line) { LogLine(line); });
     m_linePass.setPassScope(
         [&sdm] { return std::make_shared<ProgramDateSource::Hold>(sdm.programDates()); });
-    m_linePass.setStoreCall([this](const QString &) { return m_store.StoreCall(); });
-    m_linePass.setPhoneCommandHandler([this](const QString &) { m_commands.HandlePhoneCommand(); });
     m_store.setAfterNewRow(
         [this](const StoredCall &call) { return m_folio.PostCallToFolio(call, true); });
 }
@@ -79,19 +72,24 @@ Status TFDM::start()
         status = s;
     // The definitions are read so that every key exists for the administrator to fill in.
     for (const char *field : {"ICHAT", "ARANANNO", "SURE", "KONTUR", "NOTE"})
-        m_fields.ExtractField(QString::fromLatin1(field));
+        m_fields.ExtractField(QString(), QString::fromLatin1(field));
     m_fields.EchoFieldDefinitions(1);
     LogLine(QStringLiteral(
         "         1         2         3         4         5         6         7         8         9"));
     LogLine(QStringLiteral("1234567890").repeated(10));
     const Status kept = m_lineStore.start();
     // A program refused its workstation keeps its lines in the spool and stores none.
-    if (kept || !m_lineStore.refusal().isEmpty())
+    m_capturing = kept || !m_lineStore.refusal().isEmpty();
+    if (m_capturing)
         m_linePass.setKeeper(&m_lineStore);
     if (!kept) {
-        // Otherwise lines are still examined and stored, without the spool's guarantees.
-        if (m_lineStore.refusal().isEmpty())
-            m_sdm.ReportError(kept.error());
+        if (!m_capturing) {
+            const Status stopped = Status::failure(
+                QStringLiteral("Bekleyen satırlar dosyası kullanılamıyor, çağrılar alınmıyor: ")
+                + kept.error());
+            m_sdm.ReportError(stopped.error());
+            return stopped;
+        }
         if (status)
             status = kept;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Result.h"
+#include "pipeline/CallPath.h"
 #include "pipeline/CallPricer.h"
 #include "pipeline/CallStore.h"
 #include "pipeline/FieldExtractor.h"
@@ -27,14 +28,17 @@ public:
 
     // The values the main window reads when it is shown, then the definitions echoed into
     // the display and the rulers into the day's line log; then the lines an earlier run
-    // left waiting are stored.
+    // left waiting are stored. Without the spool no line is examined (capturing() is false):
+    // the sources should not read what could not be kept.
     Status start();
+    bool capturing() const { return m_capturing; }
 
     LiveDisplay &display() { return m_display; }
     FieldExtractor &fields() { return m_fields; }
     CallPricer &pricer() { return m_pricer; }
     LinePass &linePass() { return m_linePass; }
     CallStore &store() { return m_store; }
+    CallPath &path() { return m_path; }
     PhoneCommands &commands() { return m_commands; }
     FolioPosting &folio() { return m_folio; }
     LineStore &lineStore() { return m_lineStore; }
@@ -54,5 +58,7 @@ private:
     CallStore m_store;
     PhoneCommands m_commands;
     FolioPosting m_folio;
+    CallPath m_path;
     LineStore m_lineStore;
+    bool m_capturing = false;
 };

@@ -114,17 +114,27 @@ void linePass(const uint8_t *data, size_t size)
 
     LiveDisplay display;
     FieldExtractor fields(&params, &display);
-    LinePass pass(&params, &ui, &display, &fields);
+    LinePass pass(&params, &ui, &display);
     pass.loadStartupValues();
     pass.loadLineEnd();
-    int seen = 0;
-    pass.setStoreCall([&](const QString &) {
-        // What the store reads of the line: every field, cut at the columns given.
-        for (const char *field : {"ICHAT", "ARANANNO", "SURE", "KONTUR", "NOTE"})
-            seen += int(fields.ExtractField(QString::fromLatin1(field)).size());
-        return ++seen % 7 ? Status() : Status::failure("store failed");
-    });
-    pass.setPhoneCommandHandler([&](const QString &line) { seen += int(line.size()); });
+    // Does a line's work at once: every field cut at the columns given, the commands' look.
+    struct CuttingKeeper : LineKeeper
+    {
+        FieldExtractor &fields;
+        int seen = 0;
+        explicit CuttingKeeper(FieldExtractor &f) : fields(f) {}
+        Status keep(const QString &line, bool store, bool phoneCommand) override
+        {
+            const FieldColumns columns = fields.readColumns();
+            if (store)
+                seen += int(FieldExtractor::parse(line, columns).items.dialledNumber.size());
+            if (phoneCommand)
+                seen += int(fields.ExtractField(line, QStringLiteral("ARANAN")).size());
+            return ++seen % 7 ? Status() : Status::failure("keep failed");
+        }
+        void process() override {}
+    } keeper(fields);
+    pass.setKeeper(&keeper);
     while (!in.atEnd()) {
         const size_t chunk = 1 + in.byte() * (1 + in.byte() % 8);
         if (in.byte() % 5 == 0)

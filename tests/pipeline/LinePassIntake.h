@@ -34,6 +34,48 @@ inline QString marked(const QByteArray &bytes)
     return QStringLiteral(">>>") + text(bytes);
 }
 
+// Keeps the pass's lines and does their work when the pass asks, as the line store does,
+// recording what reached the telephone commands and the store.
+struct RecordingKeeper : LineKeeper
+{
+    struct Work
+    {
+        QString line;
+        bool store;
+        bool phoneCommand;
+    };
+
+    Status keep(const QString &line, bool store, bool phoneCommand) override
+    {
+        if (keepFails)
+            return Status::failure(QStringLiteral("Bekleyen satırlar diske yazılamadı"));
+        kept.append({line, store, phoneCommand});
+        return {};
+    }
+
+    void process() override
+    {
+        while (!kept.isEmpty()) {
+            const Work work = kept.takeFirst();
+            if (work.phoneCommand)
+                commands.append(work.line);
+            if (!work.store)
+                continue;
+            stored.append(work.line);
+            const Status s = onStore ? onStore(work.line) : Status();
+            if (!s && ui)
+                ui->statusMessage(1, s.error());
+        }
+    }
+
+    UserInterface *ui = nullptr;
+    bool keepFails = false;
+    QList<Work> kept;
+    QStringList commands;
+    QStringList stored;
+    std::function<Status(const QString &)> onStore;
+};
+
 // One pass over a fresh database, recording what reached the line log, the telephone
 // commands and the store.
 struct Intake
@@ -42,12 +84,8 @@ struct Intake
     {
         EXPECT_TRUE(t.ok()) << t.error().toStdString();
         pass.setLineLog([this](const QString &line) { logged.append(line); });
-        pass.setPhoneCommandHandler([this](const QString &line) { commands.append(line); });
-        pass.setStoreCall([this](const QString &line) {
-            stored.append(line);
-            currentAtStore.append(fields.CurrentLine());
-            return onStore ? onStore(line) : Status();
-        });
+        keeper.ui = &t.ui();
+        pass.setKeeper(&keeper);
     }
 
     void set(const char *section, const char *key, const QByteArray &value)
@@ -72,12 +110,13 @@ struct Intake
     ParamStore params{&t.db(), &t.ui(), &t.home()};
     LiveDisplay display;
     FieldExtractor fields{&params, &display};
-    LinePass pass{&params, &t.ui(), &display, &fields};
+    LinePass pass{&params, &t.ui(), &display};
+    RecordingKeeper keeper;
     QStringList logged;
-    QStringList commands;
-    QStringList stored;
-    QStringList currentAtStore;
-    std::function<Status(const QString &)> onStore;
+    // What the keeper did, under the names the tests read.
+    QStringList &commands = keeper.commands;
+    QStringList &stored = keeper.stored;
+    std::function<Status(const QString &)> &onStore = keeper.onStore;
 };
 
 } // namespace LinePassTesting

@@ -3,18 +3,57 @@
 #include "data/ParamStore.h"
 #include "pipeline/CallPricer.h"
 #include "pipeline/FieldExtractor.h"
-#include "pipeline/LiveDisplay.h"
+#include "pipeline/TariffTables.h"
 
 #include "support/TestDatabase.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QStringList>
 
+// The tariff's answers from tables held in memory: pricing needs no database.
+struct MemoryTariffs : TariffLookup
+{
+    QHash<QString, double> dialled; // EXTRATEL
+    QHash<QString, double> extensions; // ICHAT
+    QHash<QString, double> rates; // TELTARIFE, the first row of each code
+    double rate = 2;
+    QString codeLength; // empty: the first rule's default, kept as the key would be
+    bool failing = false;
+    int ratesAsked = 0;
+
+    Found from(const QHash<QString, double> &table, const QString &key) const
+    {
+        if (failing)
+            return {true, false, 0, QStringLiteral("no such table")};
+        const auto it = table.constFind(key);
+        return it == table.constEnd() ? Found{} : Found{false, true, *it, {}};
+    }
+    Found dialledMultiplier(const QString &number) override { return from(dialled, number); }
+    Found extensionMultiplier(const QString &extension) override
+    {
+        return from(extensions, extension);
+    }
+    Found minuteRate(const QString &code) override { return from(rates, code); }
+    double exchangeRate(const QString &, const QString &, const QDate &) override
+    {
+        ++ratesAsked;
+        return rate;
+    }
+    QString countryCodeLength(const QString &ruleDefault) override
+    {
+        if (codeLength.isEmpty())
+            codeLength = ruleDefault;
+        return codeLength;
+    }
+};
+
 // A pricer on a given test database with the collaborators it needs: a call line whose
-// columns 1-6 hold the trunk (the note), 7-9 the KocNet mark " R ", 10-15 the pulses; an
-// exchange rate that answers `rate` and records what it was asked.
+// columns 1-6 hold the trunk (the note), 7-9 the KocNet mark " R ", 10-15 the pulses; the
+// tariff tables of that database, with an exchange rate that answers `rate` and records
+// what it was asked.
 struct PricingFixture
 {
     struct RateAsked
@@ -26,20 +65,18 @@ struct PricingFixture
 
     explicit PricingFixture(TestDatabase &t, const QLocale &locale = QLocale::c())
         : params(&t.db(), &t.ui(), &t.home()),
-          fields(&params, &display),
-          pricer(
-              &params, &t.db(), &fields, &display, &t.ui(),
-              [this](const QString &currency, const QString &column, const QDate &date) {
-                  asked.append({ currency, column, date });
-                  return rate;
-              },
-              [] { return QDate(2024, 3, 15); }, locale)
+          fields(&params, nullptr),
+          pricer(&params, locale),
+          tariffs(t.db(), params,
+                  [this](const QString &currency, const QString &column, const QDate &date) {
+                      asked.append({currency, column, date});
+                      return rate;
+                  })
     {
         set("SANTRAL ALANLAR", "NOTE Bas Kolon No", "1");
         set("SANTRAL ALANLAR", "NOTE Bitis Kolon No", "6");
         set("SANTRAL ALANLAR", "KONTUR Bas Kolon No", "10");
         set("SANTRAL ALANLAR", "KONTUR Bitis Kolon No", "15");
-        pricer.setErrorSink([this](const QString &text) { errors.append(text); });
     }
 
     void set(const char *section, const char *key, const QString &value)
@@ -57,26 +94,49 @@ struct PricingFixture
 
     void line(const QString &trunk, bool kocNetMark, const QString &pulses = QString())
     {
-        fields.setCurrentLine(trunk.leftJustified(6, QLatin1Char(' '))
-            + (kocNetMark ? QStringLiteral(" R ") : QStringLiteral(" - "))
-            + pulses.leftJustified(6, QLatin1Char(' ')) + QStringLiteral("|"));
-        fields.computeNetPhoneTrunk(CallLayout::Main);
+        currentLine = trunk.leftJustified(6, QLatin1Char(' '))
+                      + (kocNetMark ? QStringLiteral(" R ") : QStringLiteral(" - "))
+                      + pulses.leftJustified(6, QLatin1Char(' ')) + QStringLiteral("|");
     }
 
-    // The explanations the pricing wrote, without the display's mark.
-    QStringList explained() const
+    PricingSettings settings() { return pricer.readSettings(QDate(2024, 3, 15)); }
+
+    // The line as cut, with the items a test names in place of the cut ones.
+    ParsedCall parsed(const CallToPrice &call)
     {
-        QStringList out;
-        for (const QString &l : display.lines())
-            out << (l.startsWith(LiveDisplay::kMark) ? l.mid(LiveDisplay::kMark.size()) : l);
-        return out;
+        ParsedCall p = FieldExtractor::parse(currentLine, fields.readColumns());
+        p.items.extension = call.extension;
+        p.items.dialledNumber = call.dialledNumber;
+        p.items.duration = call.duration;
+        p.pulseText = call.pulseText;
+        return p;
     }
+
+    CallPrice priceCall(const CallToPrice &call)
+    {
+        last = CallPricer::priceCall(parsed(call), settings(), tariffs);
+        errors += last.errors;
+        return last.price;
+    }
+
+    CallPrice basePrice(const CallToPrice &call)
+    {
+        last = PricedCall{};
+        CallPricer::BasePrice(call, settings(), tariffs, last);
+        errors += last.errors;
+        return last.price;
+    }
+
+    // The explanations of the latest pricing.
+    QStringList explained() const { return last.notes; }
 
     ParamStore params;
-    LiveDisplay display;
     FieldExtractor fields;
+    CallPricer pricer;
     double rate = 2;
     QList<RateAsked> asked;
+    TariffTables tariffs;
+    QString currentLine;
+    PricedCall last;
     QStringList errors;
-    CallPricer pricer;
 };

@@ -42,8 +42,7 @@ struct Extraction
 
     QString cut(const char *name, const QString &line)
     {
-        fields.setCurrentLine(line);
-        return fields.ExtractField(QString::fromUtf8(name));
+        return fields.ExtractField(line, QString::fromUtf8(name));
     }
 
     TestDatabase t{Dialect::Engine::Sqlite};
@@ -146,19 +145,19 @@ TEST_P(LayoutChoice, SpecialExtensionsSelectTheSecondLayout)
     x.define("ICHAT2", "5", "7");
     x.params.WriteParam("Ozel Hatlar", "Ozel Ic Hatlar", QString::fromUtf8(c.specialList));
     x.fields.loadStartupValues();
-    x.fields.setCurrentLine(QString::fromUtf8(c.line));
+    const ParsedCall call = FieldExtractor::parse(QString::fromUtf8(c.line), x.fields.readColumns());
 
-    EXPECT_EQ(x.fields.chooseLayout(), c.expected);
+    EXPECT_EQ(call.layout, c.expected);
 
     QStringList notice;
     if (c.noticeExtension) {
-        // Written with the mark, so the line pass never takes them for call lines.
-        notice = {">>>=================================",
-                  ">>>Özel hat kullanıldı  : " + QString::fromUtf8(c.noticeExtension)
+        notice = {"=================================",
+                  "Özel hat kullanıldı  : " + QString::fromUtf8(c.noticeExtension)
                       + " 2.Sıralama Devrede",
-                  ">>>================================="};
+                  "================================="};
     }
-    EXPECT_EQ(x.display.lines(), notice);
+    EXPECT_EQ(call.notes, notice);
+    EXPECT_TRUE(x.display.lines().isEmpty()) << "cutting a line shows nothing by itself";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LayoutChoice, testing::ValuesIn(kLayoutCases));
@@ -178,8 +177,7 @@ TEST(FieldExtraction, StartupValuesAreReadOnceWithTheirDefaults)
     // Until the program starts again, edits do not change the running choice.
     x.params.WriteParam("Ozel Hatlar", "Ozel Ic Hatlar", "201");
     x.params.WriteParam(kSection, "Alan Belirlerken Bas-Bitis Kolon No Kullan", "0");
-    x.fields.setCurrentLine("201");
-    EXPECT_EQ(x.fields.chooseLayout(), CallLayout::Main);
+    EXPECT_EQ(FieldExtractor::parse("201", x.fields.readColumns()).layout, CallLayout::Main);
     EXPECT_TRUE(x.fields.columnMode());
 }
 
@@ -224,13 +222,13 @@ TEST_P(FieldSets, LayoutAndColumnModeChooseTheFieldsAndTheTrunk)
     x.params.WriteParam(kSection, "Alan Belirlerken Bas-Bitis Kolon No Kullan", c.columnMode);
     x.params.WriteParam("Ozel Hatlar", "Ozel Ic Hatlar", "201,202");
     x.fields.loadStartupValues();
-    x.fields.setCurrentLine("101 5551 12 3 T1 " + QString::fromUtf8(c.secondExtension)
-                            + " 6662 34 4 N7");
+    const ParsedCall call = FieldExtractor::parse(
+        "101 5551 12 3 T1 " + QString::fromUtf8(c.secondExtension) + " 6662 34 4 N7",
+        x.fields.readColumns());
 
-    const CallLayout layout = x.fields.chooseLayout();
-    EXPECT_EQ(x.fields.extractFields(layout), c.expected) << c.what;
-    EXPECT_EQ(x.fields.computeNetPhoneTrunk(layout), c.trunk) << c.what;
-    EXPECT_EQ(x.fields.NetPhoneTrunk(), c.trunk) << c.what;
+    EXPECT_EQ(call.items, c.expected) << c.what;
+    EXPECT_EQ(call.netPhoneTrunk, c.trunk) << c.what;
+    EXPECT_EQ(call.pulseText, c.expected.pulses) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FieldSets, testing::ValuesIn(kFieldSetCases));

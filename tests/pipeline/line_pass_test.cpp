@@ -379,7 +379,6 @@ TEST_P(KlassisG, CutsColumnsTenToNineteenForTheCallOnly)
 
     EXPECT_EQ(x.logged, c.logged) << c.what;
     EXPECT_EQ(x.stored, QStringList({c.stored})) << c.what;
-    EXPECT_EQ(x.currentAtStore, QStringList({c.stored})) << c.what;
     EXPECT_EQ(x.display.lines(), QStringList({marked(c.line)})) << c.what;
     if (c.stored != text(c.line)) {
         EXPECT_TRUE(x.statuses().contains(c.stored)) << c.what;

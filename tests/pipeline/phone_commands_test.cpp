@@ -52,8 +52,7 @@ protected:
             r->params, r->messages, r->sql, r->text, r->programDate, r->clock, *fields, locale);
         commands->loadStartupValues();
         t->ui().shown.clear();
-        fields->setCurrentLine(extension.leftJustified(5) + digits.leftJustified(20) + "|");
-        commands->HandlePhoneCommand();
+        commands->HandlePhoneCommand(extension.leftJustified(5) + digits.leftJustified(20) + "|");
     }
 
     QVariant status(const QString &roomNo)

@@ -125,22 +125,32 @@ const DurationCase kDurationCases[] = {
 TEST(DurationMinutes, ReadsSecondsMinutesAndHoursByLength)
 {
     for (const DurationCase &c : kDurationCases) {
-        TestDatabase t(Dialect::Engine::Sqlite);
-        PricingFixture p(t);
-        p.set("NetPhone", "Sure 5 Karekter ama iki nokta yok", c.fiveWithoutColon);
-        EXPECT_DOUBLE_EQ(p.pricer.DurationMinutes(QString::fromUtf8(c.duration)), c.minutes)
+        PricingSettings settings;
+        settings.hourDigitDuration = QByteArray(c.fiveWithoutColon) == "1";
+        EXPECT_DOUBLE_EQ(CallPricer::DurationMinutes(QString::fromUtf8(c.duration), settings),
+                         c.minutes)
             << c.duration << " / " << c.fiveWithoutColon;
     }
 }
 
-TEST(DurationMinutes, MinutesAreReadWithTheRegionalSeparator)
+TEST(DurationMinutes, TheSwitchIsReadFromTheParameterTable)
 {
     TestDatabase t(Dialect::Engine::Sqlite);
-    PricingFixture turkish(t, kTurkish);
-    PricingFixture c(t, kC);
-    EXPECT_DOUBLE_EQ(turkish.pricer.DurationMinutes(",5:30"), 1.0);
-    EXPECT_DOUBLE_EQ(c.pricer.DurationMinutes(",5:30"), 0.5);
-    EXPECT_DOUBLE_EQ(c.pricer.DurationMinutes(".5:30"), 1.0);
+    PricingFixture p(t);
+    EXPECT_DOUBLE_EQ(CallPricer::DurationMinutes("13030", p.settings()), 13.5);
+    p.set("NetPhone", "Sure 5 Karekter ama iki nokta yok", "1");
+    EXPECT_DOUBLE_EQ(CallPricer::DurationMinutes("13030", p.settings()), 90.5);
+}
+
+TEST(DurationMinutes, MinutesAreReadWithTheRegionalSeparator)
+{
+    PricingSettings turkish;
+    turkish.numbers = DecimalText(kTurkish);
+    PricingSettings c;
+    c.numbers = DecimalText(kC);
+    EXPECT_DOUBLE_EQ(CallPricer::DurationMinutes(",5:30", turkish), 1.0);
+    EXPECT_DOUBLE_EQ(CallPricer::DurationMinutes(",5:30", c), 0.5);
+    EXPECT_DOUBLE_EQ(CallPricer::DurationMinutes(".5:30", c), 1.0);
 }
 
 struct PulseSettingsCase

@@ -58,9 +58,8 @@ TEST(AcceptCall, KocNetNetPhoneTrunksOrPulsesWithinTheLimit)
         p.set("NetPhone", "Netphone Dış Hatları", u(c.netPhoneTrunks));
         p.start();
         p.line(u(c.trunk), false, u(c.pulses));
-        const QString pulseText = p.pricer.PulseText(CallLayout::Main);
-        EXPECT_EQ(p.pricer.AcceptCall(pulseText), c.accepted) << c.what;
-        EXPECT_TRUE(p.display.lines().isEmpty()) << c.what;
+        const ParsedCall call = FieldExtractor::parse(p.currentLine, p.fields.readColumns());
+        EXPECT_EQ(CallPricer::AcceptCall(call, p.settings()), c.accepted) << c.what;
     }
 }
 
@@ -70,12 +69,19 @@ TEST(PulseText, CutAtTheFirstDotInEitherLayout)
     PricingFixture p(t);
     p.set("SANTRAL ALANLAR", "KONTUR2 Bas Kolon No", "1");
     p.set("SANTRAL ALANLAR", "KONTUR2 Bitis Kolon No", "6");
-    p.fields.setCurrentLine("3.1.4  R 12.50 |");
-    EXPECT_EQ(p.pricer.PulseText(CallLayout::Main), "12");
-    EXPECT_EQ(p.pricer.PulseText(CallLayout::SecondLayout), "3");
-    p.fields.setCurrentLine(".5     R 7     |");
-    EXPECT_EQ(p.pricer.PulseText(CallLayout::Main), "7");
-    EXPECT_EQ(p.pricer.PulseText(CallLayout::SecondLayout), "");
+    // "3.1" names a special extension, which chooses the second layout.
+    p.set("SANTRAL ALANLAR", "ICHAT2 Bas Kolon No", "1");
+    p.set("SANTRAL ALANLAR", "ICHAT2 Bitis Kolon No", "3");
+    p.set("Ozel Hatlar", "Ozel Ic Hatlar", "3.1");
+    p.start();
+    const FieldColumns columns = p.fields.readColumns();
+    const auto pulseText = [&](const char *line) {
+        return FieldExtractor::parse(line, columns).pulseText;
+    };
+    EXPECT_EQ(pulseText("3.1.4  R 12.50 |"), "3");
+    EXPECT_EQ(pulseText("4.1.4  R 12.50 |"), "12");
+    EXPECT_EQ(pulseText(".5     R 7     |"), "7");
+    EXPECT_EQ(pulseText("3.1    R 7     |"), "3");
 }
 
 struct TraceCase
@@ -101,11 +107,12 @@ TEST(PulseTrace, ShowsWhereThePulsesAreReadOnPanelOne)
         TestDatabase t(Dialect::Engine::Sqlite);
         PricingFixture p(t);
         p.set("SANTRAL ALANLAR", "KONTUR Bas Kolon No", u(c.column));
-        p.fields.setCurrentLine("TRUNK -  1234567|");
-        const Status s = p.pricer.pulseTrace(c.layout);
-        EXPECT_EQ(s.ok(), c.ok) << c.column;
+        ParsedCall call = FieldExtractor::parse("TRUNK -  1234567|", p.fields.readColumns());
+        call.layout = c.layout;
+        const Result<QString> s = CallPricer::pulseTrace(call, p.fields.readColumns());
+        EXPECT_EQ(bool(s), c.ok) << c.column;
         if (c.ok)
-            EXPECT_EQ(t.ui().lastStatus(1), u(c.status)) << c.column;
+            EXPECT_EQ(*s, u(c.status)) << c.column;
         else
             EXPECT_TRUE(s.error().contains("'x'")) << s.error().toStdString();
     }
@@ -180,14 +187,13 @@ TEST_P(BasePriceTest, PulsesTimesThePulsePriceAndMultipliers)
         p.set("Tarife", "Ichat carpan uygula ", u(c.extensionMultipliers));
         p.start();
         p.line("T3", false);
-        CallPrice price;
-        p.pricer.BasePrice({u(c.extension), u(c.dialled), "01:30", u(c.pulses)}, price);
+        const CallPrice price = p.basePrice({u(c.extension), u(c.dialled), "01:30", u(c.pulses)});
         EXPECT_EQ(price.pulses, c.expectedPulses) << c.what;
         EXPECT_DOUBLE_EQ(price.price, c.expectedPrice) << c.what;
         EXPECT_EQ(price.noteTexts, u(c.note)) << c.what;
         EXPECT_EQ(price.rule, PerMinuteRule::None) << c.what;
+        EXPECT_TRUE(p.last.notices.isEmpty()) << c.what;
     }
-    EXPECT_TRUE(t->ui().texts("info").isEmpty()) << t->ui().texts("info").join("; ").toStdString();
 }
 
 TEST_P(BasePriceTest, FailedLookupsLeaveThePlainPulsePrice)
@@ -199,12 +205,12 @@ TEST_P(BasePriceTest, FailedLookupsLeaveThePlainPulsePrice)
     p.set("Tarife", "Ichat carpan uygula ", "1");
     p.start();
     p.line("T3", false);
-    const CallPrice price = p.pricer.priceCall({"201", "00902125551234", "01:30", "10"});
+    const CallPrice price = p.priceCall({"201", "00902125551234", "01:30", "10"});
     EXPECT_DOUBLE_EQ(price.price, 0.1);
     EXPECT_EQ(price.pulses, 10);
     EXPECT_EQ(price.noteTexts, "");
     EXPECT_EQ(p.errors.size(), 1); // the dialled-number table
-    EXPECT_EQ(t->ui().texts("info").size(), 1); // the extension statement
+    EXPECT_EQ(p.last.notices.size(), 1); // the extension statement
 }
 
 INSTANTIATE_ENGINES(BasePriceTest);
@@ -216,8 +222,7 @@ TEST(BasePrice, TheMultiplierIsNotedWithTheRegionalSeparator)
     PricingFixture p(t, kTurkish);
     p.set("Tarife", "Ichat carpan uygula ", "1");
     p.start();
-    CallPrice price;
-    p.pricer.BasePrice({"201", "123", "01:30", "8"}, price);
+    const CallPrice price = p.basePrice({"201", "123", "01:30", "8"});
     EXPECT_EQ(price.noteTexts, " x1,25");
     EXPECT_DOUBLE_EQ(price.price, 0.1);
 }
@@ -302,15 +307,15 @@ TEST_P(PerMinuteTest, KocNetCallsArePricedPerMinute)
         p.start();
         p.line("T3", true);
         const CallPrice price
-            = p.pricer.priceCall({"201", u(c.dialled), u(c.duration), u(c.pulseText)});
+            = p.priceCall({"201", u(c.dialled), u(c.duration), u(c.pulseText)});
         EXPECT_EQ(price.rule, PerMinuteRule::KocNet) << c.what;
         EXPECT_DOUBLE_EQ(price.price, c.price) << c.what;
         EXPECT_EQ(price.pulses, c.pulses) << c.what;
         EXPECT_DOUBLE_EQ(price.minutes, c.minutes) << c.what;
         EXPECT_EQ(price.noteTexts, u(c.note)) << c.what;
         EXPECT_EQ(p.asked.size(), c.asksRate ? 1 : 0) << c.what;
+        EXPECT_TRUE(p.errors.isEmpty()) << c.what;
     }
-    EXPECT_TRUE(t->ui().texts("error").isEmpty());
 }
 
 TEST_P(PerMinuteTest, TheRateIsTheStandardOneOfTheProgramDate)
@@ -319,7 +324,7 @@ TEST_P(PerMinuteTest, TheRateIsTheStandardOneOfTheProgramDate)
     p.set("NetPhone", "Fiyat Listesi Doviz Kodu", "USD");
     p.start();
     p.line("T3", true);
-    const CallPrice price = p.pricer.priceCall({"201", "00441234567", "01:30", "0"});
+    const CallPrice price = p.priceCall({"201", "00441234567", "01:30", "0"});
     ASSERT_EQ(p.asked.size(), 1);
     EXPECT_EQ(p.asked[0].currency, "USD");
     EXPECT_EQ(p.asked[0].column, "KUR3");
@@ -334,7 +339,7 @@ TEST_P(PerMinuteTest, AFailedTariffLookupCountsAsAMissingCode)
     PricingFixture p(*t);
     p.start();
     p.line("T3", true);
-    const CallPrice price = p.pricer.priceCall({"201", "00441234567", "01:30", "0"});
+    const CallPrice price = p.priceCall({"201", "00441234567", "01:30", "0"});
     EXPECT_EQ(price.noteTexts, "Ulke Kodu Tarifede Yok : 04412");
     EXPECT_DOUBLE_EQ(price.price, 3);
     ASSERT_EQ(p.errors.size(), 1);
@@ -349,7 +354,7 @@ TEST(PerMinute, KocNetExplainsEachStep)
     PricingFixture p(t);
     p.start();
     p.line("T3", true);
-    const CallPrice price = p.pricer.priceCall({"201", "00331234567", "14", "0"});
+    const CallPrice price = p.priceCall({"201", "00331234567", "14", "0"});
     EXPECT_DOUBLE_EQ(price.price, 0);
     const QStringList expected = {
         "Ulke Kodu Okundu :03312",
@@ -362,8 +367,6 @@ TEST(PerMinute, KocNetExplainsEachStep)
         "=================================",
     };
     EXPECT_EQ(p.explained(), expected);
-    for (const QString &line : p.display.lines())
-        EXPECT_TRUE(LiveDisplay::isMarked(line)) << line.toStdString();
 }
 
 TEST(PerMinute, NumbersAreShownWithTheRegionalSeparator)
@@ -374,7 +377,7 @@ TEST(PerMinute, NumbersAreShownWithTheRegionalSeparator)
     p.set("NetPhone", "Ulke Kodu Tarifesinde Yoksa Fiyat", "0,5");
     p.start();
     p.line("T3", true);
-    CallPrice price = p.pricer.priceCall({"201", "00441234567", "01:25", "0"});
+    CallPrice price = p.priceCall({"201", "00441234567", "01:25", "0"});
     EXPECT_DOUBLE_EQ(price.price, 0.71);
     const QStringList expected = {
         "Ulke Kodu Okundu :04412",
@@ -387,7 +390,7 @@ TEST(PerMinute, NumbersAreShownWithTheRegionalSeparator)
     EXPECT_EQ(p.explained(), expected);
 
     // The missing-code price is typed the workstation's way too.
-    price = p.pricer.priceCall({"201", "00331234567", "01:00", "0"});
+    price = p.priceCall({"201", "00331234567", "01:00", "0"});
     EXPECT_DOUBLE_EQ(price.minuteRate, 0.5);
     EXPECT_DOUBLE_EQ(price.price, 1);
 }
@@ -442,7 +445,7 @@ TEST(NetPhone, CallsOnNetPhoneTrunksWithoutPulsesArePricedPerMinute)
         p.start();
         p.line(u(c.trunk), c.kocNetLine);
         const CallPrice price
-            = p.pricer.priceCall({"201", "00441234567", u(c.duration), u(c.pulses)});
+            = p.priceCall({"201", "00441234567", u(c.duration), u(c.pulses)});
         EXPECT_EQ(price.rule, c.rule) << c.what;
         EXPECT_EQ(price.countryCode, u(c.code)) << c.what;
         EXPECT_DOUBLE_EQ(price.price, c.price) << c.what;
@@ -458,7 +461,7 @@ TEST(NetPhone, ShowsOnlyItsSummary)
     p.set("NetPhone", "Netphone Dış Hatları", "T1,T2");
     p.start();
     p.line("T1", false);
-    const CallPrice price = p.pricer.priceCall({"201", "00441234567", "01:30", "0"});
+    const CallPrice price = p.priceCall({"201", "00441234567", "01:30", "0"});
     EXPECT_EQ(price.noteTexts, "Ulke Kodu Tarifede Yok : 044");
     const QStringList expected = {
         "=================================",
@@ -466,6 +469,103 @@ TEST(NetPhone, ShowsOnlyItsSummary)
         "=================================",
     };
     EXPECT_EQ(p.explained(), expected);
+}
+
+// --- The whole pricing as a function of its input, without a database -----------------------
+
+struct PureCase
+{
+    const char *what;
+    const char *trunk;
+    bool kocNetMark; // " R " in the line
+    CallToPrice call;
+    void (*setUp)(PricingSettings &, MemoryTariffs &);
+    bool accepted;
+    double price;
+    int pulses;
+    PerMinuteRule rule;
+    const char *note;
+    int ratesAsked;
+    int errors;
+};
+
+void kocNetOff(PricingSettings &s, MemoryTariffs &)
+{
+    s.kocNet = false;
+}
+
+const PureCase kPureCases[] = {
+    {"pulses times the pulse price", "T3", false, {"201", "123", "01:30", "7"}, kocNetOff, true,
+     0.07, 7, PerMinuteRule::None, "", 0, 0},
+    {"no pulses without KocNet: no call", "T3", false, {"201", "123", "01:30", "0"}, kocNetOff,
+     false, 0, 0, PerMinuteRule::None, "", 0, 0},
+    {"above the limit", "T3", false, {"201", "123", "01:30", "101"},
+     [](PricingSettings &s, MemoryTariffs &) { s.pulseLimit = 100; }, true, 0, 101,
+     PerMinuteRule::None, "Yüksek Kontur Değeri", 0, 0},
+    {"both multipliers", "T3", false, {"201", "0090212", "01:30", "10"},
+     [](PricingSettings &s, MemoryTariffs &t) {
+         s.dialledMultipliers = s.extensionMultipliers = true;
+         t.dialled.insert("0090212", 3);
+         t.extensions.insert("201", 1.5);
+     },
+     true, 0.45, 10, PerMinuteRule::None, " x1.5", 0, 0},
+    {"the dialled number is looked up as the row holds it", "T3", false,
+     {"201", "12345678901234567890XYZ", "01:30", "10"},
+     [](PricingSettings &s, MemoryTariffs &t) {
+         s.dialledMultipliers = true;
+         t.dialled.insert("12345678901234567890", 6);
+     },
+     true, 0.6, 10, PerMinuteRule::None, "", 0, 0},
+    {"a failed look-up leaves the plain price, reported", "T3", false,
+     {"201", "0090212", "01:30", "10"},
+     [](PricingSettings &s, MemoryTariffs &t) {
+         s.dialledMultipliers = true;
+         t.failing = true;
+     },
+     true, 0.1, 10, PerMinuteRule::None, "", 0, 1},
+    {"KocNet per minute, converted", "T3", true, {"201", "00441234567", "01:30", "0"},
+     [](PricingSettings &, MemoryTariffs &t) { t.rates.insert("04412", 0.25); }, true, 0.75, 75,
+     PerMinuteRule::KocNet, "", 1, 0},
+    {"KocNet, a code not in the tariff", "T3", true, {"201", "00441234567", "01:30", "0"},
+     nullptr, true, 3, 300, PerMinuteRule::KocNet, "Ulke Kodu Tarifede Yok : 04412", 1, 0},
+    {"a free code asks no exchange rate", "T3", true, {"201", "00441234567", "01:30", "0"},
+     [](PricingSettings &, MemoryTariffs &t) { t.rates.insert("04412", 0); }, true, 0, 0,
+     PerMinuteRule::KocNet, "", 0, 0},
+    {"NetPhone on its trunk, with its own code length", "T1", false,
+     {"201", "00441234567", "01:30", "0"},
+     [](PricingSettings &s, MemoryTariffs &) {
+         s.kocNet = false;
+         s.netPhone = true;
+         s.netPhoneTrunks = "T1,T2";
+     },
+     true, 3, 300, PerMinuteRule::NetPhone, "Ulke Kodu Tarifede Yok : 044", 1, 0},
+};
+
+TEST(Pricing, IsAFunctionOfTheCallTheSettingsAndTheTariff)
+{
+    for (const PureCase &c : kPureCases) {
+        PricingSettings settings;
+        settings.programDate = QDate(2024, 3, 15);
+        MemoryTariffs tariffs;
+        if (c.setUp)
+            c.setUp(settings, tariffs);
+        ParsedCall call;
+        call.line = u(c.trunk).leftJustified(6) + (c.kocNetMark ? " R " : " - ") + c.call.pulseText;
+        call.items = {c.call.extension, c.call.dialledNumber, c.call.duration, c.call.pulseText,
+                      u(c.trunk)};
+        call.pulseText = c.call.pulseText;
+        call.netPhoneTrunk = u(c.trunk);
+
+        const PricedCall priced = CallPricer::priceCall(call, settings, tariffs);
+        EXPECT_EQ(priced.accepted, c.accepted) << c.what;
+        EXPECT_DOUBLE_EQ(priced.price.price, c.price) << c.what;
+        EXPECT_EQ(priced.price.pulses, c.pulses) << c.what;
+        EXPECT_EQ(priced.price.rule, c.rule) << c.what;
+        EXPECT_EQ(priced.price.noteTexts, u(c.note)) << c.what;
+        EXPECT_EQ(tariffs.ratesAsked, c.ratesAsked) << c.what;
+        EXPECT_EQ(priced.errors.size(), c.errors) << c.what;
+        EXPECT_EQ(priced.call.line, call.line) << c.what;
+    }
 }
 
 } // namespace

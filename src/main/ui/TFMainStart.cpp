@@ -55,6 +55,12 @@ void TFMain::startUp()
     // definitions with their ruler into the display and writes the rulers to the line log.
     if (Status s = m_dm.start(); !s)
         m_sdm.messages().StatusMessage(s.error(), 0);
+    if (!m_dm.capturing()) {
+        // Nothing read could be kept: the exchange holds its lines until the spool works.
+        m_services.intake.close();
+        if (m_otherSource)
+            m_otherSource->stop();
+    }
     m_dm.linePass().setLineEnd(m_services.portStore.LineEnd());
     m_sdm.showStatusLine();
 }

@@ -1,0 +1,76 @@
+#include "pipeline/CallPath.h"
+
+#include "data/Messages.h"
+#include "data/TFSDM.h"
+#include "data/UserInterface.h"
+#include "pipeline/CallPricer.h"
+#include "pipeline/CallStore.h"
+#include "pipeline/FieldExtractor.h"
+#include "pipeline/LiveDisplay.h"
+#include "pipeline/PhoneCommands.h"
+#include "pipeline/TariffTables.h"
+
+namespace {
+constexpr int kStatusPanel = 1;
+} // namespace
+
+CallPath::CallPath(TFSDM &sdm, LiveDisplay &display, FieldExtractor &fields, CallPricer &pricer,
+                   CallStore &store, PhoneCommands &commands)
+    : m_sdm(sdm),
+      m_display(display),
+      m_fields(fields),
+      m_pricer(pricer),
+      m_store(store),
+      m_commands(commands)
+{
+}
+
+void CallPath::readSettings()
+{
+    m_columns = m_fields.readColumns();
+    m_settings = m_pricer.readSettings(m_sdm.ProgramDate());
+}
+
+Result<PricedCall> CallPath::price(const QString &line)
+{
+    const ParsedCall parsed = FieldExtractor::parse(line, m_columns);
+    for (const QString &note : parsed.notes)
+        m_display.appendNote(note);
+    const Result<QString> trace = CallPricer::pulseTrace(parsed, m_columns);
+    if (!trace)
+        return Result<PricedCall>::failure(trace.error());
+    if (UserInterface *ui = m_sdm.ui())
+        ui->statusMessage(kStatusPanel, *trace);
+
+    TariffTables tariffs(m_sdm.DB(), m_sdm.params(),
+                         [this](const QString &currency, const QString &column, const QDate &day) {
+                             return m_sdm.currency().ExchangeRate(currency, column, day);
+                         });
+    PricedCall priced = CallPricer::priceCall(parsed, m_settings, tariffs);
+    for (const QString &note : priced.notes)
+        m_display.appendNote(note);
+    for (const QString &error : priced.errors)
+        m_sdm.ReportError(error);
+    // Held by the line's work until its transaction ends.
+    for (const QString &notice : priced.notices)
+        m_sdm.messages().ShowInfo(notice, false);
+    return priced;
+}
+
+Status CallPath::storeLine(const QString &line)
+{
+    const Result<PricedCall> priced = price(line);
+    if (!priced)
+        return Status::failure(priced.error());
+    return m_store.StoreCall(*priced);
+}
+
+bool CallPath::rowWritten() const
+{
+    return m_store.rowWritten();
+}
+
+bool CallPath::HandlePhoneCommand(const QString &line)
+{
+    return m_commands.HandlePhoneCommand(line);
+}
