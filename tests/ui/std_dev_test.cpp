@@ -119,8 +119,10 @@ TEST_P(StdDevTest, FilterRowSortTabAndDateRangeRunOnTheServer)
     type(header->editor(number), "0");
     EXPECT_EQ(column(f, "ARANANNO").size(), 4) << "typing alone waits for the pause";
     press(header->editor(number), Qt::Key_Return);
+    const Dialect &dialect = t->db().dialect();
     EXPECT_EQ(f.tDBG().composeStatement(),
-        "SELECT  * FROM [SANTRAL] WHERE ( ( (LOWER([ARANANNO]) LIKE LOWER(:LQ1))) ) ORDER BY NO ");
+        QString("SELECT  * FROM [SANTRAL] WHERE ( ( (%1 LIKE %2)) ) ORDER BY NO ")
+            .arg(dialect.textFold("[ARANANNO]"), dialect.textFold(":LQ1")));
     EXPECT_EQ(column(f, "ARANANNO").size(), 4);
     type(header->editor(number), "09");
     press(header->editor(number), Qt::Key_Return);
