@@ -194,6 +194,14 @@ Result<ColumnFilter> ColumnFilter::parse(const QString &typed, ColumnType type)
         }
     }
 
+    // A day typed without an hour for a column that holds the hour too means the whole day.
+    const auto dayOnly = [type](const QString &text) {
+        return type == ColumnType::DateTime && !text.trimmed().contains(QLatin1Char(' '));
+    };
+    const auto endOfDay = [](const QVariant &v) {
+        return QVariant(QDateTime(v.toDateTime().date(), QTime(23, 59, 59)));
+    };
+
     const int tilde = rest.indexOf(QLatin1Char('~'));
     if (f.op == Op::None && tilde > 0 && tilde < rest.size() - 1) {
         const auto from = readValue(rest.left(tilde).trimmed(), type);
@@ -202,7 +210,8 @@ Result<ColumnFilter> ColumnFilter::parse(const QString &typed, ColumnType type)
             return Result<ColumnFilter>::failure(from.error());
         if (!to)
             return Result<ColumnFilter>::failure(to.error());
-        return ColumnFilter { Op::Between, { *from, *to } };
+        return ColumnFilter { Op::Between,
+            { *from, dayOnly(rest.mid(tilde + 1)) ? endOfDay(*to) : *to } };
     }
     if (rest.isEmpty())
         return Result<ColumnFilter>::failure(t + QStringLiteral(" : değer yazılmamış"));
@@ -226,6 +235,14 @@ Result<ColumnFilter> ColumnFilter::parse(const QString &typed, ColumnType type)
     // Midnight in a time column means "no time given", as the filter row always did.
     if (type == ColumnType::Time && value->toTime() == QTime(0, 0))
         return ColumnFilter {};
+    if (dayOnly(rest)) {
+        if (f.op == Op::Equal)
+            return ColumnFilter { Op::Between, { *value, endOfDay(*value) } };
+        if (f.op == Op::LessEqual || f.op == Op::Greater) {
+            f.values = { endOfDay(*value) };
+            return f;
+        }
+    }
     f.values = { *value };
     return f;
 }

@@ -48,6 +48,20 @@ TEST(ColumnFilterGrammar, TypedTextBecomesABoundCondition)
         { "01.02.2024~29.02.2024", ColumnType::Date, " ([F] BETWEEN :LQ1A AND :LQ1B)",
             { QDate(2024, 2, 1), QDate(2024, 2, 29) } },
         { "2024-02-29", ColumnType::Date, " ([F] = :LQ1)", { QDate(2024, 2, 29) } },
+        { "28.02.2024", ColumnType::DateTime, " ([F] BETWEEN :LQ1A AND :LQ1B)",
+            { QDateTime(QDate(2024, 2, 28), QTime(0, 0)),
+                QDateTime(QDate(2024, 2, 28), QTime(23, 59, 59)) } },
+        { "<=28.02.2024", ColumnType::DateTime, " ([F] <= :LQ1)",
+            { QDateTime(QDate(2024, 2, 28), QTime(23, 59, 59)) } },
+        { ">28.02.2024", ColumnType::DateTime, " ([F] > :LQ1)",
+            { QDateTime(QDate(2024, 2, 28), QTime(23, 59, 59)) } },
+        { ">=28.02.2024", ColumnType::DateTime, " ([F] >= :LQ1)",
+            { QDateTime(QDate(2024, 2, 28), QTime(0, 0)) } },
+        { "=28.02.2024 18:30", ColumnType::DateTime, " ([F] = :LQ1)",
+            { QDateTime(QDate(2024, 2, 28), QTime(18, 30)) } },
+        { "27.02.2024~28.02.2024", ColumnType::DateTime, " ([F] BETWEEN :LQ1A AND :LQ1B)",
+            { QDateTime(QDate(2024, 2, 27), QTime(0, 0)),
+                QDateTime(QDate(2024, 2, 28), QTime(23, 59, 59)) } },
         { "evet", ColumnType::Bool, " ([F] = :LQ1)", { 1 } },
         { "True", ColumnType::Bool, " ([F] = :LQ1)", { 1 } },
         { "0", ColumnType::Bool, " ([F] = :LQ1)", { 0 } },
@@ -403,18 +417,41 @@ TEST_P(ListQueryRows, ADateFieldWithATimeOfDayIsComparedByItsDatePart)
     for (const QDateTime &at : instants)
         t->exec("INSERT INTO FOLYOISL (TTARIH,NOTE) VALUES (?,?)",
                 {t->db().dialect().toDatabase(at), QString::number(++note)});
-    TDDSet set(&t->db(), &t->ui());
-    set.eTableName = "FOLYOISL";
-    set.eOrder = "NOTE";
+    const auto notes = [this](const ListQuery &q) {
+        TDDSet set(&t->db(), &t->ui());
+        set.eTableName = "FOLYOISL";
+        set.eOrder = "NOTE";
+        q.apply(set);
+        EXPECT_TRUE(set.Open());
+        QStringList out;
+        for (int i = 0; i < set.RecordCount(); ++i)
+            out << set.value(i, set.FieldIndex("NOTE")).toString();
+        return out;
+    };
     ListQuery q;
     q.setDatePartOnly(true);
     q.setDateRange("TTARIH", QDate(2024, 2, 28), QDate(2024, 2, 28));
-    q.apply(set);
-    ASSERT_TRUE(set.Open());
-    QStringList notes;
-    for (int i = 0; i < set.RecordCount(); ++i)
-        notes << set.value(i, set.FieldIndex("NOTE")).toString();
-    EXPECT_EQ(notes, QStringList({"2", "3"})) << "the whole of the day, whatever its hour";
+    EXPECT_EQ(notes(q), QStringList({"2", "3"})) << "the whole of the day, whatever its hour";
+
+    // A day typed in the filter row.
+    const struct
+    {
+        const char *typed;
+        QStringList expected;
+    } cases[] = {
+        { "28.02.2024", { "2", "3" } },
+        { "=28.02.2024", { "2", "3" } },
+        { "<=28.02.2024", { "1", "2", "3" } },
+        { ">28.02.2024", { "4" } },
+        { "27.02.2024~28.02.2024", { "1", "2", "3" } },
+        { "28.02.2024 18:30", { "3" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ListQuery typed;
+        ASSERT_TRUE(typed.setColumnFilter("TTARIH", ColumnType::DateTime, c.typed));
+        EXPECT_EQ(notes(typed), c.expected);
+    }
 }
 
 TEST_P(ListQueryRows, TurkishLettersFindTheirRowsInEitherCase)

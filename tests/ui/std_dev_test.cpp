@@ -457,6 +457,47 @@ TEST_P(StdDevTest, DateRangeFollowsTheBarAndTheFirstDateDragsTheSecond)
     EXPECT_EQ(column(f, "ARANANNO"), (QStringList { "03121234567", "02125550000" }));
 }
 
+// Folio lines, whose date holds the hour too.
+class TFFolioLines : public TFStdDev
+{
+public:
+    explicit TFFolioLines(TFSDM &sdm) : TFStdDev(sdm)
+    {
+        setObjectName("FFolioLines");
+        setWindowTitle("Folyo Satırları");
+        tDBG().eTableName = "FOLYOISL";
+        tDBG().eOrder = "NOTE";
+        addColumn("NOTE", "Not");
+        addColumn("TTARIH", "Tarih");
+    }
+};
+
+TEST_P(StdDevTest, ADayChosenOnTheBarOrTypedInTheFilterRowTakesEveryHourOfIt)
+{
+    const QDateTime instants[] = { QDateTime(QDate(2024, 2, 27), QTime(23, 59)),
+        QDateTime(QDate(2024, 2, 28), QTime(0, 0)), QDateTime(QDate(2024, 2, 28), QTime(18, 30)),
+        QDateTime(QDate(2024, 2, 29), QTime(0, 0)) };
+    int note = 0;
+    for (const QDateTime &at : instants)
+        t->exec("INSERT INTO FOLYOISL (TTARIH,NOTE) VALUES (?,?)",
+            { t->db().dialect().toDatabase(at), QString::number(++note) });
+    TFFolioLines f(*sdm);
+    f.DateField = "TTARIH";
+    f.show();
+    f.SDTP1()->setDate(QDate(2024, 2, 28));
+    f.SDTP2()->setDate(QDate(2024, 2, 28));
+    f.findChild<QPushButton *>("dxbbFilter")->click();
+    EXPECT_EQ(column(f, "NOTE"), (QStringList { "2", "3" })) << "the bar's 28.02-28.02";
+
+    f.SDTP2()->setDate(QDate(2024, 2, 29));
+    f.SDTP1()->setDate(QDate(2024, 2, 27));
+    FilterHeader *header = f.DBG()->filterHeader();
+    const int date = f.DBG()->columnOf("TTARIH");
+    type(header->editor(date), "28.02.2024");
+    press(header->editor(date), Qt::Key_Return);
+    EXPECT_EQ(column(f, "NOTE"), (QStringList { "2", "3" })) << "28.02.2024 typed";
+}
+
 TEST_P(StdDevTest, AddEditAndSaveThroughTheActions)
 {
     TFCalls f(*sdm);

@@ -213,6 +213,7 @@ private:
     void tabChanged(int index);
     void pickBranches();
     QString branchCondition(const QString &list) const;
+    ColumnType fieldType(const QString &field) const;
     void currentRowChanged(int row);
     void selectCurrentRow();
 

@@ -1,5 +1,6 @@
 #include "forms/ui/TFStdDev.h"
 
+#include "data/Schema.h"
 #include "data/TFSDM.h"
 #include "data/TableColumns.h"
 #include "forms/ui/FilterHeader.h"
@@ -23,8 +24,11 @@ Status TFStdDev::RefreshList()
             return Status::failure(QStringLiteral("Kayıt yapılamadı : ") + s.error());
     }
     if (!DateField.isEmpty() && m_dateBar->isVisibleTo(this) && m_date1->date().isValid()
-        && m_date2->date().isValid())
+        && m_date2->date().isValid()) {
+        // A date field that holds the hour too takes the whole of the bar's last day.
+        m_query.setDatePartOnly(fieldType(DateField) == ColumnType::DateTime);
         m_query.setDateRange(DateField, m_date1->date(), m_date2->date());
+    }
     m_query.setMaxRecords(MaxRecords > 0 ? MaxRecords : m_sdm.standardListSize);
     m_query.setSort(m_sortKeys);
 
@@ -59,6 +63,19 @@ Status TFStdDev::RefreshList()
 void TFStdDev::RecordNoShow()
 {
     m_set.RecordCount(); // the base only asks; subclasses show it where they like
+}
+
+ColumnType TFStdDev::fieldType(const QString &field) const
+{
+    const int at = m_set.FieldIndex(field);
+    if (at >= 0)
+        return m_set.Fields().at(at).type;
+    // Before the first opening the schema knows the column.
+    if (const TableDef *table = Schema::table(m_set.eTableName))
+        for (const ColumnDef &c : table->columns)
+            if (c.name.compare(field, Qt::CaseInsensitive) == 0)
+                return c.type;
+    return ColumnType::Text;
 }
 
 QString TFStdDev::branchCondition(const QString &list) const
