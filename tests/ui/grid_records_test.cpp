@@ -1,6 +1,7 @@
 #include "data/ScriptedUserInterface.h"
 #include "data/TFSDM.h"
 #include "forms/FormDefinition.h"
+#include "forms/ui/FilterHeader.h"
 #include "forms/ui/StdGrid.h"
 #include "forms/ui/TFStdAdo.h"
 #include "reports/ui/TFCikti.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -336,6 +338,107 @@ public:
     }
     TDDSet m_set;
 };
+
+TEST_P(GridRecordsTest, SilAndADoubleClickOnTheFilterRowEmptyEveryBoxAndCutTheListAgain)
+{
+    for (const char *country : { "ALMANYA", "FRANSA", "İTALYA" })
+        t->exec("INSERT INTO TELTARIFE (ULKE,ULKEKODU) VALUES (?,'1')", { QString(country) });
+    TFUlkeler f(*sdm);
+    f.MaxRecords = 2;
+    f.show();
+    FilterHeader *header = f.DBG()->filterHeader();
+    const int country = f.DBG()->columnOf("ULKE");
+    const int code = f.DBG()->columnOf("ULKEKODU");
+    const struct
+    {
+        const char *how;
+        std::function<void()> clear;
+    } cases[] = {
+        { "Sil", [&f] { f.findChild<QPushButton *>("SBSil")->click(); } },
+        { "a double-click under the boxes",
+            [header] {
+                const QPointF at(2, header->height() - 1);
+                QMouseEvent click(QEvent::MouseButtonDblClick, at, header->mapToGlobal(at),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(header, &click);
+            } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        header->setFilterText(country, "a");
+        header->setFilterText(code, "1");
+        ASSERT_EQ(column(f.m_set, "ULKE"), QStringList { "ALMANYA" });
+        EXPECT_EQ(f.m_set.eTop, "") << "a filtered list is not cut";
+        c.clear();
+        EXPECT_EQ(header->filterText(country), "");
+        EXPECT_EQ(header->filterText(code), "");
+        EXPECT_EQ(f.m_set.eTop, "2");
+        EXPECT_EQ(column(f.m_set, "ULKE"), (QStringList { "ALMANYA", "FRANSA" }));
+    }
+}
+
+TEST_P(GridRecordsTest, TheOlderListMarksItsSortedColumnAndCountsInEnglish)
+{
+    for (const char *country : { "FRANSA", "ALMANYA", "İTALYA" })
+        t->exec("INSERT INTO TELTARIFE (ULKE,ULKEKODU) VALUES (?,'1')", { QString(country) });
+    sdm->translator().setLanguage("ENGLISH");
+    TFUlkeler f(*sdm);
+    f.show();
+    EXPECT_EQ(f.LCount()->text(), "Total : 3 Records");
+    QHeaderView *header = f.DBG()->horizontalHeader();
+    const int code = f.DBG()->columnOf("ULKEKODU");
+    emit header->sectionClicked(code);
+    EXPECT_EQ(header->sortIndicatorSection(), code) << "ordered by the code";
+    emit header->sectionClicked(code);
+    EXPECT_EQ(header->sortIndicatorSection(), -1) << "back to the list's own order";
+}
+
+// An older screen of folio lines, with a date column.
+class TFFolioDays : public TFStdDao
+{
+public:
+    explicit TFFolioDays(TFSDM &sdm) : TFStdDao(sdm), m_set(&sdm.DB(), sdm.ui())
+    {
+        setObjectName("FFolioDays");
+        setWindowTitle("Folyo Günleri");
+        m_set.eTableName = "FOLYOISL";
+        m_set.eOrder = "COUNTER";
+        setDataSet(&m_set);
+        addColumn("NOTE", "Not", 100);
+        addColumn("TARIH", "Tarih", 80);
+    }
+    TDDSet m_set;
+};
+
+TEST_P(GridRecordsTest, UpAndDownStepTheDayOfADateFilterBox)
+{
+    TFFolioDays f(*sdm);
+    f.show();
+    FilterHeader *header = f.DBG()->filterHeader();
+    const QString today = sdm->clock()().date().toString("dd.MM.yyyy");
+    const struct
+    {
+        const char *field, *text;
+        int key;
+        QString expected;
+    } cases[] = {
+        { "TARIH", "", Qt::Key_Up, today },
+        { "TARIH", "", Qt::Key_Down, today },
+        { "TARIH", "28.02.2024", Qt::Key_Up, "27.02.2024" },
+        { "TARIH", "28.02.2024", Qt::Key_Down, "29.02.2024" },
+        { "TARIH", "01.03.2024", Qt::Key_Up, "29.02.2024" },
+        { "NOTE", "", Qt::Key_Up, "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.key));
+        QLineEdit *box = header->editor(f.DBG()->columnOf(c.field));
+        ASSERT_NE(box, nullptr);
+        box->setText(c.text);
+        QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(box, &key);
+        EXPECT_EQ(box->text(), c.expected);
+    }
+}
 
 TEST_P(GridRecordsTest, AListAndARecordPrintThroughTheirDefaultTemplates)
 {

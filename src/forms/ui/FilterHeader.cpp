@@ -2,7 +2,9 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QScrollBar>
 #include <QTimer>
@@ -41,6 +43,7 @@ void FilterHeader::rebuildEditors()
         e->setToolTip(tr("= <> < > <= >=, a~b, =NULL, <>NULL"));
         connect(e, &QLineEdit::textEdited, this, [this, i] { editorTextChanged(i); });
         connect(e, &QLineEdit::returnPressed, this, &FilterHeader::applyNow);
+        e->installEventFilter(this);
         QAction *drop = e->addAction(style()->standardIcon(QStyle::SP_ArrowDown),
             QLineEdit::TrailingPosition);
         drop->setObjectName(QStringLiteral("filterMenu"));
@@ -91,6 +94,47 @@ void FilterHeader::setFilterText(int column, const QString &text)
         e->setText(text);
         applyNow();
     }
+}
+
+void FilterHeader::setDateColumns(std::function<bool(int)> isDate, std::function<QDate()> today)
+{
+    m_isDate = std::move(isDate);
+    m_today = std::move(today);
+}
+
+bool FilterHeader::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !m_isDate || !m_today)
+        return QHeaderView::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    const int column = int(m_editors.indexOf(static_cast<QLineEdit *>(watched)));
+    if ((key != Qt::Key_Up && key != Qt::Key_Down) || column < 0 || !m_isDate(column))
+        return QHeaderView::eventFilter(watched, event);
+    // Up is the day before, Down the day after; an empty editor starts from today.
+    QLineEdit *e = m_editors.at(column);
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    QDate day = QDate::fromString(e->text().trimmed(), format);
+    if (e->text().trimmed().isEmpty())
+        day = m_today();
+    else if (day.isValid())
+        day = day.addDays(key == Qt::Key_Up ? -1 : 1);
+    else
+        return true; // an operator or a range is not stepped
+    e->setText(day.toString(format));
+    return true;
+}
+
+bool FilterHeader::event(QEvent *event)
+{
+    // The strip of the filter row shows between and under the editors.
+    if (event->type() == QEvent::MouseButtonDblClick && !m_editors.isEmpty()) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->position().y() >= height() - m_editors.first()->sizeHint().height() - 2) {
+            emit clearRequested();
+            return true;
+        }
+    }
+    return QHeaderView::event(event);
 }
 
 QSize FilterHeader::sizeHint() const

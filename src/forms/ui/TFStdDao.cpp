@@ -118,6 +118,12 @@ void TFStdDao::buildLayout()
     search->addWidget(m_search, 1);
     search->addWidget(m_find);
     search->addWidget(m_searchField);
+    auto *clear = new QPushButton(QStringLiteral("Sil"), this);
+    clear->setObjectName(QStringLiteral("SBSil"));
+    clear->setToolTip(QStringLiteral("Filitreleri Kaldırıp Tüm Kayıtları Gösterir"));
+    clear->setAutoDefault(false);
+    connect(clear, &QPushButton::clicked, this, &TFStdDao::clearFilters);
+    search->addWidget(clear);
     m_searchBar = new QHBoxLayout;
     search->addLayout(m_searchBar);
     search->addStretch();
@@ -170,6 +176,15 @@ void TFStdDao::buildLayout()
     connect(m_search, &QLineEdit::textEdited, this, &TFStdDao::searchTyped);
     connect(m_grid->filterHeader(), &FilterHeader::filterChanged, this, &TFStdDao::filterChanged);
     connect(m_grid->filterHeader(), &QHeaderView::sectionClicked, this, &TFStdDao::headerClicked);
+    connect(m_grid->filterHeader(), &FilterHeader::clearRequested, this, &TFStdDao::clearFilters);
+    m_grid->filterHeader()->setDateColumns(
+        [this](int column) {
+            if (!m_set || column < 0 || column >= m_set->Fields().size())
+                return false;
+            const ColumnType type = m_set->Fields().at(column).type;
+            return type == ColumnType::Date || type == ColumnType::DateTime;
+        },
+        [this] { return m_sdm.clock()().date(); });
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (m_shown)
             TabGChange(index);
@@ -330,6 +345,8 @@ QString TFStdDao::countText(qint64 rows) const
     if (rows != 0 && m_set && QString::number(rows) == m_set->eTop)
         return QStringLiteral("İlk ") + n
                + QStringLiteral(" Kayıt ... Hepsi İçin % İle Filitreleyiniz... ");
+    if (m_sdm.translator().active())
+        return QStringLiteral("Total : ") + n + QStringLiteral(" Records");
     return QStringLiteral("Toplam : ") + n + QStringLiteral(" Kayıt");
 }
 
@@ -470,6 +487,16 @@ void TFStdDao::headerClicked(int column)
     if (field.isEmpty() || !m_set->Fields().at(column).inTable)
         return;
     m_sortField = m_sortField == field ? QString() : field;
+    // The title of the column the list is ordered by carries the mark.
+    m_grid->filterHeader()->setSortIndicator(m_sortField.isEmpty() ? -1 : column,
+                                             Qt::AscendingOrder);
+    showFailure(RefreshList());
+}
+
+void TFStdDao::clearFilters()
+{
+    m_grid->filterHeader()->clearFilters();
+    m_query.clearColumnFilters();
     showFailure(RefreshList());
 }
 

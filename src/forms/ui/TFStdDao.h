@@ -254,6 +254,9 @@ private:
     void readTabs();
     void filterChanged(int column, const QString &text);
     void headerClicked(int column);
+    // "Sil" and a double-click on the filter row: every filter box emptied, the row limit
+    // back.
+    void clearFilters();
     void searchTyped();
     void closeWithPost();
     void postPendingEdit();
