@@ -124,6 +124,25 @@ TEST_P(LineStoreTest, EachLineIsStoredInTheTransactionThatRecordsItsNumber)
     EXPECT_EQ(spoolEntries(t->homePath()), 0);
 }
 
+TEST_P(LineStoreTest, WithoutItsSpoolTheProgramExaminesNoLineAndSaysWhy)
+{
+    // A file where the spool's folder should be: the spool cannot start.
+    QFile blocker(t->homePath() + "/Spool");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const Status started = startRefusable();
+    EXPECT_FALSE(started.ok());
+    EXPECT_TRUE(started.error().contains("çağrılar alınmıyor")) << started.error().toStdString();
+    EXPECT_FALSE(dm->capturing());
+
+    // A line that came anyway is neither stored without the spool nor marked as done.
+    feed(numberedCallLine(1));
+    EXPECT_EQ(calls(), 0);
+    EXPECT_TRUE(dm->display().lines().contains(numberedCallLine(1)))
+        << "the line stays unexamined in the display";
+}
+
 TEST_P(LineStoreTest, LinesArrivingTogetherAreDoneInOneTransactionInOrder)
 {
     startProgram();
