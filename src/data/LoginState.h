@@ -12,8 +12,11 @@ struct LoginState
     QString role;
     int level = 0; // the group's level, 0 … 7
     QStringList allowedBranches;
+    QString branchCode; // the branch worked on; empty: every branch
     QString language = QStringLiteral("TURKISH");
     bool translationOn = false;
     bool completed = false;
     QString databaseName; // the database the login was made on
+
+    bool operator==(const LoginState &) const = default;
 };

@@ -20,13 +20,13 @@ TFSDM::TFSDM(const HomeFolder &home, UserInterface *ui, QStringList databaseArgs
       m_params(&m_db, ui, &m_home),
       m_messages(ui),
       m_translator(m_db, ui),
-      m_errors(m_params, m_messages, m_home, m_clock, [this] { return userCode; }),
+      m_errors(m_params, m_messages, m_home, m_clock, [this] { return m_login.userCode; }),
       m_sqlText(m_db),
       m_journal(m_home, m_clock),
       m_sql(m_db, m_params, m_messages, m_errors),
       m_programDate(m_sql, m_sqlText, m_messages, m_errors, m_clock,
                     [this] { return m_choice.followNightAudit; }),
-      m_branches(m_sql, m_db, m_messages, [this] { return allowedBranches; }),
+      m_branches(m_sql, m_db, m_messages, [this] { return m_login.allowedBranches; }),
       m_currency(m_sql, m_params, m_programDate),
       m_outside(m_messages)
 {
@@ -48,7 +48,7 @@ void TFSDM::setReportMode(bool on)
     m_reportMode = on;
     if (on)
         m_sql.setStatementJournal([this](const QString &statement) {
-            m_journal.JournalStatement(m_programDate.ProgramDate(), userCode, statement);
+            m_journal.JournalStatement(m_programDate.ProgramDate(), m_login.userCode, statement);
         });
     else
         m_sql.setStatementJournal({});
@@ -60,20 +60,44 @@ TFSDM::~TFSDM()
     m_db.close();
 }
 
-void TFSDM::setUserLevel(int level)
+void TFSDM::setLogin(const LoginState &state)
 {
-    m_userLevel = level;
-    if (level > 5 && m_ui)
+    if (state == m_login)
+        return;
+    m_login = state;
+    applyLogin();
+    emit loginChanged(m_login);
+}
+
+void TFSDM::applyLogin()
+{
+    m_translator.setLanguage(m_login.translationOn ? m_login.language
+                                                   : QStringLiteral("TURKISH"));
+    // Levels above 5 see every statement in the status bar.
+    if (m_login.level > 5 && m_ui)
         m_db.setTrace([this](const QString &text) { m_ui->statusMessage(0, text); });
     else
         m_db.setTrace({});
 }
 
+void TFSDM::setStartup(const StartupSettings &values)
+{
+    if (values == m_startup)
+        return;
+    m_startup = values;
+    emit startupChanged(m_startup);
+}
+
 Status TFSDM::start()
 {
-    standardListSize = 1000;
-    m_userLevel = 0;
-    userGroup.clear();
+    {
+        LoginState nobody = m_login;
+        nobody.level = 0;
+        nobody.groupCode.clear();
+        nobody.language = QStringLiteral("TURKISH");
+        setLogin(nobody);
+    }
+    StartupSettings values;
 
     m_choice = ChooseDatabase(m_databaseArgs, m_params, m_home);
     if (!m_choice.chosen)
@@ -90,80 +114,82 @@ Status TFSDM::start()
 
     // Two capture services on one machine (tests, a spare line) tell themselves apart by
     // SANTRAL_STATION; otherwise the workstation is the computer.
-    stationName = qEnvironmentVariable("SANTRAL_STATION", QSysInfo::machineHostName()).left(50);
-    m_params.setStationName(stationName);
-    osUserName = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
-    hostName = QSysInfo::machineHostName();
+    values.stationName
+        = qEnvironmentVariable("SANTRAL_STATION", QSysInfo::machineHostName()).left(50);
+    m_params.setStationName(values.stationName);
+    values.osUserName = qEnvironmentVariable("USER", qEnvironmentVariable("LOGNAME"));
+    values.hostName = QSysInfo::machineHostName();
     for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
         if (!a.isLoopback() && a.protocol() == QAbstractSocket::IPv4Protocol) {
-            hostAddress = a.toString();
+            values.hostAddress = a.toString();
             break;
         }
     }
 
-    readStartupParameters();
+    readStartupParameters(values);
     m_programDate.ProgramDate();
     const Currency::HomeCurrency currencies = m_currency.SetUpHomeCurrency();
-    homeCurrency = currencies.home;
-    mainCurrency = currencies.main;
-    userLanguage = QStringLiteral("TURKISH");
+    values.homeCurrency = currencies.home;
+    values.mainCurrency = currencies.main;
     m_home.ensureFolder(QStringLiteral("RPR"));
     m_home.ensureFolder(QStringLiteral("TSR"));
-    readLateParameters();
+    readLateParameters(values);
+    setStartup(values);
     if (m_db.dialect().isServer())
         SchemaUpgrade(m_db, m_params, m_ui).run();
     showStatusLine();
     return {};
 }
 
-void TFSDM::readStartupParameters()
+void TFSDM::readStartupParameters(StartupSettings &values)
 {
     m_params.setCacheEnabled(true);
-    excelBackgroundColours =
+    values.excelBackgroundColours =
         m_params.ReadFlag("Excel", "Excelde Background Renkleri Kullan", "1");
     bool ok = false;
-    listOutputKind = m_params
-                         .ReadStationParam("Printer",
-                                           "Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel "
-                                           "3:Dosya 5:XML 9:Yazici)",
-                                           "0")
-                         .toInt(&ok);
+    values.listOutputKind = m_params
+                                .ReadStationParam("Printer",
+                                                  "Listeden Çıktı Türü (0:EkranI 1:EkranII "
+                                                  "2:Excel 3:Dosya 5:XML 9:Yazici)",
+                                                  "0")
+                                .toInt(&ok);
     if (!ok)
-        listOutputKind = 0;
+        values.listOutputKind = 0;
     const bool byUser =
         m_params.ReadFlag("Menu", "Kullanıcı Tanımlı Raporlar Network User Name Gore", "0");
     const QString menuFolder = m_home.ensureFolder(QStringLiteral("MNU"));
-    userMenuFile = menuFolder + QLatin1Char('/') + (byUser ? osUserName : stationName)
-                   + QStringLiteral(".MNU");
+    values.userMenuFile = menuFolder + QLatin1Char('/')
+                          + (byUser ? values.osUserName : values.stationName)
+                          + QStringLiteral(".MNU");
 }
 
-void TFSDM::readLateParameters()
+void TFSDM::readLateParameters(StartupSettings &values)
 {
-    reportTitle2 = m_params.ReadDatabaseIni("Rapor Tasarim", "Raporda Standart Unvan2", "");
-    showFilterSql = m_params.ReadFlag("Rapor Tasarım",
-                                      "Raporlarken SQL i Filitreleri ile Birlikte Göster", "0");
-    refusalText = m_params.ReadParam("Sistem", "Ozel Yetkiniz Yok Mesajı", "");
-    securityOn = m_params.ReadFlag("Yetkilendirme", "Güvenlik Sistemi Devrede", "0");
+    values.reportTitle2 = m_params.ReadDatabaseIni("Rapor Tasarim", "Raporda Standart Unvan2", "");
+    values.showFilterSql = m_params.ReadFlag(
+        "Rapor Tasarım", "Raporlarken SQL i Filitreleri ile Birlikte Göster", "0");
+    values.refusalText = m_params.ReadParam("Sistem", "Ozel Yetkiniz Yok Mesajı", "");
+    values.securityOn = m_params.ReadFlag("Yetkilendirme", "Güvenlik Sistemi Devrede", "0");
     m_params.setCacheEnabled(m_params.ReadFlag("Sistem", "Parametreleri Hafızada Tut", "1"));
-    standardListSize = m_params.ReadInt("DataSet", "Listelerde Std Kayit Sayisi", 1000);
-    recordFormNames = m_params.ReadFlag("Sistem", "Form Adı Kaydet Modu", "0");
-    textOutputLocked = m_params.ReadFlag("Rapor Tasarim", "Ekran Ciktisina Mudahale Edilemesin",
-                                         "1");
-    mdiDefault = m_params.ReadFlag("Sistem", "MDI Sistem Std Olarak Aktif", "1");
+    values.standardListSize = m_params.ReadInt("DataSet", "Listelerde Std Kayit Sayisi", 1000);
+    values.recordFormNames = m_params.ReadFlag("Sistem", "Form Adı Kaydet Modu", "0");
+    values.textOutputLocked
+        = m_params.ReadFlag("Rapor Tasarim", "Ekran Ciktisina Mudahale Edilemesin", "1");
+    values.mdiDefault = m_params.ReadFlag("Sistem", "MDI Sistem Std Olarak Aktif", "1");
 }
 
 QString TFSDM::statusLine() const
 {
     QString text = DateHelpers::dateText(m_programDate.lastDate()) + QStringLiteral(" : ")
-                   + userCode + QStringLiteral(" (") + QString::number(m_userLevel)
+                   + m_login.userCode + QStringLiteral(" (") + QString::number(m_login.level)
                    + QStringLiteral(") Logged In ") + m_db.databaseLabel();
-    if (branchCode.isEmpty())
+    if (m_login.branchCode.isEmpty())
         text += QStringLiteral(" Tüm Şubeler ");
     else
-        text += QStringLiteral(" Şube : ") + branchCode;
-    if (!allowedBranches.isEmpty())
-        text += QStringLiteral(" Şubeler : ") + allowedBranches.join(QLatin1Char(','));
-    text += QLatin1Char(' ') + mainCurrency + QLatin1Char(' ') + userLanguage;
+        text += QStringLiteral(" Şube : ") + m_login.branchCode;
+    if (!m_login.allowedBranches.isEmpty())
+        text += QStringLiteral(" Şubeler : ") + m_login.allowedBranches.join(QLatin1Char(','));
+    text += QLatin1Char(' ') + m_startup.mainCurrency + QLatin1Char(' ') + m_login.language;
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include "data/DatabaseChoice.h"
 #include "data/ErrorReporter.h"
 #include "data/HomeFolder.h"
+#include "data/LoginState.h"
 #include "data/MessageTranslator.h"
 #include "data/Messages.h"
 #include "data/OutsidePrograms.h"
@@ -15,6 +16,7 @@
 #include "data/Result.h"
 #include "data/SqlExecutor.h"
 #include "data/SqlText.h"
+#include "data/StartupSettings.h"
 #include "data/TVarneloDB.h"
 
 #include <QDate>
@@ -67,44 +69,31 @@ public:
     void setReportMode(bool on);
     bool reportMode() const { return m_reportMode; }
 
-    // Login state that the status line and the SQL trace read.
-    int userLevel() const { return m_userLevel; }
-    void setUserLevel(int level);
-    QString userCode;
-    QString userGroup;
-    QString userLanguage = QStringLiteral("TURKISH");
-    QString branchCode;       // empty: every branch
-    QStringList allowedBranches;
+    // Who is logged in, held here once. Screens read it; a change goes through setLogin,
+    // which keeps the translator and the SQL trace in step and signals loginChanged once.
+    const LoginState &login() const { return m_login; }
+    void setLogin(const LoginState &state);
+    int userLevel() const { return m_login.level; }
 
-    // Workstation identity.
-    QString stationName;
-    QString osUserName;
-    QString hostName;
-    QString hostAddress;
-
-    // Start-up values.
-    int standardListSize = 1000;
-    bool excelBackgroundColours = true;
-    int listOutputKind = 0;
-    QString userMenuFile;
-    QString homeCurrency = QStringLiteral("TL");
-    QString mainCurrency = QStringLiteral("TL");
-    QString reportTitle2;
-    bool showFilterSql = false;
-    QString refusalText;
-    bool securityOn = false;
-    bool recordFormNames = false;
-    bool textOutputLocked = true;
-    bool mdiDefault = true;
+    // The workstation and the values read at start-up, held here once. A screen that changes
+    // one for the session hands the whole set to setStartup, which signals startupChanged.
+    const StartupSettings &startup() const { return m_startup; }
+    void setStartup(const StartupSettings &values);
 
     // Panel 1 of the main window: date, user, level, database, branch, currency, language.
     // The date is the one of the latest ProgramDate call.
     QString statusLine() const;
     void showStatusLine();
 
+signals:
+    // Sent once for each change, after the new state is in place.
+    void loginChanged(const LoginState &state);
+    void startupChanged(const StartupSettings &values);
+
 private:
-    void readStartupParameters();
-    void readLateParameters();
+    void readStartupParameters(StartupSettings &values);
+    void readLateParameters(StartupSettings &values);
+    void applyLogin();
 
     HomeFolder m_home;
     UserInterface *m_ui;
@@ -112,7 +101,8 @@ private:
     TVarneloDB m_db;
     ParamStore m_params;
     DatabaseChoice m_choice;
-    int m_userLevel = 0;
+    LoginState m_login;
+    StartupSettings m_startup;
     bool m_reportMode = false;
 
     Clock m_clock = systemClock();

@@ -15,7 +15,7 @@ Result<ReportResult> ReportQueryRun::run(const ReportDefinition &definition,
     const ReportFilter::Output &filter, const QString &groupBy, int outputKind)
 {
     using R = Result<ReportResult>;
-    if (m_sdm.showFilterSql)
+    if (m_sdm.startup().showFilterSql)
         m_sdm.messages().ShowInfo(filter.sql);
 
     if (!ReportDefinition::isQuery(filter.sql)) {

@@ -9,7 +9,7 @@ ReportContext reportContextFor(TFSDM &sdm, int outputKind)
     context.ui = sdm.ui();
     context.outputKind = outputKind;
     context.programDate = sdm.ProgramDate();
-    context.userCode = sdm.userCode;
+    context.userCode = sdm.login().userCode;
     context.settings = ReportSettings::read(sdm.params(), sdm.DB().databaseLabel());
     context.translate = [&sdm](const QString &text) { return sdm.messages().Translate(text); };
     context.programDateLiteral = sdm.DB().dialect().dateLiteral(context.programDate);

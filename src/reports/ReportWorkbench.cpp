@@ -105,7 +105,7 @@ Result<ReportWorkbench::Outcome> ReportWorkbench::run(const QString &line)
     if (sql.trimmed().isEmpty())
         return R::failure(QStringLiteral("Önce SQL i Yazıp, Çalıştırmalısınız."));
     // The author's statement runs as written; the journal keeps who ran what.
-    m_sdm.journal().JournalStatement(m_sdm.ProgramDate(), m_sdm.userCode, sql);
+    m_sdm.journal().JournalStatement(m_sdm.ProgramDate(), m_sdm.login().userCode, sql);
     Outcome out;
     if (!ReportDefinition::isQuery(sql)) {
         // A failure is reported (box and error log) as every shared statement's is.
@@ -121,8 +121,8 @@ Result<ReportWorkbench::Outcome> ReportWorkbench::run(const QString &line)
     if (Status s = m_query.Open(); !s)
         return R::failure(s.error());
     RecordHistory history(m_sdm.DB(), m_sdm.messages(), m_sdm.clock(),
-                          [this] { return m_sdm.userCode; },
-                          [this] { return m_sdm.stationName; });
+                          [this] { return m_sdm.login().userCode; },
+                          [this] { return m_sdm.startup().stationName; });
     history.WriteLogEntry(QStringLiteral("SQL"), QString(), QStringLiteral("UPDDEL"),
                           sql.left(100));
     // The workbench shows every row it has read: its reports are written on the result.
@@ -222,9 +222,12 @@ Result<QStringList> ReportWorkbench::tableStructure(const QString &table)
 
 Result<QString> ReportWorkbench::saveForPreview(const QString &text)
 {
-    if (m_sdm.userCode.isEmpty())
-        m_sdm.userCode = QStringLiteral("Rapor");
-    QString name = m_sdm.userCode.left(8);
+    if (m_sdm.login().userCode.isEmpty()) {
+        LoginState state = m_sdm.login();
+        state.userCode = QStringLiteral("Rapor");
+        m_sdm.setLogin(state);
+    }
+    QString name = m_sdm.login().userCode.left(8);
     // The name stays a file of "Rpr/" whatever the code holds.
     name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
     if (name == QLatin1String("..") || name == QLatin1String("."))

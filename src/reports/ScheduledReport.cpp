@@ -118,7 +118,7 @@ Status ScheduledReport::run(TFSDM &sdm, const QString &definition, const QString
         break;
     case Format::Excel: {
         ExcelExport::Settings settings;
-        settings.backgroundColours = sdm.excelBackgroundColours;
+        settings.backgroundColours = sdm.startup().excelBackgroundColours;
         output = std::make_unique<ExcelOutput>(fixedPath, settings);
         break;
     }

@@ -2,7 +2,7 @@
 
 #include "data/Clock.h"
 #include "security/AccessRecorder.h"
-#include "security/LoginState.h"
+#include "data/LoginState.h"
 #include "security/PasswordHasher.h"
 
 #include <QString>

@@ -112,7 +112,7 @@ TEST_P(CurrencyTest, StartGivesAnEmptyCurrencyListTheHomeCurrency)
     TFSDM sdm(t->home(), &ui, args);
     ASSERT_TRUE(sdm.start());
     EXPECT_EQ(currencies(), QStringList{"TL|TURK LIRASI"});
-    EXPECT_EQ(sdm.homeCurrency, "TL");
+    EXPECT_EQ(sdm.startup().homeCurrency, "TL");
 }
 
 } // namespace

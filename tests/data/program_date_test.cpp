@@ -2,6 +2,7 @@
 #include "data/IniFile.h"
 #include "data/TFSDM.h"
 #include "support/RoutinesFixture.h"
+#include "support/SessionState.h"
 
 #include <QFile>
 
@@ -138,7 +139,7 @@ TEST_P(ProgramDateTest, InReportModeCommandsGoToTheJournalOfTheProgramDate)
     ScriptedUserInterface ui;
     TFSDM sdm(t->home(), &ui, args);
     ASSERT_TRUE(sdm.start());
-    sdm.userCode = "ALI";
+    changeLogin(sdm, [&](LoginState &s) { s.userCode = "ALI"; });
     sdm.setReportMode(true);
     sdm.sql().RunSQL("UPDATE DOVIZ SET ADI='x'");
     sdm.sql().RunSQL("SELECT KODU FROM DOVIZ");

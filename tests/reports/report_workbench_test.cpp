@@ -2,6 +2,7 @@
 
 #include "data/IniFile.h"
 #include "data/TFSDM.h"
+#include "support/SessionState.h"
 #include "support/StartedProgramTest.h"
 #include "support/TestDatabase.h"
 
@@ -243,7 +244,7 @@ TEST_P(ReportWorkbenchTest, AGridReportKeepsItsStatementAndColumns)
 TEST_P(ReportWorkbenchTest, TheShownDefinitionIsNamedAfterTheUser)
 {
     ReportWorkbench w(*sdm);
-    sdm->userCode = "AYSEGULKAYA";
+    changeLogin(*sdm, [&](LoginState &s) { s.userCode = "AYSEGULKAYA"; });
     Result<QString> name = w.saveForPreview("SELECT * FROM ICHAT\n{[KODU]}");
     ASSERT_TRUE(name);
     EXPECT_EQ(*name, "AYSEGULK");
@@ -251,12 +252,12 @@ TEST_P(ReportWorkbenchTest, TheShownDefinitionIsNamedAfterTheUser)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "SELECT * FROM ICHAT\n{[KODU]}");
 
-    sdm->userCode = "../../x";
+    changeLogin(*sdm, [&](LoginState &s) { s.userCode = "../../x"; });
     name = w.saveForPreview("x");
     ASSERT_TRUE(name);
     EXPECT_EQ(*name, ".._.._x") << "a code never leads out of Rpr/";
 
-    sdm->userCode.clear();
+    changeLogin(*sdm, [&](LoginState &s) { s.userCode.clear(); });
     name = w.saveForPreview("x");
     ASSERT_TRUE(name);
     EXPECT_EQ(*name, "Rapor");

@@ -2,6 +2,7 @@
 
 #include "data/ScriptedUserInterface.h"
 #include "data/TFSDM.h"
+#include "support/SessionState.h"
 #include "support/TestDatabase.h"
 
 #include <memory>
@@ -19,7 +20,7 @@ protected:
         sdm = std::make_unique<TFSDM>(t->home(), &ui, t->programArgs());
         const Status started = sdm->start();
         ASSERT_TRUE(started) << started.error().toStdString();
-        sdm->userCode = "ALI";
+        changeLogin(*sdm, [&](LoginState &s) { s.userCode = "ALI"; });
     }
 
     // Two rooms and the front desk, whose extensions the workbench tests query.

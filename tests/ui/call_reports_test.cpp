@@ -278,7 +278,7 @@ TEST_F(CallReportsTest, SiteAndPersonalMenusRunTheirReports)
     ASSERT_TRUE(site.open(QIODevice::WriteOnly));
     site.write("Dahili Toplamlar=IHGTL.RPR\r\nESKI.RPR\r\nKlasörlü=C:\\Raporlar\\SGGL.RPR\r\n");
     site.close();
-    QFile own(sdm->userMenuFile);
+    QFile own(sdm->startup().userMenuFile);
     ASSERT_TRUE(own.open(QIODevice::WriteOnly));
     own.write("Benim Raporum=ECATN.RPR\n");
     own.close();
@@ -299,7 +299,7 @@ TEST_F(CallReportsTest, SiteAndPersonalMenusRunTheirReports)
 
 TEST_F(CallReportsTest, TheDefinitionPageSavesAndTheReportJoinsThePersonalMenu)
 {
-    QFile::remove(sdm->userMenuFile);
+    QFile::remove(sdm->startup().userMenuFile);
     QAction *totals = command(window->reportPopup(),
                               QString::fromUtf8("Iç hat görüsmle toplamlari listesi"));
     ASSERT_NE(totals, nullptr);
@@ -329,7 +329,7 @@ TEST_F(CallReportsTest, TheDefinitionPageSavesAndTheReportJoinsThePersonalMenu)
     // Type suffixes and modifiers go, but "$" can be part of a field's name and stays.
     EXPECT_EQ(fields, (QStringList{"", "ICHAT", "KULLANICI", "TARIH", "ADET", "TOPKONTUR",
                                    "$TUTAR"}));
-    QFile own(sdm->userMenuFile);
+    QFile own(sdm->startup().userMenuFile);
     ASSERT_TRUE(own.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(own.readAll()),
               QString::fromUtf8("DAHİLİ HAT GÖRÜŞME TOPLAMLARI LİSTESİ=IHGTL.RPR\n"));
@@ -439,17 +439,18 @@ TEST_F(CallReportsTest, ArrowKeysWalkDatesAndTheReportsOwnValues)
 
 TEST_F(CallReportsTest, ThePersonalMenuEditorLoadsAndSavesItsFile)
 {
-    QFile::remove(sdm->userMenuFile);
+    QFile::remove(sdm->startup().userMenuFile);
     {
-        TFRaporM editor(sdm->userMenuFile, sdm->messages());
+        TFRaporM editor(sdm->startup().userMenuFile, sdm->messages());
         editor.show();
-        EXPECT_EQ(ui.shown, QStringList{"Konfig Dosyası Bulunamıyor : " + sdm->userMenuFile});
+        EXPECT_EQ(ui.shown,
+                  QStringList{"Konfig Dosyası Bulunamıyor : " + sdm->startup().userMenuFile});
         editor.MM->setPlainText("Aylık Liste=SGGL.RPR");
         editor.findChild<QPushButton *>("BtnPost")->click();
         EXPECT_EQ(editor.result(), QDialog::Accepted);
     }
     ui.shown.clear();
-    TFRaporM again(sdm->userMenuFile, sdm->messages());
+    TFRaporM again(sdm->startup().userMenuFile, sdm->messages());
     again.show();
     EXPECT_TRUE(ui.shown.isEmpty());
     EXPECT_EQ(again.MM->toPlainText(), "Aylık Liste=SGGL.RPR\n");

@@ -123,7 +123,7 @@ TEST_F(FirstRunTest, TheNewDatabaseOpensOnTheMainWindowWithSLoggedInAndANoteInst
     TFMain window(services, ui);
 
     ASSERT_TRUE(services.login.startAsFirstUser());
-    EXPECT_EQ(sdm->userCode, "S");
+    EXPECT_EQ(sdm->login().userCode, "S");
     EXPECT_EQ(sdm->userLevel(), 7);
     window.showFirstRunNote();
     window.resize(900, 500);
@@ -146,7 +146,7 @@ TEST_F(FirstRunTest, TheNewDatabaseOpensOnTheMainWindowWithSLoggedInAndANoteInst
 
     // Only once: the database has its users now, and the login dialog is the way in.
     EXPECT_FALSE(services.login.startAsFirstUser());
-    EXPECT_EQ(sdm->userCode, "S");
+    EXPECT_EQ(sdm->login().userCode, "S");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "security/PasswordHasher.h"
 #include "security/ui/TFUser.h"
 #include "security/ui/TFYetkiT.h"
+#include "support/SessionState.h"
 #include "support/TestDatabase.h"
 #include "ui/ModalDriver.h"
 
@@ -57,7 +58,7 @@ protected:
         sdm = std::make_unique<TFSDM>(t->home(), &ui, args);
         const Status started = sdm->start();
         ASSERT_TRUE(started) << started.error().toStdString();
-        sdm->userCode = "ALI";
+        changeLogin(*sdm, [&](LoginState &s) { s.userCode = "ALI"; });
     }
 
     static QStringList column(TDDSet &set, const QString &field)
@@ -500,7 +501,7 @@ TEST_P(GridRecordsTest, AListAndARecordPrintThroughTheirDefaultTemplates)
 
 TEST_P(GridRecordsTest, TheUsersScreenGuardsItsLevelPrintingAndPasswords)
 {
-    sdm->setUserLevel(4);
+    changeLogin(*sdm, [&](LoginState &s) { s.level = 4; });
     TFUser::open(*sdm, nullptr);
     EXPECT_EQ(errors().last(), "Yetki Seviyeniz 4 ten büyük olmalıdır");
 

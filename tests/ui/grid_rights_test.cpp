@@ -7,6 +7,7 @@
 #include "security/ui/TFUserGrup.h"
 #include "security/ui/TFYetkiT.h"
 #include "security/ui/TFYetkiTDev.h"
+#include "support/SessionState.h"
 #include "support/StartedProgramTest.h"
 #include "support/TestDatabase.h"
 
@@ -54,8 +55,10 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(sdm->params().WriteParam("Yetkilendirme", "Güvenlik Sistemi Devrede", "1"));
-        sdm->userGroup = "KAT";
-        sdm->setUserLevel(7);
+        changeLogin(*sdm, [&](LoginState &s) {
+            s.groupCode = "KAT";
+            s.level = 7;
+        });
     }
 
     // Two rows, keys A and B, texts a and b.
@@ -274,7 +277,7 @@ TEST_P(GridRightsTest, WithoutARowThePhoneBookFollowsTheLevel)
         SCOPED_TRACE(c.level);
         seed("REHBER", "ADISOYADI", "FIRMA");
         t->exec("DELETE FROM USERD");
-        sdm->setUserLevel(c.level);
+        changeLogin(*sdm, [&](LoginState &s) { s.level = c.level; });
         forget();
         TFRehber f(*sdm);
         f.show();

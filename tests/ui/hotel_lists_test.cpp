@@ -7,6 +7,7 @@
 #include "hotel/ui/TFGorusme.h"
 #include "hotel/ui/TFInfoRack.h"
 #include "pipeline/FolioPosting.h"
+#include "support/SessionState.h"
 #include "support/TestDatabase.h"
 
 #include <QAbstractItemDelegate>
@@ -43,7 +44,7 @@ protected:
         sdm = std::make_unique<TFSDM>(t->home(), &ui, args);
         const Status started = sdm->start();
         ASSERT_TRUE(started) << started.error().toStdString();
-        sdm->userCode = "ALI";
+        changeLogin(*sdm, [&](LoginState &s) { s.userCode = "ALI"; });
         folio = std::make_unique<FolioPosting>(sdm->DB(), sdm->params(), sdm->messages(),
                                                sdm->errors(), sdm->sql(), sdm->programDates(),
                                                sdm->clock());

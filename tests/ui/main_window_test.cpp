@@ -5,8 +5,10 @@
 #include "main/ui/DesktopServices.h"
 #include "main/ui/TFMain.h"
 #include "pipeline/TFDM.h"
+#include "security/PasswordHasher.h"
 #include "security/ui/FormOpener.h"
 #include "security/ui/FormTabWidget.h"
+#include "security/ui/TFLogin.h"
 #include "ui/DesktopTest.h"
 #include "ui/ModalDriver.h"
 
@@ -16,8 +18,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QShortcut>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -26,6 +30,7 @@
 
 #include <deque>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -303,6 +308,39 @@ TEST_F(MainWindowTest, AUserWhoseLanguageIsEnglishGetsAnEnglishProgram)
 
     window->setLanguage("TURKISH");
     EXPECT_EQ(window->action("Sisteme &Giris")->text(), "Sisteme &Giris");
+}
+
+TEST_F(MainWindowTest, LoggingInAsAnotherUserChangesWhoTheWindowNames)
+{
+    QSqlQuery q(sdm->DB().database());
+    q.prepare("INSERT INTO [USER] (KODU,SIFRESI,YETKISI) VALUES (?,?,?)");
+    for (const auto &[code, password, level] :
+         {std::tuple{"A", "", 7}, std::tuple{"B", "PW", 5}}) {
+        q.addBindValue(code);
+        q.addBindValue(password[0] ? PasswordHasher(1000).hash(password) : QString());
+        q.addBindValue(level);
+        ASSERT_TRUE(q.exec());
+    }
+    open();
+    ASSERT_FALSE(services->login.confirm("A", "").has_value());
+    ASSERT_TRUE(statusText().contains(" : A (7) Logged In ")) << statusText().toStdString();
+
+    QString whileAsked;
+    ModalDriver driver([&](QWidget *modal) {
+        auto *dialog = qobject_cast<TFLogin *>(modal);
+        if (!dialog)
+            return;
+        whileAsked = statusText();
+        dialog->codeEdit()->setText("B");
+        dialog->passwordEdit()->setText("PW");
+        dialog->okButton()->click();
+    });
+    window->action("Sisteme &Giris")->trigger();
+    EXPECT_TRUE(whileAsked.contains(" :  (0) Logged In "))
+        << "while the dialog asks, nobody is logged in: " << whileAsked.toStdString();
+    EXPECT_TRUE(statusText().contains(" : B (5) Logged In ")) << statusText().toStdString();
+    EXPECT_EQ(sdm->login().userCode, "B");
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(MainWindowTest, TheHiddenEditSwitchOpensOnlyForItsCode)

@@ -2,6 +2,7 @@
 // call query, the designer, and layouts damaged by hand.
 #include "ui/ModalDriver.h"
 #include "ui/ScriptedWidgets.h"
+#include "support/SessionState.h"
 #include "support/TestDatabase.h"
 
 #include "data/TFSDM.h"
@@ -138,7 +139,7 @@ TEST_P(ReportLayoutsTest, EkranIIPreviewsTheTemplatesColumnsGroupsAndTotalsAndKe
     dialog.setReportName(QStringLiteral("IHGGL.RPR"));
     ASSERT_TRUE(dialog.loadDefinition());
     dialog.setOutputKind(OutputKind::AutomaticLayout);
-    sdm->userCode = QStringLiteral("AYSE");
+    changeLogin(*sdm, [&](LoginState &s) { s.userCode = QStringLiteral("AYSE"); });
 
     const QString pdf = t->homePath() + QStringLiteral("/onizleme.pdf");
     int previews = 0;
@@ -231,7 +232,7 @@ TEST_P(ReportLayoutsTest, ATableScreensListRunsItsTemplatesOwnLayout)
     saveLayoutShowing(QStringLiteral("[frDB.\"ULKE\"] [frDB.\"ULKEKODU\"]"),
         NamedLayoutOutput::layoutNameOf(screen.templateBase() + ".Lst"));
 
-    sdm->listOutputKind = OutputKind::Xml;
+    changeStartup(*sdm, [&](StartupSettings &v) { v.listOutputKind = OutputKind::Xml; });
     QStringList shown;
     ModalDriver driver([&](QWidget *modal) {
         if (const auto text = previewText(modal, t->homePath() + QStringLiteral("/list.pdf")))
@@ -547,7 +548,7 @@ TEST_P(ReportLayoutsTest, TheScreenCatalogueShowsOnePreviewPerSelectedRecord)
     const QString folder = sdm->home().ensureFolder(QStringLiteral("RPRTSR/TFIchat"));
     ASSERT_TRUE(LayoutXml::save(layout, folder + QStringLiteral("/Oda Kartı")));
 
-    sdm->setUserLevel(5);
+    changeLogin(*sdm, [&](LoginState &s) { s.level = 5; });
     CatalogueRecords records;
     records.selectedRows = [] { return QList<int> { 0, 1 }; };
     records.dataFor = [](int row) {
@@ -587,7 +588,7 @@ TEST_P(ReportLayoutsTest, TheScreenCatalogueShowsOnePreviewPerSelectedRecord)
 
     catalogue.CBPrinter->setCurrentText(QStringLiteral("Resepsiyon"));
     catalogue.keepPrinter();
-    sdm->setUserLevel(4);
+    changeLogin(*sdm, [&](LoginState &s) { s.level = 4; });
     TFRaporSec low(*sdm, *permissions, *passwords, folder, records);
     EXPECT_TRUE(low.DesignPanel->isHidden());
     EXPECT_EQ(low.CBPrinter->currentText(), QStringLiteral("Resepsiyon"));

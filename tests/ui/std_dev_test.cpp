@@ -8,6 +8,7 @@
 #include "security/RecordHistory.h"
 #include "security/SystemPasswords.h"
 #include "security/ui/PasswordEditor.h"
+#include "support/SessionState.h"
 #include "support/StartedProgramTest.h"
 #include "support/TestDatabase.h"
 
@@ -576,7 +577,7 @@ TEST_P(StdDevTest, ClosingAnEditedRecordAsksAndEscapeLeavesTheRecordPage)
 TEST_P(StdDevTest, PermissionsWithoutARowFollowTheLevel)
 {
     ASSERT_TRUE(sdm->params().WriteParam("Yetkilendirme", "Güvenlik Sistemi Devrede", "1"));
-    sdm->userGroup = "KAT";
+    changeLogin(*sdm, [&](LoginState &s) { s.groupCode = "KAT"; });
     const struct
     {
         int level;
@@ -585,7 +586,7 @@ TEST_P(StdDevTest, PermissionsWithoutARowFollowTheLevel)
         { 4, true, true, true } };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.level);
-        sdm->setUserLevel(c.level);
+        changeLogin(*sdm, [&](LoginState &s) { s.level = c.level; });
         TFCalls f(*sdm);
         f.show();
         EXPECT_EQ(f.action("AEkle")->isEnabled(), c.add);

@@ -253,10 +253,13 @@ void TFStdDao::FormShow()
     // The row limit read becomes the one every list uses from now on.
     bool ok = false;
     const int limit = def.read(QStringLiteral("Max"), QStringLiteral("Açılırken Max Kayıt"),
-                               QString::number(m_sdm.standardListSize))
+                               QString::number(m_sdm.startup().standardListSize))
                           .toInt(&ok);
-    if (ok && limit > 0)
-        m_sdm.standardListSize = limit;
+    if (ok && limit > 0) {
+        StartupSettings values = m_sdm.startup();
+        values.standardListSize = limit;
+        m_sdm.setStartup(values);
+    }
     m_datePicker->setDate(m_sdm.clock()().date());
     if (def.flag(kGeneral, QStringLiteral("Tarih Filitresi Aktif"))) {
         DateField = def.read(kGeneral, QStringLiteral("Tablodaki Tarih Alaninin Adi"),
@@ -315,7 +318,7 @@ Status TFStdDao::RefreshList()
     if (!m_set)
         return {};
     Messages::BusyScope busy(m_sdm.messages());
-    m_query.setMaxRecords(MaxRecords < 0 ? m_sdm.standardListSize : MaxRecords);
+    m_query.setMaxRecords(MaxRecords < 0 ? m_sdm.startup().standardListSize : MaxRecords);
     if (!DateField.isEmpty() && m_dateFilterBox->isChecked())
         m_query.setDateRange(DateField, m_datePicker->date(), m_datePicker->date());
     else
@@ -432,7 +435,7 @@ void TFStdDao::readTabs()
         m_tabs->hide();
         return;
     }
-    const QString all = m_sdm.userLanguage == QLatin1String("TURKISH")
+    const QString all = m_sdm.login().language == QLatin1String("TURKISH")
                             ? QStringLiteral("&0 HEPSI")
                             : QStringLiteral("&0 ALL");
     QStringList captions;

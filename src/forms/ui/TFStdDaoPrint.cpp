@@ -63,7 +63,7 @@ Status TFStdDao::ensureListTemplate(const QString &fileName, StdGrid *grid,
     }
     return DefaultTemplates::ensure(templatePath(fileName),
         DefaultTemplates::listTemplate(caption, columns,
-            m_sdm.userLanguage == QLatin1String("TURKISH"), m_sdm.translator().active()));
+            m_sdm.login().language == QLatin1String("TURKISH"), m_sdm.translator().active()));
 }
 
 Status TFStdDao::ensureRecordTemplate(const QString &fileName, const TDDSet &set)
@@ -77,12 +77,12 @@ Status TFStdDao::ensureRecordTemplate(const QString &fileName, const TDDSet &set
 
 Status TFStdDao::runTemplate(const QString &name, ReportRows *header, ReportRows *detail)
 {
-    ReportContext context = reportContextFor(m_sdm, m_sdm.listOutputKind);
+    ReportContext context = reportContextFor(m_sdm, m_sdm.startup().listOutputKind);
     SystemPasswords passwords(m_sdm.params(), m_sdm.messages());
     context.askPassword = [&passwords](const QString &key) { return passwords.AskPassword(key); };
     context.openForEditing = [this](const QString &path) { m_sdm.outside().OpenInNotepad(path); };
     DesktopReportOutputs outputs(m_sdm.params(), m_sdm.home(), m_sdm.messages(),
-        m_sdm.textOutputLocked, m_sdm.excelBackgroundColours, this);
+        m_sdm.startup().textOutputLocked, m_sdm.startup().excelBackgroundColours, this);
     FormPermissions permissions(m_sdm.sql(), m_sdm.params(), m_sdm.messages(), m_sdm.home(),
         [this] { return m_sdm.userLevel(); });
     // A list template's own banded layout ("&6-Fast Report 3"), run by its name.
@@ -106,10 +106,13 @@ void TFStdDao::ReportClick()
     if (!m_set || !permits(&FormRights::report)
         || !m_buttons.value(QStringLiteral("Report"))->isEnabled())
         return;
-    const int kind = TFLCTuru::choose(m_sdm.listOutputKind, this);
+    const int kind = TFLCTuru::choose(m_sdm.startup().listOutputKind, this);
     if (kind < 0)
         return;
-    m_sdm.listOutputKind = kind;
+    // The kind chosen is offered first by every list from now on.
+    StartupSettings values = m_sdm.startup();
+    values.listOutputKind = kind;
+    m_sdm.setStartup(values);
     if (!m_set->Active() || m_set->RecordCount() == 0)
         return m_sdm.messages().ShowError(
             m_sdm.messages().Translate(QStringLiteral("Yazdırılacak Kayıt Yok ! ")));
@@ -220,7 +223,7 @@ void TFStdDao::DetailReportClick()
         const QString path = m_sdm.home().ensureFolder(QStringLiteral("Excel")) + QLatin1Char('/')
             + detailTemplateBase() + QStringLiteral(".xlsx");
         ExcelExport::Settings settings;
-        settings.backgroundColours = m_sdm.excelBackgroundColours;
+        settings.backgroundColours = m_sdm.startup().excelBackgroundColours;
         if (Status s = GridExport::write(*m_detail, m_detailGrid->shownColumns(),
                 GridExport::Format::Excel, path, title, settings, m_sdm.ui());
             !s)

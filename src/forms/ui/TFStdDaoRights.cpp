@@ -42,7 +42,7 @@ void TFStdDao::applyPermissions()
 {
     if (!m_rightsGiven)
         m_rights = permissionsOf(m_sdm)
-                       .ApplyFormRights(m_sdm.userGroup, windowTitle())
+                       .ApplyFormRights(m_sdm.login().groupCode, windowTitle())
                        .value_or(FormRights::all());
     // An opener may have put the record into edit or insert (a record to pick, a new one);
     // without the right to that, it is only shown.

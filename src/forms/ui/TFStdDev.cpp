@@ -247,7 +247,7 @@ QString TFStdDev::layoutFile() const
     const bool perUser = m_sdm.params().ReadFlag(QStringLiteral("Formlar"),
         QStringLiteral("Kolon Dizaynlari Kullaniciya Gore Degissin"), QStringLiteral("1"));
     const QString folder = perUser
-        ? m_sdm.home().ensureFolder(QStringLiteral("Tnm/") + m_sdm.userCode)
+        ? m_sdm.home().ensureFolder(QStringLiteral("Tnm/") + m_sdm.login().userCode)
         : m_sdm.home().ensureFolder(QStringLiteral("Tnm"));
     return folder + QLatin1Char('/') + objectName() + QStringLiteral("2.tnm");
 }
@@ -470,7 +470,7 @@ void TFStdDev::formShow()
     Messages::BusyScope busy(m_sdm.messages());
     ReadFormValues();
     if (MaxRecords <= 0)
-        MaxRecords = m_sdm.standardListSize;
+        MaxRecords = m_sdm.startup().standardListSize;
     if (ListTitle.isEmpty())
         ListTitle = windowTitle();
     if (RecordTitle.isEmpty())
@@ -480,7 +480,7 @@ void TFStdDev::formShow()
     m_baseFilter = m_set.eFilter;
     buildTabs();
     if (m_branchBox->isVisible())
-        m_branches->setText(Branches::codeList(m_sdm.allowedBranches));
+        m_branches->setText(Branches::codeList(m_sdm.login().allowedBranches));
 
     if (!m_set.Active() && !m_set.eTableName.isEmpty()) {
         if (!m_set.eNotClrCT)
@@ -528,7 +528,7 @@ void TFStdDev::ReadFormValues()
     design.formName = objectName();
     design.caption = windowTitle();
     design.windowState = windowState().testFlag(Qt::WindowMaximized) ? 2 : 0;
-    design.maxRecords = MaxRecords > 0 ? MaxRecords : m_sdm.standardListSize;
+    design.maxRecords = MaxRecords > 0 ? MaxRecords : m_sdm.startup().standardListSize;
     design.listEditable = !hasRecordPage();
     design.tableName = m_set.eTableName;
     design.filter = m_set.eFilter;
@@ -603,7 +603,7 @@ void TFStdDev::applyPermissions()
 {
     FormPermissions permissions(m_sdm.sql(), m_sdm.params(), m_sdm.messages(), m_sdm.home(),
         [this] { return m_sdm.userLevel(); });
-    m_rights = permissions.ApplyFormRights(m_sdm.userGroup, windowTitle())
+    m_rights = permissions.ApplyFormRights(m_sdm.login().groupCode, windowTitle())
                    .value_or(FormRights::all());
     // An opener may have put the record into edit or insert (a record to pick, a new one);
     // without the right to that, it is only shown.

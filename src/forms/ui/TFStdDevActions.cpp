@@ -563,7 +563,7 @@ void TFStdDev::exportList(GridExport::Format format, bool allFields)
     }
     const QString path = m_sdm.home().filePath(GridExport::fileName(windowTitle(), format));
     ExcelExport::Settings excel;
-    excel.backgroundColours = m_sdm.excelBackgroundColours;
+    excel.backgroundColours = m_sdm.startup().excelBackgroundColours;
     if (Status s = GridExport::write(
             *grid->dataSet(), columns, format, path, windowTitle(), excel, m_sdm.ui());
         !s)

@@ -39,7 +39,7 @@ TDDSet *TFStdDev::designDataSet(const QString &sourceName)
 Status TFStdDev::runDesignStatement(TDDSet &set, const QString &sql)
 {
     // What runs of the user's own SQL is on record.
-    m_sdm.journal().JournalStatement(m_sdm.ProgramDate(), m_sdm.userCode, sql);
+    m_sdm.journal().JournalStatement(m_sdm.ProgramDate(), m_sdm.login().userCode, sql);
     set.Close();
     set.setConnection(&m_sdm.DB());
     set.eNotClrCT = true;

@@ -29,14 +29,14 @@ Status TFStdDev::RefreshList()
         m_query.setDatePartOnly(fieldType(DateField) == ColumnType::DateTime);
         m_query.setDateRange(DateField, m_date1->date(), m_date2->date());
     }
-    m_query.setMaxRecords(MaxRecords > 0 ? MaxRecords : m_sdm.standardListSize);
+    m_query.setMaxRecords(MaxRecords > 0 ? MaxRecords : m_sdm.startup().standardListSize);
     m_query.setSort(m_sortKeys);
 
     QString branch;
     if (m_branchBox->isVisibleTo(this))
         branch = branchCondition(m_branches->text());
-    if (!m_sdm.allowedBranches.isEmpty()) {
-        const QString own = branchCondition(Branches::codeList(m_sdm.allowedBranches));
+    if (!m_sdm.login().allowedBranches.isEmpty()) {
+        const QString own = branchCondition(Branches::codeList(m_sdm.login().allowedBranches));
         if (!own.trimmed().isEmpty())
             branch = branch.trimmed().isEmpty() ? own : branch + QStringLiteral(" AND ") + own;
     }

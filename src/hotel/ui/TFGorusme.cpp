@@ -169,7 +169,7 @@ void TFGorusme::Aktar()
     const int row = m_calls.RecNo();
     const qint64 callNo = m_calls.FieldByName(QStringLiteral("NO")).toLongLong();
     const FolioPosting::HandPosting r = m_folio.PostCallByHand(
-        callNo, FolioPosting::askRoomThrough(sdm().ui()), sdm().userCode);
+        callNo, FolioPosting::askRoomThrough(sdm().ui()), sdm().login().userCode);
     for (const QString &text : r.messages)
         sdm().messages().ShowInfo(text);
     if (!r.error.isEmpty())

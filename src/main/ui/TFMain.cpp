@@ -38,7 +38,8 @@ TFMain::TFMain(DesktopServices &services, WidgetUserInterface &ui, QWidget *pare
     setMinimumSize(515, 292);
     buildPanels();
     m_opener = std::make_unique<FormOpener>(FormOpener::Context { m_services.permissions,
-        m_sdm.messages(), [this] { return m_sdm.userGroup; }, [this] { return m_sdm.mdiDefault; },
+        m_sdm.messages(), [this] { return m_sdm.login().groupCode; },
+        [this] { return m_sdm.startup().mdiDefault; },
         m_formTabs, {} });
     buildMenu();
     m_services.menuLanguage = [this](const QString &language) { setLanguage(language); };
@@ -47,6 +48,8 @@ TFMain::TFMain(DesktopServices &services, WidgetUserInterface &ui, QWidget *pare
     auto *altZero = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_0), this);
     connect(altZero, &QShortcut::activated, this,
             [this] { setWindowTitle(QStringLiteral("VARNELO 2000 SANTRAL")); });
+    // The first panel of the status bar always names who is logged in now.
+    connect(&m_sdm, &TFSDM::loginChanged, this, [this] { m_sdm.showStatusLine(); });
     connect(&m_services.intake, &SerialIntake::stateChanged, this, &TFMain::showPortState);
     connect(&m_dm.lineStore(), &LineStore::waitingChanged, this, &TFMain::showPortState);
     showPortState();

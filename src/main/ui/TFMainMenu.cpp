@@ -169,7 +169,7 @@ void TFMain::loginCommand()
 
 void TFMain::changePassword()
 {
-    TFSifreD dialog(m_services.passwordChange, m_sdm.messages(), m_sdm.userCode, this);
+    TFSifreD dialog(m_services.passwordChange, m_sdm.messages(), m_sdm.login().userCode, this);
     dialog.exec();
 }
 
@@ -201,10 +201,10 @@ bool TFMain::mayOpenParameters(const QString &caption)
 {
     if (!m_services.passwords.AskSystemPassword())
         return false;
-    if (m_services.permissions.mayOpenList(FormPermissions::FormKind::StdList, m_sdm.userGroup,
-                                           caption, 0))
+    if (m_services.permissions.mayOpenList(FormPermissions::FormKind::StdList,
+                                           m_sdm.login().groupCode, caption, 0))
         return true;
-    m_services.permissions.refuse(m_sdm.userGroup, caption,
+    m_services.permissions.refuse(m_sdm.login().groupCode, caption,
                                   FormPermissions::Wording::OpenTableForm);
     return false;
 }
@@ -223,10 +223,12 @@ void TFMain::chooseLanguage()
 
 void TFMain::setLanguage(const QString &language)
 {
-    m_sdm.translator().setLanguage(language);
-    m_sdm.userLanguage = language;
+    // A language chosen here is the one messages are translated into, Turkish included.
+    LoginState state = m_sdm.login();
+    state.language = language;
+    state.translationOn = true;
+    m_sdm.setLogin(state);
     translateMenu(language);
-    m_sdm.showStatusLine();
 }
 
 void TFMain::translateMenu(const QString &language)
@@ -307,13 +309,13 @@ void TFMain::workingParameters()
     if (!m_services.passwords.AskSystemPassword())
         return;
     TFStdKonfig dialog(workingParameterFile(), &m_ui, this);
-    dialog.setGate({&m_services.permissions, &m_sdm.params(), &m_ui, m_sdm.userGroup,
+    dialog.setGate({&m_services.permissions, &m_sdm.params(), &m_ui, m_sdm.login().groupCode,
                     m_sdm.userLevel()});
     if (m_services.permissions.mayShowModal(FormPermissions::FormKind::SimpleDialog,
-                                            m_sdm.userGroup, dialog.windowTitle(), 0))
+                                            m_sdm.login().groupCode, dialog.windowTitle(), 0))
         dialog.exec();
     else
-        m_services.permissions.refuse(m_sdm.userGroup, dialog.windowTitle(),
+        m_services.permissions.refuse(m_sdm.login().groupCode, dialog.windowTitle(),
                                       FormPermissions::Wording::ShowFormModal);
 }
 

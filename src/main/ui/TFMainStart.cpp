@@ -23,7 +23,7 @@
 void TFMain::journal(const QString &what)
 {
     // A failed write of the action list is ignored.
-    m_sdm.journal().JournalAction(QStringLiteral("SANTRAL.ACT"), m_sdm.userCode + what);
+    m_sdm.journal().JournalAction(QStringLiteral("SANTRAL.ACT"), m_sdm.login().userCode + what);
 }
 
 void TFMain::startUp()
@@ -40,7 +40,7 @@ void TFMain::startUp()
     if (Status s = m_services.intake.LoadPortSettings(); !s) {
         m_sdm.messages().StatusMessage(s.error(), 0);
         TFAyar settings(params, this);
-        settings.setGate({&m_services.permissions, &params, &m_ui, m_sdm.userGroup,
+        settings.setGate({&m_services.permissions, &params, &m_ui, m_sdm.login().groupCode,
                           m_sdm.userLevel()});
         settings.exec();
     }

@@ -12,18 +12,18 @@ LayoutRunContext layoutRunContextFor(TFSDM &sdm, FormPermissions &permissions,
     c.home = &sdm.home();
     c.messages = &sdm.messages();
     c.userLevel = sdm.userLevel();
-    if (!sdm.userCode.isEmpty())
+    if (!sdm.login().userCode.isEmpty())
         c.userName = sdm.sql().SQLLookup(QStringLiteral("SELECT ADI FROM [USER] WHERE KODU = ?"),
-            { sdm.userCode });
-    c.branchId = sdm.branchCode;
+            { sdm.login().userCode });
+    c.branchId = sdm.login().branchCode;
     c.listRightRequired = sdm.params().ReadParam(QStringLiteral("Raporlar"),
                               QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"),
                               QStringLiteral("0"))
         == QLatin1String("1");
-    const QString group = sdm.userGroup;
+    const QString group = sdm.login().groupCode;
     c.canList = [&permissions, group](const QString &name) { return permissions.CanList(group, name); };
     c.askPassword = [&passwords](const QString &name) { return passwords.AskPassword(name); };
-    c.title2 = sdm.reportTitle2;
+    c.title2 = sdm.startup().reportTitle2;
     c.openQuery = [&sdm](const QString &sql) -> Result<std::shared_ptr<LayoutDataset>> {
         Result<std::unique_ptr<SqlReportRows>> rows = openReportRows(sdm, sql);
         if (!rows)

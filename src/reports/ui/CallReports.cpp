@@ -72,7 +72,7 @@ Status CallReports::RunReportFile(const QString &fileName)
     const QString name = namePart(fileName);
     if (sdm.params().ReadFlag(QStringLiteral("Raporlar"),
             QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"), QStringLiteral("0"))
-        && !m_services.permissions.CanList(sdm.userGroup, name))
+        && !m_services.permissions.CanList(sdm.login().groupCode, name))
         return Status::failure(name + QStringLiteral(" raporunu almaya yetkili degilsiniz."));
     if (!m_services.passwords.AskPassword(QString::fromUtf8("Raporlama Şifresi")))
         return {};
@@ -139,7 +139,7 @@ void CallReports::RaporMenu(QMenu *menu)
         create.open(QIODevice::WriteOnly); // an empty menu file for the site to fill
     }
     const bool turkish
-        = sdm.userLanguage.compare(QLatin1String("TURKISH"), Qt::CaseInsensitive) == 0;
+        = sdm.login().language.compare(QLatin1String("TURKISH"), Qt::CaseInsensitive) == 0;
     QAction *design = menu->addAction(
         turkish ? QString::fromUtf8("Rapor Menüsü Oluştur") : QStringLiteral("Report Menu Design"));
     connect(design, &QAction::triggered, this, &CallReports::tasarlaClick);
@@ -147,7 +147,7 @@ void CallReports::RaporMenu(QMenu *menu)
     const Result<QStringList> lines = ReportDefinition::readLines(site);
     addEntries(menu, menuEntries(lines ? *lines : QStringList()));
     // The workstation's own reports ("&Menüye Ekle") follow the site's.
-    const Result<QStringList> own = ReportDefinition::readLines(sdm.userMenuFile);
+    const Result<QStringList> own = ReportDefinition::readLines(sdm.startup().userMenuFile);
     if (own && !own->isEmpty()) {
         menu->addSeparator();
         QStringList filled;
@@ -170,11 +170,11 @@ void CallReports::pickAndRun()
 void CallReports::tasarlaClick()
 {
     TFSDM &sdm = m_services.sdm;
-    TFRaporM editor(sdm.userMenuFile, sdm.messages(), m_window);
-    if (m_services.permissions.mayShowModal(FormPermissions::FormKind::Other, sdm.userGroup,
+    TFRaporM editor(sdm.startup().userMenuFile, sdm.messages(), m_window);
+    if (m_services.permissions.mayShowModal(FormPermissions::FormKind::Other, sdm.login().groupCode,
             editor.windowTitle(), 0))
         editor.exec();
     else
         m_services.permissions.refuse(
-            sdm.userGroup, editor.windowTitle(), FormPermissions::Wording::ShowFormModal);
+            sdm.login().groupCode, editor.windowTitle(), FormPermissions::Wording::ShowFormModal);
 }

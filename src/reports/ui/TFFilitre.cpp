@@ -235,7 +235,7 @@ void TFFilitre::showEvent(QShowEvent *event)
             break;
         }
     outputKindClicked();
-    if (m_services.sdm.userLanguage.compare(QLatin1String("TURKISH"), Qt::CaseInsensitive) != 0)
+    if (m_services.sdm.login().language.compare(QLatin1String("TURKISH"), Qt::CaseInsensitive) != 0)
         translateCaptions();
 }
 
@@ -369,7 +369,7 @@ void TFFilitre::runReport()
         return;
     TFSDM &sdm = m_services.sdm;
     const Status access = ReportFilter::checkAccess(m_definition.sql, [this](const QString &form) {
-        return m_services.permissions.CanList(m_services.sdm.userGroup, form);
+        return m_services.permissions.CanList(m_services.sdm.login().groupCode, form);
     });
     if (!access) {
         sdm.messages().ShowError(access.error());
@@ -384,8 +384,8 @@ void TFFilitre::runReport()
 
     sdm.params().WriteStationParam(kPrinter, kLinesKey, ESS->text().trimmed());
     DesktopReportOutputs outputs(sdm.params(), sdm.home(), sdm.messages(),
-        sdm.textOutputLocked, sdm.excelBackgroundColours, this);
-    outputs.setLayoutTexts({ sdm.userCode, built->conditionText, QString() });
+        sdm.startup().textOutputLocked, sdm.startup().excelBackgroundColours, this);
+    outputs.setLayoutTexts({ sdm.login().userCode, built->conditionText, QString() });
     ReportQueryRun run(sdm, outputs);
     run.setChart([this](const QString &sql) { return TFGrafik::showFor(m_services.sdm, sql, this); });
     const QString conditions = built->conditionText;
@@ -466,10 +466,10 @@ void TFFilitre::addToMenu()
     const QString title = m_definition.title.trimmed();
     const QString line = (title.isEmpty() ? m_definition.name : title) + QLatin1Char('=')
         + m_definition.name;
-    QFile file(sdm.userMenuFile);
+    QFile file(sdm.startup().userMenuFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)
         || file.write((line + QLatin1Char('\n')).toUtf8()) < 0) {
-        sdm.messages().ShowError(sdm.userMenuFile + QString::fromUtf8(" yazılamadı: ")
+        sdm.messages().ShowError(sdm.startup().userMenuFile + QString::fromUtf8(" yazılamadı: ")
             + file.errorString());
         return;
     }

@@ -234,7 +234,7 @@ void TFRaporTas::exportGrid(int format, bool visibleFieldsOnly)
             c.caption = c.field;
     const QString path = m_sdm.home().filePath(GridExport::fileName(windowTitle(), f));
     ExcelExport::Settings excel;
-    excel.backgroundColours = m_sdm.excelBackgroundColours;
+    excel.backgroundColours = m_sdm.startup().excelBackgroundColours;
     if (Status s = GridExport::write(q, columns, f, path, windowTitle(), excel, m_sdm.ui()); !s)
         return showFailure(s);
     m_sdm.messages().StatusMessage(path, 1);

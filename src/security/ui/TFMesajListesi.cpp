@@ -14,7 +14,7 @@ TFMesajListesi::TFMesajListesi(TFSDM &sdm, QWidget *parent) : TFStdDev(sdm, pare
     set.eTableName = QStringLiteral("MESAJ");
     set.eOrder = QStringLiteral("TARIH DESC");
     set.events.OnNewRecord = [this](TDDSet &s) {
-        s.SetFieldValue(QStringLiteral("GONDEREN"), this->sdm().userCode);
+        s.SetFieldValue(QStringLiteral("GONDEREN"), this->sdm().login().userCode);
         s.SetFieldValue(QStringLiteral("TARIH"), this->sdm().clock()());
         s.SetFieldValue(QStringLiteral("OKUNDU"), 0);
     };
@@ -51,7 +51,7 @@ Status TFMesajListesi::RefreshList()
         set.Close();
         set.eFilter = filter;
     }
-    set.setParam(QStringLiteral("ALAN"), sdm().userCode);
+    set.setParam(QStringLiteral("ALAN"), sdm().login().userCode);
     return TFStdDev::RefreshList();
 }
 
@@ -62,7 +62,8 @@ void TFMesajListesi::AKaydet()
         const QString text = set.FieldByName(QStringLiteral("MESAJ")).toString();
         set.Cancel();
         if (Result<int> sent
-            = UserMessages::SendToEveryone(sdm().sql(), sdm().userCode, text, sdm().clock()());
+            = UserMessages::SendToEveryone(sdm().sql(), sdm().login().userCode, text,
+                                           sdm().clock()());
             !sent)
             sdm().messages().ShowError(sent.error());
         m_everyone->setChecked(false);
