@@ -30,35 +30,7 @@ QList<FormDefinition::Column> FormDefinition::columns(const QString &section) co
 {
     IniFile ini(m_path);
     ini.load();
-    return readColumns(ini, section);
-}
-
-QList<FormDefinition::Column> FormDefinition::readColumns(const IniFile &ini,
-                                                         const QString &section)
-{
-    QList<Column> out;
-    for (const QString &key : ini.keys(section)) {
-        QString value = ini.value(section, key);
-        if (value.isEmpty())
-            value = QStringLiteral("Alan");
-        Column c;
-        c.field = key;
-        const qsizetype comma = value.lastIndexOf(QLatin1Char(','));
-        bool ok = false;
-        const int width = comma >= 0 ? value.mid(comma + 1).trimmed().toInt(&ok) : 0;
-        c.caption = comma >= 0 ? value.left(comma) : value;
-        c.width = ok && width > 0 ? width : 30;
-        out << c;
-    }
-    return out;
-}
-
-void FormDefinition::putColumns(IniFile &ini, const QString &section,
-                                const QList<Column> &columns)
-{
-    ini.clearSection(section);
-    for (const Column &c : columns)
-        ini.setValue(section, c.field, c.caption + QLatin1Char(',') + QString::number(c.width));
+    return ColumnSection::read(ini, section);
 }
 
 bool FormDefinition::writeColumns(const QList<Column> &columns, const QString &section)
@@ -66,7 +38,7 @@ bool FormDefinition::writeColumns(const QList<Column> &columns, const QString &s
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     IniFile ini(m_path);
     ini.load();
-    putColumns(ini, section, columns);
+    ColumnSection::put(ini, section, columns);
     return ini.save();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/ColumnSection.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,7 +9,6 @@
 #include <utility>
 
 class HomeFolder;
-class IniFile;
 class ParamStore;
 
 // The definition file of a standard-grid screen: "Tnm/<name>.Tnm" beside the program, an
@@ -17,13 +18,7 @@ class ParamStore;
 class FormDefinition
 {
 public:
-    struct Column
-    {
-        QString field;
-        QString caption;
-        int width = 30;
-        bool operator==(const Column &) const = default;
-    };
+    using Column = SectionColumn;
 
     FormDefinition(const HomeFolder &home, ParamStore &params, const QString &baseName);
 
@@ -39,10 +34,6 @@ public:
     // Rewrites a column section; the first showing writes the designed columns this way.
     bool writeColumns(const QList<Column> &columns,
                       const QString &section = QStringLiteral("Alanlar"));
-    // A column section of any INI file kept in this form (grid reports keep their columns
-    // so too).
-    static QList<Column> readColumns(const IniFile &ini, const QString &section);
-    static void putColumns(IniFile &ini, const QString &section, const QList<Column> &columns);
     QStringList mandatoryFields() const;
     bool writeMandatoryFields(const QList<Column> &fields);
 

@@ -250,12 +250,12 @@ QString ReportWorkbench::gridReportPath(const QString &title) const
 }
 
 Status ReportWorkbench::saveGridReport(const QString &path, const QString &sql,
-                                       const QList<FormDefinition::Column> &columns)
+                                       const QList<SectionColumn> &columns)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     IniFile ini(path);
     ini.load();
-    FormDefinition::putColumns(ini, gridViewName(), columns);
+    ColumnSection::put(ini, gridViewName(), columns);
     ini.setValue(QStringLiteral("Rapor Tasarim"), QStringLiteral("SQL"),
                  IniFile::oneLineValue(sql));
     if (!ini.save())
@@ -271,6 +271,6 @@ Result<ReportWorkbench::GridReport> ReportWorkbench::readGridReport(const QStrin
         return R::failure(path + QStringLiteral(" Dosyası Bulunamadı"));
     GridReport r;
     r.sql = ini.value(QStringLiteral("Rapor Tasarim"), QStringLiteral("SQL"));
-    r.columns = FormDefinition::readColumns(ini, gridViewName());
+    r.columns = ColumnSection::read(ini, gridViewName());
     return r;
 }

@@ -3,7 +3,7 @@
 #include "data/Result.h"
 #include "data/SchemaTypes.h"
 #include "data/TDDSet.h"
-#include "forms/FormDefinition.h"
+#include "reports/ColumnSection.h"
 
 #include <QList>
 #include <QString>
@@ -67,11 +67,11 @@ public:
     // keep them) and "Rapor Tasarim" / "SQL".
     QString gridReportPath(const QString &title) const;
     Status saveGridReport(const QString &path, const QString &sql,
-                          const QList<FormDefinition::Column> &columns);
+                          const QList<SectionColumn> &columns);
     struct GridReport
     {
         QString sql;
-        QList<FormDefinition::Column> columns;
+        QList<SectionColumn> columns;
     };
     static Result<GridReport> readGridReport(const QString &path);
     static QString gridViewName() { return QStringLiteral("DBG"); }

@@ -230,7 +230,7 @@ TEST_P(ReportWorkbenchTest, AGridReportKeepsItsStatementAndColumns)
 {
     ReportWorkbench w(*sdm);
     const QString path = w.gridReportPath("Dahili Liste");
-    const QList<FormDefinition::Column> columns{{"KULLANICI", "Kullanıcı", 120},
+    const QList<SectionColumn> columns{{"KULLANICI", "Kullanıcı", 120},
                                                 {"KODU", "Kod", 60}};
     ASSERT_TRUE(w.saveGridReport(path, "SELECT * FROM ICHAT", columns));
     EXPECT_TRUE(path.startsWith(t->homePath() + "/RprX/"));

@@ -172,9 +172,9 @@ void TFRaporTas::saveGridReport()
         && !confirm(title
                     + QStringLiteral(" Eski Tasarımın Üzerine Kopyalanacak ; Emin misiniz ?")))
         return;
-    QList<FormDefinition::Column> columns;
+    QList<SectionColumn> columns;
     for (const GridColumn &c : DBG->shownColumns())
-        columns << FormDefinition::Column{c.field, c.caption, c.width};
+        columns << SectionColumn{c.field, c.caption, c.width};
     showFailure(m_workbench.saveGridReport(path, firstLine(), columns));
 }
 
@@ -187,12 +187,12 @@ void TFRaporTas::openGridReport(const QString &path)
     runSql();
     if (m_workbench.query().Active() && !report->columns.isEmpty()) {
         QStringList fields;
-        for (const FormDefinition::Column &c : report->columns) {
+        for (const SectionColumn &c : report->columns) {
             DBG->setCaption(c.field, c.caption);
             fields << c.field;
         }
         DBG->showColumns(fields);
-        for (const FormDefinition::Column &c : report->columns)
+        for (const SectionColumn &c : report->columns)
             if (const int column = DBG->columnOf(c.field); column >= 0)
                 DBG->setColumnWidth(column, c.width);
     }
