@@ -50,6 +50,10 @@ class ReportModeTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // Run by hand, outside CTest, the program's place is not known.
+        if (qEnvironmentVariableIsEmpty("SANTRAL_BUILD_DIR"))
+            GTEST_SKIP() << "SANTRAL_BUILD_DIR names no build folder, so the built santral "
+                            "is not run";
         const ProgramRun r = santral(home.path(), { "--new-database", home.filePath("Otel.db") });
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         {
