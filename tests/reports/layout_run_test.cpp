@@ -10,10 +10,16 @@
 #include "reports/layout/NamedLayoutOutput.h"
 #include "reports/layout/RecordLayouts.h"
 #include "data/IniFile.h"
+#include "data/NewDatabase.h"
+#include "data/TFSDM.h"
+#include "reports/layout/LayoutRunSetup.h"
+#include "security/FormPermissions.h"
+#include "security/SystemPasswords.h"
 #include "reports/ListReportRows.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -210,6 +216,75 @@ TEST_F(LayoutRunTest, NamedObjectsAreFilledAndTheDialogTextsClearedAfterTheRun)
     EXPECT_FALSE(textsOf(host.previews[1]).contains(QStringLiteral("Ayşe Yılmaz")));
     EXPECT_TRUE(textsOf(host.previews[1]).contains(QStringLiteral("Dahili = 102")));
     EXPECT_EQ(context.conditionText, QStringLiteral("Dahili = 102"));
+}
+
+// The older engine's layouts reckon with its variable " 100B"; the newer engine has none.
+TEST_F(LayoutRunTest, TheOlderEngineGivesItsLayoutsTheVariable100B)
+{
+    struct Case
+    {
+        LayoutRun::Engine engine;
+        const char *folder;
+        const char *shown;
+    };
+    const Case cases[] = {
+        { LayoutRun::Engine::Frf, "FRF", "1111" },
+        { LayoutRun::Engine::Fr3, "FR3", "[ 100B]" },
+    };
+    context.reportDialogOpen = true;
+    context.userLevel = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folder);
+        ReportLayout layout = LayoutFiles::builtIn();
+        LayoutObject hesap;
+        hesap.name = QStringLiteral("Hesap");
+        hesap.text = QStringLiteral("[ 100B]");
+        layout.findBand(QStringLiteral("ReportTitle1"))->objects << hesap;
+        ASSERT_TRUE(LayoutXml::save(layout,
+            home.ensureFolder(QString::fromLatin1(c.folder)) + QStringLiteral("/H.LAY")));
+        LayoutRun run(context, host);
+        host.previews.clear();
+        ASSERT_TRUE(run.runLayout(c.engine, QStringLiteral("H.LAY"), rows));
+        ASSERT_EQ(host.previews.size(), 1);
+        EXPECT_TRUE(textsOf(host.previews[0]).contains(QString::fromLatin1(c.shown)))
+            << textsOf(host.previews[0]).join('|').toStdString();
+    }
+}
+
+// The program's run context reads the older engine's two form settings, so a new database
+// holds them with their defaults among its parameters and a site's own value stays.
+TEST(LayoutRunSetup, TheOlderFormsSettingsAreKeptWithTheirDefaults)
+{
+    QTemporaryDir dir;
+    ConnectionSettings s;
+    s.filePath = dir.filePath("t.db");
+    ASSERT_TRUE(createNewDatabase(s).ok());
+    ScriptedUserInterface ui;
+    TFSDM sdm(HomeFolder(dir.path()), &ui, QStringList { s.filePath });
+    ASSERT_TRUE(sdm.start().ok());
+    sdm.params().WriteParam("Fast Report", "Bilgi Font Size", "12");
+    FormPermissions permissions(sdm.sql(), sdm.params(), sdm.messages(), sdm.home(),
+        [] { return 6; });
+    SystemPasswords passwords(sdm.params(), sdm.messages());
+    layoutRunContextFor(sdm, permissions, passwords);
+    const struct
+    {
+        const char *key;
+        const char *value;
+    } cases[] = {
+        { "Bilgi Font Size", "12" },
+        { "Font-Alan Genislik Katsayisi", "10" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        QSqlQuery q(sdm.DB().database());
+        q.prepare("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR = 'Fast Report' AND KEYNAME = ?");
+        q.addBindValue(QString::fromLatin1(c.key));
+        ASSERT_TRUE(q.exec());
+        ASSERT_TRUE(q.next()) << "the setting is in the parameter table";
+        EXPECT_EQ(q.value(0).toString(), c.value);
+        EXPECT_FALSE(q.next()) << "written once";
+    }
 }
 
 TEST_F(LayoutRunTest, RightsDamagedFilesAndTheDetailQuery)

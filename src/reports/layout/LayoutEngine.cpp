@@ -104,8 +104,10 @@ QVariant LayoutPass::evaluate(const QString &expr) const
             return QString(QLatin1Char('[') + expr + QLatin1Char(']'));
         return d->value(record, index);
     }
-    if (e.m_layout.hasVariable(x)) {
-        QString v = e.m_layout.variable(x);
+    // A variable's name may begin with a blank (" 100B" of the older layouts).
+    const QString variable = e.m_layout.hasVariable(expr) ? expr : x;
+    if (e.m_layout.hasVariable(variable)) {
+        QString v = e.m_layout.variable(variable);
         if (v.size() >= 2 && v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))
             v = v.mid(1, v.size() - 2);
         return v;

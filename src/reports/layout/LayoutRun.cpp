@@ -126,6 +126,8 @@ Status LayoutRun::show(Engine engine, ReportLayout layout, const LayoutData &dat
     const QString &printer)
 {
     fillNamedObjects(layout, engine);
+    if (engine == Engine::Frf)
+        layout.setVariable(QStringLiteral(" 100B"), QStringLiteral("1111"));
     LayoutEngine pass(layout, data);
     pass.setLocale(m_context.locale);
     Result<PreparedReport> prepared = pass.prepare();

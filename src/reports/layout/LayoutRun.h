@@ -78,7 +78,8 @@ public:
     void fillNamedObjects(ReportLayout &layout, Engine engine) const;
     // The "SQLD" variable's detail query bound as "frDB2" under "frDB".
     void bindDetailQuery(const ReportLayout &layout, LayoutData &data) const;
-    // The named objects filled, the pages prepared, then previewed or printed.
+    // The named objects filled (and the older engine's variable " 100B" = 1111 that its
+    // layouts reckon with), the pages prepared, then previewed or printed.
     Status show(Engine engine, ReportLayout layout, const LayoutData &data, bool print,
         const QString &printer);
 

@@ -24,6 +24,12 @@ LayoutRunContext layoutRunContextFor(TFSDM &sdm, FormPermissions &permissions,
     c.canList = [&permissions, group](const QString &name) { return permissions.CanList(group, name); };
     c.askPassword = [&passwords](const QString &name) { return passwords.AskPassword(name); };
     c.title2 = sdm.startup().reportTitle2;
+    // The older engine's two form settings are read so that a site finds them, with their
+    // defaults, among its parameters; our layouts size their own fonts and fields.
+    sdm.params().ReadParam(QStringLiteral("Fast Report"), QStringLiteral("Bilgi Font Size"),
+        QStringLiteral("8"));
+    sdm.params().ReadParam(QStringLiteral("Fast Report"),
+        QStringLiteral("Font-Alan Genislik Katsayisi"), QStringLiteral("10"));
     c.openQuery = [&sdm](const QString &sql) -> Result<std::shared_ptr<LayoutDataset>> {
         Result<std::unique_ptr<SqlReportRows>> rows = openReportRows(sdm, sql);
         if (!rows)
