@@ -6,16 +6,25 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlResult>
 #include <QTime>
+
+#include <sqlite3.h>
 
 namespace {
 
 // SQLite keeps days, times and instants as the texts 'YYYY-MM-DD', 'HH:MM:SS' and
 // 'YYYY-MM-DD HH:MM:SS'; the server hands back typed values. Turning the texts back into
-// dates lets both engines print a report alike.
-QVariant sqliteValue(const QVariant &v)
+// dates lets both engines print a report alike. A column's declared type decides; only an
+// expression's text is read by its shape. A text column stays text whatever it holds: a
+// duration "00:01:30" is no time of day.
+QVariant sqliteValue(const QVariant &v, const QByteArray &declared)
 {
     if (v.typeId() != QMetaType::QString)
+        return v;
+    const bool dated = declared == "date" || declared == "time" || declared == "timestamp"
+                       || declared == "datetime";
+    if (!declared.isEmpty() && !dated)
         return v;
     const QString s = v.toString();
     static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
@@ -81,6 +90,18 @@ Status SqlReportRows::execute()
         return Status::failure(m_query.lastError().text());
     }
     m_record = m_query.record();
+    m_declared.clear();
+    if (m_sqlite) {
+        const QVariant handle = m_query.result()->handle();
+        sqlite3_stmt *statement = handle.isValid()
+                                          && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0
+                                      ? *static_cast<sqlite3_stmt *const *>(handle.constData())
+                                      : nullptr;
+        for (int i = 0; i < m_record.count(); ++i) {
+            const char *declared = statement ? sqlite3_column_decltype(statement, i) : nullptr;
+            m_declared << QByteArray(declared ? declared : "").toLower();
+        }
+    }
     return {};
 }
 
@@ -110,7 +131,7 @@ QVariant SqlReportRows::value(int index) const
     const QVariant v = m_query.value(index);
     if (v.isNull())
         return {};
-    return m_sqlite ? sqliteValue(v) : v;
+    return m_sqlite ? sqliteValue(v, m_declared.value(index)) : v;
 }
 
 bool SqlReportRows::isNumeric(int index) const

@@ -36,6 +36,8 @@ private:
     QSqlQuery m_query;
     QSqlRecord m_record;
     bool m_sqlite = false;
+    // SQLite: each column's declared type in lower case, empty for an expression.
+    QList<QByteArray> m_declared;
     int m_row = -1;
     bool m_atEnd = false;
 };

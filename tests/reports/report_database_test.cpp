@@ -1,12 +1,15 @@
 #include "TemplateTestSupport.h"
 
 #include "reports/ReportDefinition.h"
+#include "reports/ExcelExport.h"
 #include "reports/SqlReportRows.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -105,6 +108,45 @@ TEST_P(ReportOnDatabase, QuerySwitchAndTextDatesReadAlikeOnBothEngines)
         nullptr, nullptr, out, ReportJob { "T.RPR", ReportDestination::Window, {} });
     ASSERT_TRUE(r.produced) << r.error.toStdString();
     EXPECT_EQ(out.lines().first(), " 15.03.202423:59     0.13 ") << "0.125 away from zero";
+}
+
+// A text column holds what was cut from the call line: a duration stays the text it is in
+// the workbook, while days and times of day are dates there.
+TEST_P(ReportOnDatabase, ATextColumnStaysTextInTheWorkbook)
+{
+    addCall({ 2024, 3, 15 }, { 9, 5 }, "101", "0090", 1.5);
+    t->exec("UPDATE [SANTRAL] SET SURE='00:01:30', [NOTE]='2024-03-15'");
+    Result<std::unique_ptr<SqlReportRows>> rows = SqlReportRows::open(t->sql(),
+        t->db().dialect().translate("SELECT TARIH, SAAT, SURE, [NOTE], MAX(SAAT) AS SON "
+                                    "FROM SANTRAL GROUP BY TARIH, SAAT, SURE, [NOTE]"));
+    ASSERT_TRUE(rows.ok()) << rows.error().toStdString();
+    ASSERT_TRUE((*rows)->next());
+    struct Case
+    {
+        int column;
+        QMetaType::Type type;
+    };
+    const Case cases[] = {
+        { 0, QMetaType::QDate },
+        { 1, QMetaType::QTime },
+        { 2, QMetaType::QString },
+        { 3, QMetaType::QString },
+        { 4, QMetaType::QTime }, // an expression over a time is read as one
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ((*rows)->value(c.column).typeId(), c.type);
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.xlsx");
+    ASSERT_TRUE(ExcelExport::ExportToExcel(**rows, "T", path, ExcelExport::Settings()).ok());
+    QProcess unzip;
+    unzip.start("unzip", { "-p", path, "xl/sharedStrings.xml" });
+    ASSERT_TRUE(unzip.waitForFinished());
+    const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_TRUE(strings.contains("<t>00:01:30</t>")) << strings.toStdString();
+    EXPECT_TRUE(strings.contains("<t>2024-03-15</t>")) << strings.toStdString();
 }
 
 INSTANTIATE_ENGINES(ReportOnDatabase);
