@@ -192,7 +192,7 @@ Status GridExport::write(TDDSet &set, const QList<GridColumn> &columns, Format f
     ProgressRows rows(grid, ui, QStringLiteral("Liste aktarılıyor"), set.RecordCount());
     switch (format) {
     case Format::Excel: return ExcelExport::ExportAllFieldsToExcel(rows, title, path, excel);
-    case Format::Xml: return XmlDataset::write(rows, title, path);
+    case Format::Xml: return XmlDataset::write(rows, path);
     case Format::Html: return writeText(rows, grid, path, true, title);
     case Format::Text: return writeText(rows, grid, path, false, title);
     }

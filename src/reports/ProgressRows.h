@@ -20,6 +20,7 @@ public:
     QVariant value(int index) const override;
     bool isNumeric(int index) const override { return m_rows.isNumeric(index); }
     bool isCurrency(int index) const override { return m_rows.isCurrency(index); }
+    int fieldWidth(int index) const override { return m_rows.fieldWidth(index); }
     bool cancelled() const override { return m_stopped || m_rows.cancelled(); }
 
 private:

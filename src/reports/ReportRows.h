@@ -31,6 +31,8 @@ public:
     virtual bool isNumeric(int index) const;
     // Amounts in a currency: the field's name carries "$" or "€".
     virtual bool isCurrency(int index) const;
+    // The width of a text field as its table declares it; -1 when it is not known.
+    virtual int fieldWidth(int) const { return -1; }
     // The person stopped the walk: the records read are not all, and nothing may be written
     // as if they were.
     virtual bool cancelled() const { return false; }

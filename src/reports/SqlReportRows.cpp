@@ -140,3 +140,19 @@ bool SqlReportRows::isNumeric(int index) const
         return false;
     return numericMeta(m_record.field(index).metaType().id()) || ReportRows::isNumeric(index);
 }
+
+int SqlReportRows::fieldWidth(int index) const
+{
+    if (index < 0 || index >= m_record.count())
+        return -1;
+    const QSqlField f = m_record.field(index);
+    if (f.metaType().id() != QMetaType::QString)
+        return -1;
+    if (f.length() > 0)
+        return f.length();
+    // SQLite tells the width only in the declared type, "varchar(8)".
+    const QByteArray declared = m_declared.value(index);
+    if (declared.startsWith("varchar(") && declared.endsWith(')'))
+        return declared.mid(8, declared.size() - 9).toInt();
+    return -1;
+}

@@ -24,6 +24,7 @@ public:
     QString fieldName(int index) const override { return m_record.fieldName(index); }
     QVariant value(int index) const override;
     bool isNumeric(int index) const override;
+    int fieldWidth(int index) const override;
 
     const QString &sql() const { return m_sql; }
 

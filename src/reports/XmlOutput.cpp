@@ -19,5 +19,5 @@ Status XmlOutput::finish(const ReportJob &job, ReportRows *rows)
 {
     if (!rows)
         return Status::failure(QStringLiteral("XML'e yazılacak kayıt yok"));
-    return XmlDataset::write(*rows, job.templateName, m_path);
+    return XmlDataset::write(*rows, m_path);
 }

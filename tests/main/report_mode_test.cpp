@@ -100,6 +100,7 @@ TEST_F(ReportModeTest, EveryFormatWritesTheWholeReport)
     ASSERT_TRUE(xml.ok()) << xml.error().toStdString();
     EXPECT_EQ(xml->records.size(), 120);
     EXPECT_EQ(xml->records.last()[1], QVariant("02125550119"));
+    EXPECT_EQ(xml->widths[1], 20) << "the dialled number's column as wide as its table says";
 
     const QString xlsx = home.filePath("r.xlsx");
     r = santral(

@@ -3,12 +3,14 @@
 #include "reports/ReportDefinition.h"
 #include "reports/ExcelExport.h"
 #include "reports/SqlReportRows.h"
+#include "reports/XmlDataset.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -108,6 +110,66 @@ TEST_P(ReportOnDatabase, QuerySwitchAndTextDatesReadAlikeOnBothEngines)
         nullptr, nullptr, out, ReportJob { "T.RPR", ReportDestination::Window, {} });
     ASSERT_TRUE(r.produced) << r.error.toStdString();
     EXPECT_EQ(out.lines().first(), " 15.03.202423:59     0.13 ") << "0.125 away from zero";
+}
+
+// Other programs open the file as a recordset: the schema names each field with its type and
+// width, the records carry their values as attributes, and a float reads back exactly.
+TEST_P(ReportOnDatabase, XmlOutputIsAPersistedRowsetOnBothEngines)
+{
+    addCall({ 2024, 3, 15 }, { 9, 5, 7 }, "101", "02125551234", 0.1 + 0.2);
+    addCall({ 2024, 3, 16 }, { 23, 59 }, "102", "0090", 1234.5);
+    t->exec("UPDATE [SANTRAL] SET KONTUR=3, SURE='00:01:30' WHERE ICHAT='101'");
+    Result<std::unique_ptr<SqlReportRows>> rows = SqlReportRows::open(t->sql(),
+        "SELECT TARIH, SAAT, ICHAT, ARANANNO, SURE, KONTUR, FIYAT FROM SANTRAL ORDER BY TARIH");
+    ASSERT_TRUE(rows.ok()) << rows.error().toStdString();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.xml");
+    ASSERT_TRUE(XmlDataset::write(**rows, path).ok());
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const char *ns : { "xmlns:s=\"uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882\"",
+             "xmlns:dt=\"uuid:C2F41010-65B3-11d1-A29F-00AA00C14882\"",
+             "xmlns:rs=\"urn:schemas-microsoft-com:rowset\"", "xmlns:z=\"#RowsetSchema\"",
+             "<s:Schema id=\"RowsetSchema\">", "<rs:data>" })
+        EXPECT_TRUE(text.contains(QLatin1String(ns))) << ns;
+    // The server names the fields in lower case.
+    EXPECT_TRUE(text.contains("FIYAT=\"0.30000000000000004\"", Qt::CaseInsensitive))
+        << "the shortest exact text";
+    EXPECT_TRUE(text.contains("FIYAT=\"1234.5\"", Qt::CaseInsensitive));
+    EXPECT_EQ(text.count(QRegularExpression("<z:row ")), 2);
+
+    const Result<XmlDataset> back = XmlDataset::read(path);
+    ASSERT_TRUE(back.ok()) << back.error().toStdString();
+    struct Field
+    {
+        const char *name;
+        const char *type;
+        int width;
+        QVariant first;
+    };
+    const Field fields[] = {
+        { "TARIH", "date", 6, QDate(2024, 3, 15) },
+        { "SAAT", "time", 6, QTime(9, 5, 7) },
+        { "ICHAT", "string", 10, "101" },
+        { "ARANANNO", "string", 20, "02125551234" },
+        { "SURE", "string", 8, "00:01:30" },
+        { "KONTUR", "int", 4, qlonglong(3) },
+        { "FIYAT", "float", 8, 0.1 + 0.2 },
+    };
+    ASSERT_EQ(back->fields.size(), std::size(fields));
+    ASSERT_EQ(back->records.size(), 2);
+    for (int i = 0; i < int(std::size(fields)); ++i) {
+        const Field &f = fields[i];
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(back->fields.at(i).toUpper(), f.name);
+        EXPECT_EQ(back->types.at(i), f.type);
+        EXPECT_EQ(back->widths.at(i), f.width);
+        EXPECT_EQ(back->records.at(0).at(i), f.first);
+    }
+    EXPECT_EQ(back->records.at(1).at(3), QVariant("0090")) << "a dialled number stays text";
+    EXPECT_EQ(back->records.at(1).at(6), QVariant(1234.5));
 }
 
 // A text column holds what was cut from the call line: a duration stays the text it is in

@@ -138,16 +138,15 @@ TEST(XmlDatasetTest, RoundTripKeepsFieldsNumbersNullsAndText)
     ListReportRows rows({ "ICHAT", "FIYAT$", "ADET", "TARIH", "NOT" },
         { { "101", 1.1, 3, QDate(2024, 3, 15), QString::fromUtf8("<İğ & \"ş\">") },
             { "0090", -2.5e-7, QVariant(), QDate(2024, 1, 2), QVariant() } });
-    ASSERT_TRUE(XmlDataset::write(rows, "IHGTL.RPR", path).ok());
+    ASSERT_TRUE(XmlDataset::write(rows, path).ok());
     const Result<XmlDataset> d = XmlDataset::read(path);
     ASSERT_TRUE(d.ok()) << d.error().toStdString();
-    EXPECT_EQ(d->name, "IHGTL.RPR");
     EXPECT_EQ(d->fields, QStringList({ "ICHAT", "FIYAT$", "ADET", "TARIH", "NOT" }));
     EXPECT_EQ(d->numeric, QList<bool>({ false, true, true, false, false }));
     ASSERT_EQ(d->records.size(), 2);
     EXPECT_EQ(d->records[0],
         QVariantList(
-            { "101", 1.1, qlonglong(3), "2024-03-15", QString::fromUtf8("<İğ & \"ş\">") }));
+            { "101", 1.1, qlonglong(3), QDate(2024, 3, 15), QString::fromUtf8("<İğ & \"ş\">") }));
     // A dialled number stays text, leading zeros and all; nulls stay null.
     EXPECT_EQ(d->records[1][0], QVariant("0090"));
     EXPECT_EQ(d->records[1][1].toDouble(), -2.5e-7);
@@ -195,7 +194,7 @@ TEST(FileOutputsTest, AStoppedRunLeavesTheEarlierFile)
             [](const QString &path, bool stop) {
                 StoppedRows stopped(QStringList { "AD" }, oneRecord());
                 ListReportRows rows(QStringList { "AD" }, oneRecord());
-                return XmlDataset::write(stop ? stopped : rows, "IHGTL.RPR", path);
+                return XmlDataset::write(stop ? stopped : rows, path);
             }},
         {"xlsx",
             [](const QString &path, bool stop) {

@@ -80,7 +80,7 @@ TEST_F(ReportProgressTest, ACancelledExportLeavesNoFileBehindAndSaysSo)
          }},
         {"calls.xml",
          [](ReportRows &rows, const QString &path) {
-             return XmlDataset::write(rows, "Görüşmeler", path);
+             return XmlDataset::write(rows, path);
          }},
     };
     for (const auto &c : cases) {

@@ -103,8 +103,7 @@ void TFRaporTas::saveXml()
     for (const TDDField &f : q.Fields())
         all << GridColumn{f.name, f.name, 0};
     GridRows rows(q, all);
-    showFailure(XmlDataset::write(rows, QStringLiteral("Rapor"),
-                                  m_sdm.home().filePath(QStringLiteral("Rapor.XML"))));
+    showFailure(XmlDataset::write(rows, m_sdm.home().filePath(QStringLiteral("Rapor.XML"))));
 }
 
 void TFRaporTas::toggleListEditing()
