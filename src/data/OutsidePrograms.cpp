@@ -37,3 +37,17 @@ bool OutsidePrograms::OpenCalculator()
     m_messages.ShowWarning(QStringLiteral("Hesap Makinesi Bulunamadı"));
     return false;
 }
+
+bool OutsidePrograms::SendMail(const QString &subject, const QString &body)
+{
+    const QString program = m_finder(QStringLiteral("xdg-email"));
+    if (program.isEmpty()) {
+        m_messages.ShowWarning(QStringLiteral("E-Posta Programı Bulunamadı (xdg-email)"));
+        return false;
+    }
+    if (m_starter(program, {QStringLiteral("--utf8"), QStringLiteral("--subject"), subject,
+                            QStringLiteral("--body"), body}))
+        return true;
+    m_messages.ShowError(QStringLiteral("E-Posta Programı Başlatılamadı : ") + program);
+    return false;
+}

@@ -8,8 +8,8 @@
 class Messages;
 
 // Other programs of the desktop: a file opened with its default application (the text
-// editor for text files) and a calculator when one is installed. Programs are started with
-// an argument list, never through a shell.
+// editor for text files), a new mail in the desktop's mail program, and a calculator when
+// one is installed. Programs are started with an argument list, never through a shell.
 class OutsidePrograms
 {
 public:
@@ -27,6 +27,9 @@ public:
     bool OpenFile(const QString &path);
     bool OpenInNotepad(const QString &path) { return OpenFile(path); }
     bool OpenCalculator();
+    // A new message with the subject and body filled in, for the person to address and send
+    // (xdg-email hands it to the desktop's mail program).
+    bool SendMail(const QString &subject, const QString &body);
 
 private:
     Messages &m_messages;

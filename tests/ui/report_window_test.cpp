@@ -1,5 +1,6 @@
 #include "data/HomeFolder.h"
 #include "data/Messages.h"
+#include "data/OutsidePrograms.h"
 #include "data/ParamStore.h"
 #include "data/ScriptedUserInterface.h"
 #include "reports/ui/ReportPdf.h"
@@ -10,9 +11,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -55,12 +56,13 @@ protected:
     ScriptedUserInterface ui;
     ParamStore params { nullptr, &ui, &home };
     Messages messages { &ui };
+    OutsidePrograms outside { messages };
 };
 
 TEST_F(ReportWindowTest, ShowsSavesReopensAndMailsTheLines)
 {
     for (bool locked : { true, false }) {
-        TFCikti window(params, home, messages, locked);
+        TFCikti window(params, home, messages, outside, locked);
         window.setWindowTitle("IHGTL.RPR");
         EXPECT_EQ(window.M->isReadOnly(), locked);
         EXPECT_TRUE(window.M->font().fixedPitch());
@@ -77,17 +79,59 @@ TEST_F(ReportWindowTest, ShowsSavesReopensAndMailsTheLines)
         window.setLines({ "x" });
         ASSERT_TRUE(window.loadFile(path));
         EXPECT_EQ(window.lines(), lines);
+    }
+}
 
-        const QUrl mail = window.mailUrl(path);
-        EXPECT_EQ(mail.scheme(), "mailto");
-        EXPECT_EQ(QUrlQuery(mail).queryItemValue("body", QUrl::FullyDecoded), path);
-        EXPECT_EQ(QUrlQuery(mail).queryItemValue("subject"), "IHGTL.RPR");
+TEST_F(ReportWindowTest, F7MailsTheTextBoxsLinesAsTheMessageBody)
+{
+    struct Case
+    {
+        const char *mailer; // what the desktop has, empty: none
+        bool started;
+        const char *told;
+    };
+    const Case cases[] = {
+        { "/usr/bin/xdg-email", true, "" },
+        { "", false, "E-Posta Programı Bulunamadı (xdg-email)" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mailer);
+        QStringList started;
+        outside.setFinder([&](const QString &program) {
+            return program == "xdg-email" ? QString(c.mailer) : QString();
+        });
+        outside.setStarter([&](const QString &program, const QStringList &arguments) {
+            started = QStringList { program } + arguments;
+            return true;
+        });
+        TFCikti window(params, home, messages, outside, true);
+        window.setWindowTitle("IHGTL.RPR");
+        const QStringList lines = report(2) << "" << QString::fromUtf8("  son satır");
+        window.setLines(lines);
+        ui.shown.clear();
+        QPushButton *mail = nullptr;
+        for (QPushButton *b : window.findChildren<QPushButton *>())
+            if (b->text() == "F7 EMail...")
+                mail = b;
+        ASSERT_NE(mail, nullptr);
+        mail->click();
+        if (c.started) {
+            ASSERT_EQ(started.size(), 6) << started.join(" ").toStdString();
+            EXPECT_EQ(started.at(0), c.mailer);
+            EXPECT_EQ(started.mid(1, 3), QStringList({ "--utf8", "--subject", "IHGTL.RPR" }));
+            EXPECT_EQ(started.at(4), "--body");
+            EXPECT_EQ(started.at(5).split('\n'), window.lines())
+                << "the body is the text box's lines, not a file's path";
+        } else {
+            EXPECT_TRUE(started.isEmpty());
+            EXPECT_EQ(ui.texts("warning"), QStringList { QString::fromUtf8(c.told) });
+        }
     }
 }
 
 TEST_F(ReportWindowTest, PageCountUsesTheRawPageLength)
 {
-    TFCikti window(params, home, messages, true);
+    TFCikti window(params, home, messages, outside, true);
     window.setLines(report(150)); // 154 lines, 53 a page
     EXPECT_EQ(
         window.pageCountText(), QString::fromUtf8("Satir Sayisi:154  Yaklaşık Sayfa Sayısı:2"));

@@ -8,6 +8,7 @@
 
 class HomeFolder;
 class Messages;
+class OutsidePrograms;
 class ParamStore;
 class QWidget;
 
@@ -18,7 +19,8 @@ class DesktopReportOutputs : public ReportOutputs
 {
 public:
     DesktopReportOutputs(ParamStore &params, const HomeFolder &home, Messages &messages,
-        bool textOutputLocked, bool excelBackgroundColours, QWidget *parent);
+        OutsidePrograms &outside, bool textOutputLocked, bool excelBackgroundColours,
+        QWidget *parent);
 
     std::unique_ptr<ReportOutput> create(ReportDestination destination) override;
 
@@ -35,6 +37,7 @@ private:
     ParamStore &m_params;
     const HomeFolder &m_home;
     Messages &m_messages;
+    OutsidePrograms &m_outside;
     bool m_locked;
     bool m_excelColours;
     QWidget *m_parent;

@@ -2,6 +2,7 @@
 
 #include "data/HomeFolder.h"
 #include "data/Messages.h"
+#include "data/OutsidePrograms.h"
 #include "data/OutputFile.h"
 #include "data/ParamStore.h"
 #include "reports/RawPrintSettings.h"
@@ -10,7 +11,6 @@
 #include "reports/ui/TFDosCikti.h"
 #include "reports/ui/TFPrnSetup.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextStream>
-#include <QUrlQuery>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,9 +37,9 @@ const QString kSection = QStringLiteral("Printer");
 
 } // namespace
 
-TFCikti::TFCikti(
-    ParamStore &params, const HomeFolder &home, Messages &messages, bool readOnly, QWidget *parent)
-    : QDialog(parent), m_params(params), m_home(home), m_messages(messages)
+TFCikti::TFCikti(ParamStore &params, const HomeFolder &home, Messages &messages,
+    OutsidePrograms &outside, bool readOnly, QWidget *parent)
+    : QDialog(parent), m_params(params), m_home(home), m_messages(messages), m_outside(outside)
 {
     setObjectName(QStringLiteral("FCikti"));
     setWindowState(Qt::WindowMaximized);
@@ -150,16 +149,6 @@ bool TFCikti::loadFile(const QString &path)
     return true;
 }
 
-QUrl TFCikti::mailUrl(const QString &path) const
-{
-    QUrl url(QStringLiteral("mailto:"));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("subject"), windowTitle());
-    query.addQueryItem(QStringLiteral("body"), QDir::toNativeSeparators(path));
-    url.setQuery(query);
-    return url;
-}
-
 QString TFCikti::pageCountText() const
 {
     const int count = int(lines().size());
@@ -264,13 +253,8 @@ void TFCikti::printRaw()
 
 void TFCikti::mail()
 {
-    const QString path
-        = m_home.ensureFolder(QStringLiteral("Temp")) + QStringLiteral("/Rapor.txt");
-    if (!saveLines(path)) {
-        m_messages.ShowError(path + QStringLiteral(" yazılamadı"));
-        return;
-    }
-    QDesktopServices::openUrl(mailUrl(path));
+    // The report itself goes as the message, so it reaches the reader without a file.
+    m_outside.SendMail(windowTitle(), lines().join(QLatin1Char('\n')));
 }
 
 void TFCikti::settings()

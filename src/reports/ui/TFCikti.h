@@ -4,10 +4,10 @@
 
 #include <QDialog>
 #include <QStringList>
-#include <QUrl>
 
 class HomeFolder;
 class Messages;
+class OutsidePrograms;
 class ParamStore;
 class QLineEdit;
 class QPlainTextEdit;
@@ -20,8 +20,8 @@ class TFCikti : public QDialog
 {
     Q_OBJECT
 public:
-    TFCikti(ParamStore &params, const HomeFolder &home, Messages &messages, bool readOnly,
-        QWidget *parent = nullptr);
+    TFCikti(ParamStore &params, const HomeFolder &home, Messages &messages,
+        OutsidePrograms &outside, bool readOnly, QWidget *parent = nullptr);
 
     // The report's lines and its column headings (the raw output's page header).
     void setLines(
@@ -30,8 +30,6 @@ public:
 
     bool saveLines(const QString &path) const;
     bool loadFile(const QString &path);
-    // The mail of a saved report: subject the caption, the file's path in the body.
-    QUrl mailUrl(const QString &path) const;
     // "Satir Sayisi: n  Yaklaşık Sayfa Sayısı: m" for the raw page length.
     QString pageCountText() const;
     // Prints on an already set-up printer: as a document or line by line.
@@ -62,6 +60,7 @@ private:
     ParamStore &m_params;
     const HomeFolder &m_home;
     Messages &m_messages;
+    OutsidePrograms &m_outside;
     QWidget *m_tools = nullptr;
     QString m_heading1;
     QString m_heading2;

@@ -383,7 +383,7 @@ void TFFilitre::runReport()
     OrderByEdit->setCurrentText(built->orderBy);
 
     sdm.params().WriteStationParam(kPrinter, kLinesKey, ESS->text().trimmed());
-    DesktopReportOutputs outputs(sdm.params(), sdm.home(), sdm.messages(),
+    DesktopReportOutputs outputs(sdm.params(), sdm.home(), sdm.messages(), sdm.outside(),
         sdm.startup().textOutputLocked, sdm.startup().excelBackgroundColours, this);
     outputs.setLayoutTexts({ sdm.login().userCode, built->conditionText, QString() });
     ReportQueryRun run(sdm, outputs);
