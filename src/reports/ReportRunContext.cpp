@@ -22,6 +22,16 @@ ReportContext reportContextFor(TFSDM &sdm, int outputKind)
     return context;
 }
 
+CurrentOutputKind currentOutputKindOf(TFSDM &sdm)
+{
+    return {[&sdm] { return sdm.startup().listOutputKind; },
+        [&sdm](int kind) {
+            StartupSettings values = sdm.startup();
+            values.listOutputKind = kind;
+            sdm.setStartup(values);
+        }};
+}
+
 Result<std::unique_ptr<SqlReportRows>> openReportRows(TFSDM &sdm, const QString &sql)
 {
     return SqlReportRows::open(sdm.DB().database(), sdm.DB().dialect().translate(sql));

@@ -5,12 +5,16 @@
 #include "data/ScriptedUserInterface.h"
 #include "reports/ui/ReportPdf.h"
 #include "reports/ui/TFCikti.h"
+#include "reports/ui/TFPrnSetup.h"
+#include "ui/ModalDriver.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -57,12 +61,14 @@ protected:
     ParamStore params { nullptr, &ui, &home };
     Messages messages { &ui };
     OutsidePrograms outside { messages };
+    int currentKind = 0;
+    CurrentOutputKind kind { [this] { return currentKind; }, [this](int k) { currentKind = k; } };
 };
 
 TEST_F(ReportWindowTest, ShowsSavesReopensAndMailsTheLines)
 {
     for (bool locked : { true, false }) {
-        TFCikti window(params, home, messages, outside, locked);
+        TFCikti window(params, home, messages, outside, kind, locked);
         window.setWindowTitle("IHGTL.RPR");
         EXPECT_EQ(window.M->isReadOnly(), locked);
         EXPECT_TRUE(window.M->font().fixedPitch());
@@ -104,7 +110,7 @@ TEST_F(ReportWindowTest, F7MailsTheTextBoxsLinesAsTheMessageBody)
             started = QStringList { program } + arguments;
             return true;
         });
-        TFCikti window(params, home, messages, outside, true);
+        TFCikti window(params, home, messages, outside, kind, true);
         window.setWindowTitle("IHGTL.RPR");
         const QStringList lines = report(2) << "" << QString::fromUtf8("  son satır");
         window.setLines(lines);
@@ -129,9 +135,41 @@ TEST_F(ReportWindowTest, F7MailsTheTextBoxsLinesAsTheMessageBody)
     }
 }
 
+TEST_F(ReportWindowTest, F8SettingsShowAndSetTheStandardOutputKind)
+{
+    struct Case
+    {
+        int current;
+        int shown; // the entry ticked when the dialog opens
+        int chosen;
+    };
+    const Case cases[] = {
+        { 2, 2, 1 }, // Excel shown, Ekran II chosen
+        { 0, 0, 3 },
+        { 5, 3, 0 }, // a kind past the list shows its last entry, "Dosya"
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.current);
+        currentKind = c.current;
+        TFCikti window(params, home, messages, outside, kind, true);
+        int shown = -1;
+        ModalDriver driver([&](QWidget *modal) {
+            auto *setup = qobject_cast<TFPrnSetup *>(modal);
+            if (!setup)
+                return modal->close();
+            shown = setup->outputKinds->checkedId();
+            setup->outputKinds->button(c.chosen)->click();
+            setup->save();
+        });
+        window.settings();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(currentKind, c.chosen) << "saving makes the choice the current output kind";
+    }
+}
+
 TEST_F(ReportWindowTest, PageCountUsesTheRawPageLength)
 {
-    TFCikti window(params, home, messages, outside, true);
+    TFCikti window(params, home, messages, outside, kind, true);
     window.setLines(report(150)); // 154 lines, 53 a page
     EXPECT_EQ(
         window.pageCountText(), QString::fromUtf8("Satir Sayisi:154  Yaklaşık Sayfa Sayısı:2"));

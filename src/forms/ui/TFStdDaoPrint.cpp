@@ -82,7 +82,8 @@ Status TFStdDao::runTemplate(const QString &name, ReportRows *header, ReportRows
     context.askPassword = [&passwords](const QString &key) { return passwords.AskPassword(key); };
     context.openForEditing = [this](const QString &path) { m_sdm.outside().OpenInNotepad(path); };
     DesktopReportOutputs outputs(m_sdm.params(), m_sdm.home(), m_sdm.messages(), m_sdm.outside(),
-        m_sdm.startup().textOutputLocked, m_sdm.startup().excelBackgroundColours, this);
+        currentOutputKindOf(m_sdm), m_sdm.startup().textOutputLocked,
+        m_sdm.startup().excelBackgroundColours, this);
     FormPermissions permissions(m_sdm.sql(), m_sdm.params(), m_sdm.messages(), m_sdm.home(),
         [this] { return m_sdm.userLevel(); });
     // A list template's own banded layout ("&6-Fast Report 3"), run by its name.

@@ -44,19 +44,21 @@ QString baseName(const QString &templateName)
 } // namespace
 
 DesktopReportOutputs::DesktopReportOutputs(ParamStore &params, const HomeFolder &home,
-    Messages &messages, OutsidePrograms &outside, bool textOutputLocked,
-    bool excelBackgroundColours, QWidget *parent)
+    Messages &messages, OutsidePrograms &outside, CurrentOutputKind outputKind,
+    bool textOutputLocked, bool excelBackgroundColours, QWidget *parent)
     : m_params(params),
       m_home(home),
       m_messages(messages),
       m_outside(outside),
+      m_outputKind(std::move(outputKind)),
       m_locked(textOutputLocked),
       m_excelColours(excelBackgroundColours),
       m_parent(parent)
 {
     m_showWindow = [this](const ReportJob &job, const QStringList &lines, const QString &h1,
                        const QString &h2) {
-        TFCikti window(m_params, m_home, m_messages, m_outside, m_locked, m_parent);
+        TFCikti window(
+            m_params, m_home, m_messages, m_outside, m_outputKind, m_locked, m_parent);
         window.setWindowTitle(job.templateName);
         window.setLines(lines, h1, h2);
         window.exec();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/ReportOutput.h"
+#include "reports/ReportRunContext.h"
 #include "reports/layout/AutomaticLayout.h"
 #include "reports/layout/NamedLayoutOutput.h"
 
@@ -19,8 +20,8 @@ class DesktopReportOutputs : public ReportOutputs
 {
 public:
     DesktopReportOutputs(ParamStore &params, const HomeFolder &home, Messages &messages,
-        OutsidePrograms &outside, bool textOutputLocked, bool excelBackgroundColours,
-        QWidget *parent);
+        OutsidePrograms &outside, CurrentOutputKind outputKind, bool textOutputLocked,
+        bool excelBackgroundColours, QWidget *parent);
 
     std::unique_ptr<ReportOutput> create(ReportDestination destination) override;
 
@@ -38,6 +39,7 @@ private:
     const HomeFolder &m_home;
     Messages &m_messages;
     OutsidePrograms &m_outside;
+    CurrentOutputKind m_outputKind;
     bool m_locked;
     bool m_excelColours;
     QWidget *m_parent;

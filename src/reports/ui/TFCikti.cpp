@@ -38,8 +38,13 @@ const QString kSection = QStringLiteral("Printer");
 } // namespace
 
 TFCikti::TFCikti(ParamStore &params, const HomeFolder &home, Messages &messages,
-    OutsidePrograms &outside, bool readOnly, QWidget *parent)
-    : QDialog(parent), m_params(params), m_home(home), m_messages(messages), m_outside(outside)
+    OutsidePrograms &outside, CurrentOutputKind outputKind, bool readOnly, QWidget *parent)
+    : QDialog(parent),
+      m_params(params),
+      m_home(home),
+      m_messages(messages),
+      m_outside(outside),
+      m_outputKind(std::move(outputKind))
 {
     setObjectName(QStringLiteral("FCikti"));
     setWindowState(Qt::WindowMaximized);
@@ -259,7 +264,7 @@ void TFCikti::mail()
 
 void TFCikti::settings()
 {
-    TFPrnSetup setup(m_params, nullptr, this);
+    TFPrnSetup setup(m_params, m_outputKind, this);
     setup.setOutputWindow(this);
     setup.exec();
 }

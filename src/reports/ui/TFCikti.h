@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/PrintSettings.h"
+#include "reports/ReportRunContext.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -21,7 +22,8 @@ class TFCikti : public QDialog
     Q_OBJECT
 public:
     TFCikti(ParamStore &params, const HomeFolder &home, Messages &messages,
-        OutsidePrograms &outside, bool readOnly, QWidget *parent = nullptr);
+        OutsidePrograms &outside, CurrentOutputKind outputKind, bool readOnly,
+        QWidget *parent = nullptr);
 
     // The report's lines and its column headings (the raw output's page header).
     void setLines(
@@ -61,6 +63,7 @@ private:
     const HomeFolder &m_home;
     Messages &m_messages;
     OutsidePrograms &m_outside;
+    CurrentOutputKind m_outputKind;
     QWidget *m_tools = nullptr;
     QString m_heading1;
     QString m_heading2;

@@ -384,7 +384,8 @@ void TFFilitre::runReport()
 
     sdm.params().WriteStationParam(kPrinter, kLinesKey, ESS->text().trimmed());
     DesktopReportOutputs outputs(sdm.params(), sdm.home(), sdm.messages(), sdm.outside(),
-        sdm.startup().textOutputLocked, sdm.startup().excelBackgroundColours, this);
+        currentOutputKindOf(sdm), sdm.startup().textOutputLocked,
+        sdm.startup().excelBackgroundColours, this);
     outputs.setLayoutTexts({ sdm.login().userCode, built->conditionText, QString() });
     ReportQueryRun run(sdm, outputs);
     run.setChart([this](const QString &sql) { return TFGrafik::showFor(m_services.sdm, sql, this); });

@@ -45,8 +45,8 @@ QComboBox *fontList(QWidget *parent)
 
 } // namespace
 
-TFPrnSetup::TFPrnSetup(ParamStore &params, int *outputKind, QWidget *parent)
-    : QDialog(parent), m_params(params), m_outputKind(outputKind)
+TFPrnSetup::TFPrnSetup(ParamStore &params, CurrentOutputKind outputKind, QWidget *parent)
+    : QDialog(parent), m_params(params), m_outputKind(std::move(outputKind))
 {
     setObjectName(QStringLiteral("FPrnSetup"));
     setWindowTitle(QStringLiteral("Ekran ve Yazici Ayarlari"));
@@ -118,7 +118,7 @@ void TFPrnSetup::load()
     dosLines->setCurrentText(read("DOS Çıktı Satır Sayısı", "55"));
     dosBold->setText(read("DOS Çıktı Koyu Yazı Komutu", "027014"));
     dosCondensed->setText(read("DOS Çıktı Dar Yazı Modu", "027015"));
-    const int kind = m_outputKind ? *m_outputKind : 0;
+    const int kind = m_outputKind.get ? m_outputKind.get() : 0;
     outputKinds->button(kind >= 0 && kind <= 3 ? kind : 3)->setChecked(true);
 }
 
@@ -137,8 +137,8 @@ void TFPrnSetup::save()
     write("DOS Çıktı Koyu Yazı Komutu", dosBold->text(), true);
     write("DOS Çıktı Dar Yazı Modu", dosCondensed->text(), true);
     // For this run only: the workstation's starting kind stays as it is.
-    if (m_outputKind && outputKinds->checkedId() >= 0)
-        *m_outputKind = outputKinds->checkedId();
+    if (m_outputKind.set && outputKinds->checkedId() >= 0)
+        m_outputKind.set(outputKinds->checkedId());
     m_params.ClearParamCache();
     if (m_window)
         m_window->reloadSettings();

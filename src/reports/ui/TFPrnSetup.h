@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/ReportRunContext.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -15,8 +17,8 @@ class TFPrnSetup : public QDialog
 {
     Q_OBJECT
 public:
-    // outputKind is the program's current output kind; may be null.
-    TFPrnSetup(ParamStore &params, int *outputKind, QWidget *parent = nullptr);
+    // "Standart Çikti Türü" shows the program's current output kind and saving sets it.
+    TFPrnSetup(ParamStore &params, CurrentOutputKind outputKind, QWidget *parent = nullptr);
 
     // An open output window takes the new screen font and page settings on saving.
     void setOutputWindow(TFCikti *window) { m_window = window; }
@@ -38,6 +40,6 @@ private:
     void load();
 
     ParamStore &m_params;
-    int *m_outputKind;
+    CurrentOutputKind m_outputKind;
     QPointer<TFCikti> m_window;
 };
