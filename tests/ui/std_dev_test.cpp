@@ -499,6 +499,49 @@ TEST_P(StdDevTest, ADayChosenOnTheBarOrTypedInTheFilterRowTakesEveryHourOfIt)
     EXPECT_EQ(column(f, "NOTE"), (QStringList { "2", "3" })) << "28.02.2024 typed";
 }
 
+TEST_P(StdDevTest, TheFormRecordDecidesWhetherTheListAndTheDetailAreEditedInPlace)
+{
+    const struct
+    {
+        int list, detail;
+    } cases[] = { { 1, 0 }, { 0, 1 }, { 0, 0 }, { 1, 1 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "LGIRIS " << c.list << " DGIRIS " << c.detail);
+        t->exec("DELETE FROM FORMLAR WHERE FORMADI='FCalls'");
+        t->exec("INSERT INTO FORMLAR (FORMADI,CAPTION,LGIRIS,DGIRIS) VALUES "
+                "('FCalls','Görüşmeler',?,?)",
+            { c.list, c.detail });
+        TFCalls f(*sdm);
+        f.show();
+        EXPECT_EQ(f.DBG()->editTriggers() != QAbstractItemView::NoEditTriggers, c.list == 1);
+        EXPECT_EQ(f.DBD()->editTriggers() != QAbstractItemView::NoEditTriggers, c.detail == 1);
+        f.close();
+    }
+}
+
+TEST_P(StdDevTest, EnterInAListEditedInPlaceGoesToTheNextColumnAndPastTheLastOpensARow)
+{
+    t->exec("INSERT INTO FORMLAR (FORMADI,CAPTION,LGIRIS) VALUES ('FCalls','Görüşmeler',1)");
+    TFCalls f(*sdm);
+    f.show();
+    StdGrid *grid = f.DBG();
+    const QHeaderView *header = grid->horizontalHeader();
+    int last = -1;
+    for (int visual = 0; visual < header->count(); ++visual)
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            last = header->logicalIndex(visual);
+    ASSERT_EQ(last, grid->columnOf("TARIH")) << "the columns as the screen declares them";
+
+    grid->setCurrentIndex(grid->model()->index(0, grid->columnOf("ICHAT")));
+    press(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex().column(), grid->columnOf("ARANANNO"));
+    EXPECT_EQ(f.tDBG().state(), TDDSet::dsBrowse);
+
+    grid->setCurrentIndex(grid->model()->index(0, last));
+    press(grid, Qt::Key_Return);
+    EXPECT_EQ(f.tDBG().state(), TDDSet::dsInsert) << "a new row";
+}
+
 TEST_P(StdDevTest, AddEditAndSaveThroughTheActions)
 {
     TFCalls f(*sdm);

@@ -622,13 +622,20 @@ void TFStdDev::applyPermissions()
     };
     m_grid->setEditGate(gate(&m_set));
     m_detailGrid->setEditGate(gate(m_detail));
-    // Without a record page the list is where rows are changed and added.
-    if (!hasRecordPage()) {
-        m_grid->setEditTriggers(m_rights.change || m_rights.add
+    // The form record's LGIRIS and DGIRIS make the list and the detail grids where rows are
+    // changed and added; a screen whose row cannot be read edits in the list when it has no
+    // record page.
+    const bool recordRead = !m_formRecord.formName.isEmpty();
+    const auto inPlace = [this](StdGrid *grid) {
+        grid->setEditTriggers(m_rights.change || m_rights.add
                 ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed
                 : QAbstractItemView::NoEditTriggers);
-    }
+    };
+    if (recordRead ? m_formRecord.listEditable : !hasRecordPage())
+        inPlace(m_grid);
+    if (recordRead && m_formRecord.detailEditable)
+        inPlace(m_detailGrid);
     updateActions();
 }
 
@@ -745,6 +752,22 @@ bool TFStdDev::handleKey(QKeyEvent *e, QWidget *focus)
             return true;
         }
         if (currentPage() == Liste && !inEdit) {
+            // A list edited in place: Enter goes to the next column, and past the last one
+            // opens a new row.
+            const QModelIndex at = m_grid->currentIndex();
+            if (focus == m_grid && at.isValid()
+                && m_grid->editTriggers() != QAbstractItemView::NoEditTriggers) {
+                const QHeaderView *header = m_grid->horizontalHeader();
+                int next = header->visualIndex(at.column()) + 1;
+                while (next < header->count()
+                    && header->isSectionHidden(header->logicalIndex(next)))
+                    ++next;
+                if (next < header->count())
+                    m_grid->setCurrentIndex(at.siblingAtColumn(header->logicalIndex(next)));
+                else
+                    AEkle();
+                return true;
+            }
             RecordNoShow();
             return true;
         }
