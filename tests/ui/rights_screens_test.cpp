@@ -6,6 +6,7 @@
 #include "security/ui/TFYetkiTDev.h"
 #include "support/StartedProgramTest.h"
 #include "support/TestDatabase.h"
+#include "ui/ModalDriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -182,6 +183,52 @@ TEST_P(RightsScreensTest, TheFormRecordScreenEditsAScreensRowAndListsItsControls
     f.action("AKaydet")->trigger();
     EXPECT_EQ(t->scalar("SELECT LBASLIK FROM FORMLAR WHERE FORMADI='FCalls'").toString(),
         "Tüm Görüşmeler");
+}
+
+TEST_P(RightsScreensTest, AScreensFormRecordOpensReadyToSaveAndOnANewRowWhenItHasNone)
+{
+    const struct
+    {
+        const char *name;
+        bool missing;
+    } cases[] = { { "the screen's row", false }, { "no row yet", true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TFMesajListesi f(*sdm);
+        f.show(); // writes the screen's row
+        if (c.missing)
+            t->exec("DELETE FROM FORMLAR WHERE FORMADI='FMesajListesi'");
+        const qsizetype warnings = ui.texts("warning").size();
+        bool opened = false;
+        bool saveEnabled = false;
+        ModalDriver driver([&](QWidget *modal) {
+            auto *record = qobject_cast<TFFormList *>(modal);
+            if (!record) {
+                modal->close();
+                return;
+            }
+            opened = true;
+            saveEnabled = record->action("AKaydet")->isEnabled();
+            record->recordEditor("LBASLIK")->clear();
+            type(record->recordEditor("LBASLIK"), "Yeni Başlık");
+            record->action("AKaydet")->trigger();
+        });
+        ui.inputs << QString(); // no system password is set
+        f.action("AFormTasAc")->trigger();
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(saveEnabled) << "saved without pressing Yenile first";
+        if (c.missing) {
+            ASSERT_EQ(ui.texts("warning").size(), warnings + 1);
+            EXPECT_EQ(ui.texts("warning").last(),
+                "Aradığınız kayıt olmadığından yeni kayıt açılacaktır!");
+        } else {
+            EXPECT_EQ(ui.texts("warning").size(), warnings);
+        }
+        EXPECT_EQ(rows("SELECT LBASLIK FROM FORMLAR WHERE FORMADI='FMesajListesi'"),
+            QStringList { "Yeni Başlık" })
+            << "the screen's own row, saved by Kaydet";
+        f.reject();
+    }
 }
 
 INSTANTIATE_ENGINES(RightsScreensTest);

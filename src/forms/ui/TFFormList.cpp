@@ -14,6 +14,10 @@ TFFormList::TFFormList(TFSDM &sdm, const QString &formName, QWidget *parent)
     if (!formName.isEmpty()) {
         set.eFilter = QStringLiteral("FORMADI=:FORMADI");
         set.setParam(QStringLiteral("FORMADI"), formName);
+        // A screen without a row yet gets one under its own name.
+        set.events.OnNewRecord = [formName](TDDSet &s) {
+            s.SetFieldValue(QStringLiteral("FORMADI"), formName);
+        };
     }
     const struct
     {

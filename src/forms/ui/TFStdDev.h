@@ -30,6 +30,7 @@ class QTabBar;
 class QToolBar;
 class QWidget;
 class QFormLayout;
+class FormOpener;
 class TFSDM;
 struct DesignedControl;
 
@@ -240,6 +241,8 @@ private:
     void AYetkiler();
     void ADilTablo();
     void AFormTasAc();
+    // The screens this one opens pass the openers' rights, as the main window's do.
+    void withOpener(const std::function<void(FormOpener &)> &use);
     // The run-time design mode, after the system password.
     void AFormDizayn();
     void renameLabel(QLabel *label);

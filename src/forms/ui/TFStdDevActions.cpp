@@ -11,7 +11,9 @@
 #include "forms/ui/TFKolonD.h"
 #include "forms/ui/TFLog.h"
 #include "reports/ui/TFRaporTas.h"
+#include "security/FormPermissions.h"
 #include "security/SystemPasswords.h"
+#include "security/ui/FormOpener.h"
 #include "security/ui/TFYetkiTDev.h"
 
 #include <QAbstractButton>
@@ -587,9 +589,23 @@ void TFStdDev::AFormTasAc()
 {
     if (!SystemPasswords(m_sdm.params(), m_sdm.messages()).AskSystemPassword())
         return;
-    TFFormList record(m_sdm, objectName(), this);
-    record.setStartPage(Kayit);
-    record.exec();
+    // As every screen opens: its rights checked, on the screen's row in edit, or on a new
+    // one when the screen has none yet.
+    const QString form = objectName();
+    withOpener([this, &form](FormOpener &opener) {
+        const auto create = [this, &form] { return std::make_unique<TFFormList>(m_sdm, form); };
+        opener.OpenListForm({ QStringLiteral("TFFormList"), create }, Kayit, true);
+    });
+}
+
+void TFStdDev::withOpener(const std::function<void(FormOpener &)> &use)
+{
+    FormPermissions rights(m_sdm.sql(), m_sdm.params(), m_sdm.messages(), m_sdm.home(),
+        [this] { return m_sdm.userLevel(); });
+    // No tabs: what a screen opens is shown over it, modally.
+    FormOpener opener({ rights, m_sdm.messages(), [this] { return m_sdm.login().groupCode; },
+        {}, nullptr, {} });
+    use(opener);
 }
 
 QList<FormCaptions::Component> TFStdDev::captionedComponents()
