@@ -25,6 +25,8 @@
 #include <QSqlQuery>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
+#include <QFormLayout>
 
 // Readable failures.
 void PrintTo(const QString &s, std::ostream *os)
@@ -68,6 +70,38 @@ public:
         addRecordField("ARANANNO", "Aranan No");
         DetailTitle = "Görüşme :ICHAT :YOK";
     }
+};
+
+// Screens' rows with the controls designed on each as the lines of its record.
+class TFScreens : public TFStdDev
+{
+public:
+    explicit TFScreens(TFSDM &sdm) : TFStdDev(sdm), m_controls(&sdm.DB(), sdm.ui())
+    {
+        setObjectName("FScreens");
+        setWindowTitle("Ekranlar");
+        tDBG().eTableName = "FORMLAR";
+        tDBG().eOrder = "FORMADI";
+        addColumn("FORMADI", "Form");
+        addRecordField("FORMADI", "Form");
+        m_controls.eTableName = "FORMDETAY";
+        m_controls.eFilter = "FORMADI=:FORMADI";
+        m_controls.eOrder = "OBJEADI";
+        m_controls.events.BeforeOpen = [this](TDDSet &lines) {
+            lines.setParam("FORMADI", tDBG().FieldByName("FORMADI"));
+            return Status {};
+        };
+        m_controls.events.OnNewRecord = [this](TDDSet &lines) {
+            lines.SetFieldValue("FORMADI", tDBG().FieldByName("FORMADI"));
+        };
+        setLines(&m_controls);
+        addLineColumn("OBJEADI", "Nesne");
+        addLineColumn("CLASSNAME", "Sınıf");
+        addRecordField("CAPTION", "Başlık"); // after the lines, still above them
+    }
+
+private:
+    TDDSet m_controls;
 };
 
 class StdDevTest : public StartedProgramTest
@@ -540,6 +574,70 @@ TEST_P(StdDevTest, EnterInAListEditedInPlaceGoesToTheNextColumnAndPastTheLastOpe
     grid->setCurrentIndex(grid->model()->index(0, last));
     press(grid, Qt::Key_Return);
     EXPECT_EQ(f.tDBG().state(), TDDSet::dsInsert) << "a new row";
+}
+
+TEST_P(StdDevTest, TheRecordsLinesAreTypedUnderItSavedWithItAndDeletedOneByOne)
+{
+    TFCalls plain(*sdm);
+    plain.show();
+    plain.action("AGor")->trigger();
+    EXPECT_FALSE(plain.RDBD()->isVisible()) << "a screen without lines has no line grid";
+    plain.reject();
+
+    TFScreens f(*sdm);
+    f.show();
+    const auto lines = [&] {
+        return t->scalar("SELECT COUNT(*) FROM FORMDETAY WHERE FORMADI='FYeni'").toInt();
+    };
+    f.action("AEkle")->trigger();
+    StdGrid *grid = f.RDBD();
+    ASSERT_TRUE(grid->isVisible());
+    auto *form = static_cast<QFormLayout *>(f.recordPage()->layout());
+    int fieldRow = -1, gridRow = -1;
+    QFormLayout::ItemRole role;
+    form->getWidgetPosition(f.recordEditor("CAPTION"), &fieldRow, &role);
+    form->getWidgetPosition(grid->parentWidget(), &gridRow, &role);
+    EXPECT_LT(fieldRow, gridRow) << "the record's fields above its lines";
+    type(f.recordEditor("FORMADI"), "FYeni");
+    f.findChild<QToolButton *>("RDBDEkle")->click();
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM FORMLAR WHERE FORMADI='FYeni'").toInt(), 1)
+        << "a new record is written before its first line";
+    ASSERT_EQ(f.lineSet()->state(), TDDSet::dsInsert);
+    const auto cell = [&](int row, const char *field) {
+        return grid->model()->index(row, grid->columnOf(field));
+    };
+    ASSERT_TRUE(grid->model()->setData(cell(0, "OBJEADI"), "Edit1"));
+    grid->setCurrentIndex(cell(0, "OBJEADI"));
+    press(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex(), cell(0, "CLASSNAME")) << "Enter goes to the next column";
+    press(grid, Qt::Key_Return);
+    ASSERT_EQ(f.lineSet()->RecordCount(), 2) << "and past the last one opens a line";
+    ASSERT_TRUE(grid->model()->setData(cell(1, "OBJEADI"), "Edit2"));
+    EXPECT_EQ(lines(), 1) << "the line left behind is written";
+    f.action("AKaydet")->trigger();
+    EXPECT_EQ(lines(), 2) << "the line being typed is saved with the record";
+    EXPECT_FALSE(f.lineSet()->Active()) << "and the lines close with the record page";
+
+    ASSERT_TRUE(f.tDBG().Last());
+    ASSERT_EQ(f.tDBG().FieldByName("FORMADI").toString(), "FYeni");
+    f.action("AGor")->trigger();
+    ASSERT_EQ(f.lineSet()->RecordCount(), 2);
+    const qsizetype questions = ui.texts("question").size();
+    f.action("ARecSatirSil")->trigger();
+    EXPECT_EQ(ui.texts("question").size(), questions) << "a record only looked at keeps its lines";
+    f.action("Kapat")->trigger();
+
+    f.action("AYenile")->trigger();
+    grid->setCurrentIndex(cell(0, "OBJEADI"));
+    ui.answers << UserInterface::Answer::No;
+    f.action("ARecSatirSil")->trigger();
+    EXPECT_EQ(ui.texts("question").last(), "Seçili Satır Silinecektir ; Emin misiniz ?");
+    EXPECT_EQ(lines(), 2);
+    ui.answers << UserInterface::Answer::Yes;
+    f.action("ARecSatirSil")->trigger();
+    EXPECT_EQ(t->scalar("SELECT OBJEADI FROM FORMDETAY WHERE FORMADI='FYeni'").toString(),
+        "Edit2")
+        << "the chosen line goes";
 }
 
 TEST_P(StdDevTest, AddEditAndSaveThroughTheActions)

@@ -134,6 +134,7 @@ void TFStdDev::buildLayout()
     recordPage->setObjectName(QStringLiteral("TSR"));
     recordPage->setWindowTitle(QStringLiteral("Kayit"));
     m_recordForm = new QFormLayout(recordPage);
+    buildLineGrid(recordPage);
     m_pages->addWidget(recordPage);
 
     auto *detailPage = new QWidget;
@@ -267,7 +268,7 @@ QLineEdit *TFStdDev::addRecordField(const QString &field, const QString &caption
     auto *label = new QLabel(caption, m_pages->widget(Kayit));
     label->setObjectName(QStringLiteral("Label") + field);
     label->setBuddy(edit);
-    m_recordForm->addRow(label, edit);
+    m_recordForm->insertRow(recordFieldRow(), label, edit);
     bindRecordEditor(RecordField { field, edit, readOnly });
     return edit;
 }
@@ -314,7 +315,7 @@ QPlainTextEdit *TFStdDev::addRecordMemo(const QString &field, const QString &cap
     auto *label = new QLabel(caption, m_pages->widget(Kayit));
     label->setObjectName(QStringLiteral("Label") + field);
     label->setBuddy(memo);
-    m_recordForm->addRow(label, memo);
+    m_recordForm->insertRow(recordFieldRow(), label, memo);
     bindRecordEditor(RecordField { field, nullptr, false, memo });
     return memo;
 }
@@ -426,6 +427,10 @@ void TFStdDev::PCChange()
             m_detail->Close();
         }
     }
+    if (page == Kayit)
+        openLines();
+    else
+        closeLines();
     if (page == Liste)
         m_formCaption->setText(ListTitle);
     else if (page == Kayit)
@@ -655,6 +660,11 @@ void TFStdDev::formClose()
             m_sdm.messages().ShowInfo(
                 s.error() + QStringLiteral(" : Form Kapanacaktır ! Kayıt Yapılamadı."));
     }
+    // The lines typed go with their record.
+    if (Status s = saveLines(); !s)
+        m_sdm.messages().ShowInfo(
+            s.error() + QStringLiteral(" : Form Kapanacaktır ! Kayıt Yapılamadı."));
+    closeLines();
     m_set.Close();
     m_sdm.messages().StatusMessage(QString(), 0);
     if (m_detail) {
@@ -687,6 +697,8 @@ void TFStdDev::keyPressEvent(QKeyEvent *event)
 
 bool TFStdDev::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_lineGrid && event->type() == QEvent::FocusIn)
+        postMainForLines();
     if (event->type() == QEvent::KeyPress && isVisible())
         return handleKey(static_cast<QKeyEvent *>(event), qobject_cast<QWidget *>(watched));
     if (event->type() == QEvent::MouseButtonDblClick)
@@ -704,7 +716,7 @@ bool TFStdDev::handleKey(QKeyEvent *e, QWidget *focus)
     const bool inEdit = qobject_cast<QLineEdit *>(focus) != nullptr;
     const bool inGrid = focus
         && (focus == m_grid || m_grid->isAncestorOf(focus) || focus == m_detailGrid
-            || m_detailGrid->isAncestorOf(focus));
+            || m_detailGrid->isAncestorOf(focus) || m_lineBox->isAncestorOf(focus));
 
     if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_F12) {
         m_sdm.outside().OpenCalculator();
@@ -734,11 +746,15 @@ bool TFStdDev::handleKey(QKeyEvent *e, QWidget *focus)
         // A record only looked at is written back only by one who may change it.
         if (m_set.state() == TDDSet::dsBrowse && m_rights.change)
             showFailure(m_set.Edit());
-        if (Status s = m_set.Post(); !s) {
+        Status s = m_set.Post();
+        if (s)
+            s = saveLines();
+        if (!s) {
             showFailure(s);
             return true;
         }
         showFailure(m_set.Append());
+        reloadLines();
         m_recordEdited = false;
         updateRecordPage();
         updateActions();
@@ -751,23 +767,23 @@ bool TFStdDev::handleKey(QKeyEvent *e, QWidget *focus)
             focusNextChild();
             return true;
         }
+        // A grid edited in place: Enter goes to the next column, and past the last one
+        // opens a new row.
+        StdGrid *grid = currentPage() == Liste ? m_grid
+            : currentPage() == Kayit && m_lines ? m_lineGrid
+                                                : nullptr;
+        if (grid && focus == grid && grid->currentIndex().isValid()
+            && grid->editTriggers() != QAbstractItemView::NoEditTriggers) {
+            const QModelIndex next = nextShownCell(grid, grid->currentIndex());
+            if (next.isValid())
+                grid->setCurrentIndex(next);
+            else if (grid == m_grid)
+                AEkle();
+            else
+                addLine();
+            return true;
+        }
         if (currentPage() == Liste && !inEdit) {
-            // A list edited in place: Enter goes to the next column, and past the last one
-            // opens a new row.
-            const QModelIndex at = m_grid->currentIndex();
-            if (focus == m_grid && at.isValid()
-                && m_grid->editTriggers() != QAbstractItemView::NoEditTriggers) {
-                const QHeaderView *header = m_grid->horizontalHeader();
-                int next = header->visualIndex(at.column()) + 1;
-                while (next < header->count()
-                    && header->isSectionHidden(header->logicalIndex(next)))
-                    ++next;
-                if (next < header->count())
-                    m_grid->setCurrentIndex(at.siblingAtColumn(header->logicalIndex(next)));
-                else
-                    AEkle();
-                return true;
-            }
             RecordNoShow();
             return true;
         }

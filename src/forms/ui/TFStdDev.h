@@ -30,6 +30,7 @@ class QTabBar;
 class QToolBar;
 class QWidget;
 class QFormLayout;
+class QHBoxLayout;
 class FormOpener;
 class TFSDM;
 struct DesignedControl;
@@ -81,6 +82,8 @@ public:
     StdGrid *DBG() const { return m_grid; }
     TDDSet *detailSet() const { return m_detail; }
     StdGrid *DBD() const { return m_detailGrid; }
+    TDDSet *lineSet() const { return m_lines; }
+    StdGrid *RDBD() const { return m_lineGrid; }
     ListQuery &listQuery() { return m_query; }
     QAction *action(const QString &name) const;
     int currentPage() const;
@@ -171,6 +174,10 @@ protected:
     // A command of the screen's own, at the end of its tool bar.
     QAction *addCommand(const QString &caption, std::function<void()> run);
     void setDetail(TDDSet *set);
+    // The record's lines, under its fields: a dataset the subclass keeps on the current
+    // record (its filter and new-line defaults), with the line grid's columns.
+    void setLines(TDDSet *set);
+    void addLineColumn(const QString &field, const QString &caption, bool visible = true);
     void setBranchEditorVisible(bool on);
     // What the list and the record page show of a value instead of the value itself.
     void setDisplayText(StdGrid::DisplayText display);
@@ -248,6 +255,21 @@ private:
     void renameLabel(QLabel *label);
     void saveAndNew();
 
+    // The line grid.
+    void buildLineGrid(QWidget *recordPage);
+    int recordFieldRow() const;
+    void openLines();
+    void closeLines();
+    // The lines of the record now current, while the record page shows.
+    void reloadLines();
+    // Pending lines written, then the lines closed.
+    Status saveLines();
+    bool postMainForLines();
+    void addLine();
+    void ARecSatirSil();
+    // The next shown column of the row; invalid past the last one.
+    static QModelIndex nextShownCell(const StdGrid *grid, const QModelIndex &at);
+
     void updateActions();
     void updateRecordPage();
     void updateRecInfo();
@@ -259,6 +281,7 @@ private:
     TFSDM &m_sdm;
     TDDSet m_set;
     TDDSet *m_detail = nullptr;
+    TDDSet *m_lines = nullptr;
     ListQuery m_query;
     QList<ListQuery::SortKey> m_sortKeys;
 
@@ -309,6 +332,10 @@ private:
     QTabBar *m_tabs = nullptr;
     QFormLayout *m_recordForm = nullptr;
     StdGrid *m_detailGrid = nullptr;
+    QWidget *m_lineBox = nullptr;
+    StdGrid *m_lineGrid = nullptr;
+    QHBoxLayout *m_lineBar = nullptr;
+    QStringList m_lineColumns;
     QLabel *m_recInfo = nullptr;
     QLabel *m_status = nullptr;
     QLabel *m_bottomLabel = nullptr;

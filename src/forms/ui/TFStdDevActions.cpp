@@ -180,7 +180,8 @@ void TFStdDev::buildActions()
         m_grid->setEditTriggers(
             QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
     });
-    makeAction("ARecSatirSil", QStringLiteral("Satyr Sil"), QStringLiteral("Seçili satyry siler"));
+    on(makeAction("ARecSatirSil", QStringLiteral("Satyr Sil"), QStringLiteral("Seçili satyry siler")),
+        [this] { ARecSatirSil(); });
     on(makeAction("AKaydet", QStringLiteral("&Kaydet"), QStringLiteral("Formu kaydeder")),
         [this] { AKaydet(); });
     on(makeAction("AOnceki", QStringLiteral("Önceki"), {}), [this] { navigate(&TDDSet::Prior); });
@@ -416,6 +417,10 @@ void TFStdDev::AKaydet()
             return;
         }
     }
+    if (Status s = saveLines(); !s) {
+        showFailure(s);
+        return;
+    }
     m_recordEdited = false;
     updateStatus();
     updateRecInfo();
@@ -448,6 +453,7 @@ void TFStdDev::BtnVazgecClick()
                                  "Emin misiniz ?")))
             return;
     }
+    closeLines();
     m_set.Cancel();
     m_recordEdited = false;
     if (m_startPage == Kayit) {
@@ -470,6 +476,7 @@ void TFStdDev::navigate(Status (TDDSet::*move)())
             return;
     }
     showFailure((m_set.*move)());
+    reloadLines();
     m_grid->clearSelection();
     selectCurrentRow();
     updateRecordPage();
@@ -479,8 +486,7 @@ void TFStdDev::navigate(Status (TDDSet::*move)())
 
 void TFStdDev::AKayitGecmisi()
 {
-    StdGrid *view = currentPage() == Detay && m_detail ? m_detailGrid : m_grid;
-    TDDSet *set = view->dataSet();
+    TDDSet *set = currentGrid()->dataSet();
     if (!set || !set->Active() || set->Fields().isEmpty())
         return;
     const QString recordNo = set->RecordCount() > 0
@@ -498,6 +504,10 @@ void TFStdDev::AShowSQL()
         text += QStringLiteral("\nDetay : ")
             + (m_detail->Active() ? QStringLiteral("(Acık) ") : QStringLiteral("(Kapalı) "))
             + m_detail->commandText();
+    if (m_lines)
+        text += QStringLiteral("\nRecord : ")
+            + (m_lines->Active() ? QStringLiteral("(Acık) ") : QStringLiteral("(Kapalı) "))
+            + m_lines->commandText();
     text += QStringLiteral("\nDB: ") + m_sdm.DB().databaseLabel();
     m_sdm.messages().ShowInfo(text);
 }
@@ -537,6 +547,8 @@ void TFStdDev::ListeAlanlariniKaydet()
 
 StdGrid *TFStdDev::currentGrid() const
 {
+    if (currentPage() == Kayit && m_lines)
+        return m_lineGrid;
     return currentPage() == Detay && m_detail ? m_detailGrid : m_grid;
 }
 
