@@ -10,6 +10,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -165,24 +169,74 @@ TEST_P(RightsScreensTest, MessagesAreReadSentToOneAndSentToEveryone)
 
 TEST_P(RightsScreensTest, TheFormRecordScreenEditsAScreensRowAndListsItsControls)
 {
-    t->exec("INSERT INTO FORMLAR (FORMADI,CAPTION,LBASLIK,TABS) VALUES ('FCalls','Görüşmeler',"
-            "'Görüşmeler',?)",
+    t->exec("INSERT INTO FORMLAR (FORMADI,CAPTION,LBASLIK,TABS,WSTATE,MAXKAYIT,LGIRIS,DGIRIS) "
+            "VALUES ('FCalls','Görüşmeler','Görüşmeler',?,1,500,1,0)",
         { QString("&1 101\n&2 102") });
     t->exec("INSERT INTO FORMLAR (FORMADI,CAPTION) VALUES ('FOther','Başka')");
-    t->exec("INSERT INTO FORMDETAY (FORMDETAYID,FORMADI,OBJEADI,SIRALAMA) VALUES (1,'FCalls','Edit1',1)");
+    t->exec("INSERT INTO FORMDETAY (FORMDETAYID,FORMADI,OBJEADI,CLASSNAME,SIRALAMA) VALUES "
+            "(1,'FCalls','Edit1','TcxDBTextEdit',1)");
+    t->exec("INSERT INTO FORMDETAY (FORMDETAYID,FORMADI,OBJEADI,SIRALAMA) VALUES "
+            "(2,'FOther','Edit9',1)");
     TFFormList f(*sdm, "FCalls");
     f.setStartPage(TFStdDev::Kayit);
+    f.resize(900, 900);
     f.show();
     EXPECT_EQ(f.currentPage(), TFStdDev::Kayit);
     EXPECT_EQ(f.recordEditor("LBASLIK")->text(), "Görüşmeler");
     EXPECT_EQ(f.findChild<QPlainTextEdit *>("TABS")->toPlainText(), "&1 101\n&2 102")
         << "the tab lines stay lines";
+
+    // The editors a setting needs: boxes, a choice, numbers.
+    const struct
+    {
+        const char *field, *text;
+        bool ticked;
+    } boxes[] = { { "LGIRIS", "Listeden Giriş Yapılamasın", true },
+        { "DGIRIS", "Detay Listeden Giriş Yapılamasın", false },
+        { "ETIKETPASIF", "Etiketleri Kullanma", false } };
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(b.field);
+        auto *box = f.findChild<QCheckBox *>(b.field);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), b.text);
+        EXPECT_EQ(box->isChecked(), b.ticked);
+    }
+    auto *size = f.findChild<QGroupBox *>("WSTATE");
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->title(), "Form Büyüklüğü");
+    EXPECT_TRUE(f.findChild<QRadioButton *>("WSTATE1")->isChecked());
+    EXPECT_EQ(f.findChild<QRadioButton *>("WSTATE2")->text(), "Maximum");
+    for (const char *spin : { "MAXKAYIT", "TABGENISLIK", "WIDTH", "HEIGHT" })
+        EXPECT_NE(f.findChild<QSpinBox *>(spin), nullptr) << spin;
+    EXPECT_EQ(f.findChild<QSpinBox *>("MAXKAYIT")->value(), 500);
+
+    // The screen's designed controls are the lines of its row.
+    StdGrid *lines = f.RDBD();
+    ASSERT_TRUE(lines->isVisible());
+    ASSERT_EQ(lines->model()->rowCount(), 1) << "only the screen's own controls";
+    EXPECT_EQ(lines->model()->index(0, lines->columnOf("OBJEADI")).data().toString(), "Edit1");
+    for (const char *hidden : { "FORMDETAYID", "FORMADI", "SAHIBI", "ALANUZUNLUK", "LTABLOSQL" })
+        EXPECT_TRUE(lines->isColumnHidden(lines->columnOf(hidden))) << hidden;
+    for (const char *shown : { "TABLOADI", "UST", "GORUNUR", "SECIMLISTESI", "CLASSNAME" })
+        EXPECT_FALSE(lines->isColumnHidden(lines->columnOf(shown))) << shown;
+    EXPECT_EQ(lines->model()->headerData(lines->columnOf("UST"), Qt::Horizontal).toString(), "Üst");
+    if (const QByteArray shots = qgetenv("SANTRAL_TEST_SHOTS"); !shots.isEmpty())
+        f.grab().save(QString::fromLocal8Bit(shots) + "/form-record.png");
+
     f.action("AYenile")->trigger();
     f.recordEditor("LBASLIK")->clear();
     type(f.recordEditor("LBASLIK"), "Tüm Görüşmeler");
+    f.findChild<QCheckBox *>("LGIRIS")->click();
+    f.findChild<QCheckBox *>("ETIKETPASIF")->click();
+    f.findChild<QRadioButton *>("WSTATE2")->click();
+    f.findChild<QSpinBox *>("MAXKAYIT")->setValue(250);
+    ASSERT_TRUE(lines->model()->setData(lines->model()->index(0, lines->columnOf("UST")), 40));
     f.action("AKaydet")->trigger();
-    EXPECT_EQ(t->scalar("SELECT LBASLIK FROM FORMLAR WHERE FORMADI='FCalls'").toString(),
-        "Tüm Görüşmeler");
+    EXPECT_EQ(rows("SELECT LBASLIK,LGIRIS,ETIKETPASIF,WSTATE,MAXKAYIT FROM FORMLAR "
+                   "WHERE FORMADI='FCalls'"),
+        QStringList { "Tüm Görüşmeler|0|1|2|250" });
+    EXPECT_EQ(rows("SELECT UST FROM FORMDETAY WHERE OBJEADI='Edit1'"), QStringList { "40" })
+        << "a line changed in the grid is saved with the row";
 }
 
 TEST_P(RightsScreensTest, AScreensFormRecordOpensReadyToSaveAndOnANewRowWhenItHasNone)

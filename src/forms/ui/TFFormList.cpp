@@ -19,48 +19,58 @@ TFFormList::TFFormList(TFSDM &sdm, const QString &formName, QWidget *parent)
             s.SetFieldValue(QStringLiteral("FORMADI"), formName);
         };
     }
+
+    enum Kind { Text, Memo, Spin, Check, Size };
     const struct
     {
         const char *field, *caption;
-        bool memo;
+        Kind kind;
+        const char *editorCaption; // where the editor says it otherwise
     } fields[] = {
-        { "FORMADI", "Formun Adı", false },
-        { "CAPTION", "Formun Başlığı", false },
-        { "WSTATE", "Büyüklüğü (1:Normal/2:Max)", false },
-        { "MAXKAYIT", "Max Kayıt Sayısı", false },
-        { "LBASLIK", "Liste Başlığı", false },
-        { "KBASLIK", "Kayıt Başlığı", false },
-        { "DBASLIK", "Detay Başlığı", false },
-        { "LGIRIS", "Listeden Giriş", false },
-        { "DGIRIS", "Detaydan Giriş", false },
-        { "TARIHALANI", "Açılıştaki Tarih Alanı", false },
-        { "TABALAN", "Grup Alanı", false },
-        { "TABGENISLIK", "Grup Genişliği", false },
-        { "TABSQL", "Grup SQl", false },
-        { "TABS", "Gruplar", true },
-        { "ETABLENAME", "Table Adı", false },
-        { "ECOLUMNS", "Alanları", false },
-        { "EORDER", "Sıralaması", false },
-        { "EFILTER", "Filtresi", false },
-        { "ZORUNLUALAN", "Zorunlu Alanlar", true },
-        { "ETIKETLER", "Değişen Etiketler", true },
-        { "WIDTH", "Genişlik", false },
-        { "HEIGHT", "Yükseklik", false },
+        { "FORMADI", "Formun Adı", Text, nullptr },
+        { "CAPTION", "Formun Başlığı", Text, nullptr },
+        { "WSTATE", "Büyüklüğü (1:Normal/2:Max)", Size, "Form Büyüklüğü" },
+        { "MAXKAYIT", "Max Kayıt Sayısı", Spin, nullptr },
+        { "LBASLIK", "Liste Başlığı", Text, nullptr },
+        { "KBASLIK", "Kayıt Başlığı", Text, nullptr },
+        { "DBASLIK", "Detay Başlığı", Text, nullptr },
+        { "LGIRIS", "Listeden Giriş", Check, "Listeden Giriş Yapılamasın" },
+        { "DGIRIS", "Detaydan Giriş", Check, "Detay Listeden Giriş Yapılamasın" },
+        { "TARIHALANI", "Açılıştaki Tarih Alanı", Text, nullptr },
+        { "TABALAN", "Grup Alanı", Text, nullptr },
+        { "TABGENISLIK", "Grup Genişliği", Spin, nullptr },
+        { "TABSQL", "Grup SQl", Text, nullptr },
+        { "TABS", "Gruplar", Memo, nullptr },
+        { "ETABLENAME", "Table Adı", Text, nullptr },
+        { "ECOLUMNS", "Alanları", Text, nullptr },
+        { "EORDER", "Sıralaması", Text, nullptr },
+        { "EFILTER", nullptr, Text, "Filtresi" },
+        { "ZORUNLUALAN", "Zorunlu Alanlar", Memo, nullptr },
+        { "ETIKETLER", nullptr, Memo, "Değişen Etiketler" },
+        { "ETIKETPASIF", nullptr, Check, "Etiketleri Kullanma" },
+        { "WIDTH", nullptr, Spin, "Genişlik" },
+        { "HEIGHT", nullptr, Spin, "Yükseklik" },
     };
     for (const auto &f : fields) {
         const QString field = QLatin1String(f.field);
-        const QString caption = QString::fromUtf8(f.caption);
-        if (QLatin1String(f.field) != QLatin1String("ETIKETLER")
-            && QLatin1String(f.field) != QLatin1String("WIDTH")
-            && QLatin1String(f.field) != QLatin1String("HEIGHT")
-            && QLatin1String(f.field) != QLatin1String("EFILTER"))
-            addColumn(field, caption);
-        if (f.memo)
-            addRecordMemo(field, caption);
-        else
-            addRecordField(field, caption);
+        // Fields without a display label are not columns of the list.
+        if (f.caption)
+            addColumn(field, QString::fromUtf8(f.caption));
+        const QString caption = QString::fromUtf8(f.editorCaption ? f.editorCaption : f.caption);
+        switch (f.kind) {
+        case Text: addRecordField(field, caption); break;
+        case Memo: addRecordMemo(field, caption); break;
+        case Spin: addRecordSpin(field, caption); break;
+        case Check: addRecordCheck(field, caption); break;
+        case Size:
+            addRecordChoice(field, caption,
+                { { QStringLiteral("Normal"), 1 }, { QStringLiteral("Maximum"), 2 } });
+            break;
+        }
     }
 
+    // The controls designed on the screen, as lines of its row.
+    m_controls->setObjectName(QStringLiteral("tFormDetay"));
     m_controls->eTableName = QStringLiteral("FORMDETAY");
     m_controls->eFilter = QStringLiteral("FORMADI=:FORMADI");
     m_controls->eOrder = QStringLiteral("SIRALAMA");
@@ -68,19 +78,28 @@ TFFormList::TFFormList(TFSDM &sdm, const QString &formName, QWidget *parent)
         controls.setParam(QStringLiteral("FORMADI"), tDBG().FieldByName(QStringLiteral("FORMADI")));
         return Status {};
     };
-    setDetail(m_controls.get());
-    DetailTitle = QStringLiteral(":FORMADI");
+    m_controls->events.OnNewRecord = [this](TDDSet &controls) {
+        controls.SetFieldValue(
+            QStringLiteral("FORMADI"), tDBG().FieldByName(QStringLiteral("FORMADI")));
+    };
+    setLines(m_controls.get());
     const struct
     {
         const char *field, *caption;
-    } controls[] = { { "FORMDETAYID", "Form Detay No" }, { "FORMADI", "Form Adı" },
-        { "SAHIBI", "Sahibi" }, { "TABLOADI", "Tablo Adı" }, { "ALANADI", "Alan Adı" },
-        { "ALANTIPI", "Alan Tipi" }, { "ALANUZUNLUK", "Alan Uzunluğu" },
-        { "ALANETIKETI", "Alan Etiketi" }, { "ETIKETUZAKLIGI", "Etiket Uzaklığı" },
-        { "UST", "Üst" }, { "SOL", "Sol" }, { "YUKSEKLIK", "Yükseklik" },
-        { "GENISLIK", "Genişlik" }, { "GORUNUR", "Görünür" }, { "SIRALAMA", "Sıralama" } };
+        bool visible;
+    } controls[] = { { "FORMDETAYID", "Form Detay No", false }, { "FORMADI", "Form Adı", false },
+        { "SAHIBI", "Sahibi", false }, { "TABLOADI", "Tablo Adı", true },
+        { "ALANADI", "Alan Adı", true }, { "ALANTIPI", "Alan Tipi", true },
+        { "ALANUZUNLUK", "Alan Uzunluğu", false }, { "ALANETIKETI", "Alan Etiketi", false },
+        { "ETIKETUZAKLIGI", "Etiket Uzaklığı", false }, { "UST", "Üst", true },
+        { "SOL", "Sol", true }, { "YUKSEKLIK", "Yükseklik", true },
+        { "GENISLIK", "Genişlik", true }, { "GORUNUR", "Görünür", true },
+        { "SIRALAMA", "Sıralama", true }, { "LTABLOSQL", "LTABLOSQL", false },
+        { "LLISTEALANI", "LLISTEALANI", false }, { "LKEYALANI", "LKEYALANI", false },
+        { "SECIMLISTESI", "SECIMLISTESI", true }, { "OBJEADI", "OBJEADI", true },
+        { "CLASSNAME", "CLASSNAME", true }, { "PARENT", "PARENT", true } };
     for (const auto &c : controls)
-        DBD()->setCaption(QLatin1String(c.field), QString::fromUtf8(c.caption));
+        addLineColumn(QLatin1String(c.field), QString::fromUtf8(c.caption), c.visible);
 }
 
 TFFormList::~TFFormList() = default;

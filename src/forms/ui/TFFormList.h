@@ -5,7 +5,7 @@
 #include <memory>
 
 // "Form Listesi": a screen's row of FORMLAR with every setting an administrator may
-// change, and the controls designed on the screen (FORMDETAY) as its detail.
+// change, and the controls designed on the screen (FORMDETAY) as the lines of its record.
 class TFFormList : public TFStdDev
 {
     Q_OBJECT

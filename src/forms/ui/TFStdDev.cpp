@@ -12,14 +12,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QButtonGroup>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolBar>
@@ -292,6 +296,11 @@ void TFStdDev::bindRecordEditor(const RecordField &f)
         });
     } else if (f.check) {
         connect(f.check, &QCheckBox::clicked, this, [typed](bool on) { typed(on ? 1 : 0); });
+    } else if (f.spin) {
+        // Shown values come with the signals blocked: what arrives here was typed.
+        connect(f.spin, &QSpinBox::valueChanged, this, [typed](int value) { typed(value); });
+    } else if (f.choice) {
+        connect(f.choice, &QButtonGroup::idClicked, this, [typed](int value) { typed(value); });
     } else if (f.combo) {
         QComboBox *combo = f.combo;
         connect(combo, &QComboBox::currentTextChanged, this, [combo, typed](const QString &text) {
@@ -320,6 +329,55 @@ QPlainTextEdit *TFStdDev::addRecordMemo(const QString &field, const QString &cap
     return memo;
 }
 
+QCheckBox *TFStdDev::addRecordCheck(const QString &field, const QString &caption)
+{
+    auto *check = new QCheckBox(caption, m_pages->widget(Kayit));
+    check->setObjectName(field);
+    m_recordForm->insertRow(recordFieldRow(), QString(), check);
+    RecordField f { field, nullptr, false };
+    f.check = check;
+    bindRecordEditor(f);
+    return check;
+}
+
+QSpinBox *TFStdDev::addRecordSpin(const QString &field, const QString &caption, int maximum)
+{
+    auto *spin = new QSpinBox(m_pages->widget(Kayit));
+    spin->setObjectName(field);
+    spin->setRange(0, maximum);
+    // An empty value is shown empty rather than as a number nobody typed.
+    spin->setSpecialValueText(QStringLiteral(" "));
+    auto *label = new QLabel(caption, m_pages->widget(Kayit));
+    label->setObjectName(QStringLiteral("Label") + field);
+    label->setBuddy(spin);
+    m_recordForm->insertRow(recordFieldRow(), label, spin);
+    RecordField f { field, nullptr, false };
+    f.spin = spin;
+    bindRecordEditor(f);
+    return spin;
+}
+
+QButtonGroup *TFStdDev::addRecordChoice(
+    const QString &field, const QString &caption, const QList<Choice> &choices)
+{
+    auto *box = new QGroupBox(caption, m_pages->widget(Kayit));
+    box->setObjectName(field);
+    auto *layout = new QHBoxLayout(box);
+    auto *group = new QButtonGroup(box);
+    for (const Choice &c : choices) {
+        auto *button = new QRadioButton(c.caption, box);
+        button->setObjectName(field + QString::number(c.value));
+        group->addButton(button, c.value);
+        layout->addWidget(button);
+    }
+    layout->addStretch();
+    m_recordForm->insertRow(recordFieldRow(), box);
+    RecordField f { field, nullptr, false };
+    f.choice = group;
+    bindRecordEditor(f);
+    return group;
+}
+
 void TFStdDev::setDisplayText(StdGrid::DisplayText display)
 {
     m_displayText = display;
@@ -342,6 +400,10 @@ QWidget *TFStdDev::RecordField::editor() const
         return memo;
     if (check)
         return check;
+    if (spin)
+        return spin;
+    if (choice)
+        return qobject_cast<QWidget *>(choice->parent());
     return combo;
 }
 
@@ -357,6 +419,15 @@ void TFStdDev::RecordField::setText(const QString &text) const
     } else if (check) {
         check->setChecked(text == QLatin1String("1") || text.compare(QLatin1String("true"),
             Qt::CaseInsensitive) == 0);
+    } else if (spin) {
+        const QSignalBlocker shownNotTyped(spin);
+        spin->setValue(text.toInt());
+    } else if (choice) {
+        // No value, or one that is not offered, leaves every button off.
+        choice->setExclusive(false);
+        for (QAbstractButton *b : choice->buttons())
+            b->setChecked(!text.isEmpty() && choice->id(b) == text.toInt());
+        choice->setExclusive(true);
     } else if (combo) {
         const QSignalBlocker shownNotChosen(combo);
         const int keyed = combo->findData(text);

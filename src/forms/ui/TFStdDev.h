@@ -18,12 +18,14 @@
 #include <functional>
 
 class QAction;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QSpinBox;
 class QMenu;
 class QStackedWidget;
 class QTabBar;
@@ -171,6 +173,18 @@ protected:
     QLineEdit *addRecordField(const QString &field, const QString &caption, bool readOnly = false);
     // A field of several lines (Enter breaks the line).
     QPlainTextEdit *addRecordMemo(const QString &field, const QString &caption);
+    // A yes/no field as a box ticked for 1.
+    QCheckBox *addRecordCheck(const QString &field, const QString &caption);
+    // A whole number stepped up and down.
+    QSpinBox *addRecordSpin(const QString &field, const QString &caption, int maximum = 999999);
+    // A choice of fixed values, one button each.
+    struct Choice
+    {
+        QString caption;
+        int value;
+    };
+    QButtonGroup *addRecordChoice(
+        const QString &field, const QString &caption, const QList<Choice> &choices);
     // A command of the screen's own, at the end of its tool bar.
     QAction *addCommand(const QString &caption, std::function<void()> run);
     void setDetail(TDDSet *set);
@@ -309,6 +323,8 @@ private:
         QPlainTextEdit *memo = nullptr;
         QCheckBox *check = nullptr;
         QComboBox *combo = nullptr;
+        QSpinBox *spin = nullptr;
+        QButtonGroup *choice = nullptr;
         QWidget *editor() const;
         void setText(const QString &text) const;
         void setReadOnly(bool on) const;
