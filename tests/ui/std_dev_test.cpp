@@ -72,6 +72,19 @@ public:
     }
 };
 
+// The call list with commands of its own, which make its menu.
+class TFCallsWithCommands : public TFCalls
+{
+public:
+    explicit TFCallsWithCommands(TFSDM &sdm) : TFCalls(sdm)
+    {
+        first = addCommand("Birinci", [] {});
+        second = addCommand("İkinci", [] {});
+    }
+    QAction *first;
+    QAction *second;
+};
+
 // Screens' rows with the controls designed on each as the lines of its record.
 class TFScreens : public TFStdDev
 {
@@ -753,6 +766,40 @@ TEST_P(StdDevTest, ColumnLayoutIsKeptPerUser)
     EXPECT_TRUE(f.DBG()->isColumnHidden(f.DBG()->columnOf("FIYAT"))) << "undeclared columns";
     f.action("AKolonTasSifirla")->trigger();
     EXPECT_FALSE(f.DBG()->isColumnHidden(f.DBG()->columnOf("KONTUR")));
+}
+
+TEST_P(StdDevTest, TheScreensOwnCommandsFollowItsMenuRow)
+{
+    changeLogin(*sdm, [&](LoginState &s) { s.groupCode = "KAT"; });
+    const struct
+    {
+        const char *name;
+        bool security;
+        const char *menuRow; // LISTE,EKLE of "Görüşmeler Menu"
+        int level;
+        bool first, second;
+    } cases[] = {
+        { "permissions off", false, nullptr, 1, true, true },
+        { "no menu row, level 1", true, nullptr, 1, false, false },
+        { "no menu row, level 2", true, nullptr, 2, true, true },
+        { "the menu row", true, "1,0", 4, true, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sdm->params().WriteParam(
+            "Yetkilendirme", "Güvenlik Sistemi Devrede", c.security ? "1" : "0"));
+        t->exec("DELETE FROM USERD");
+        if (c.menuRow)
+            t->exec(QString("INSERT INTO USERD (KODU,FORM,LISTE,EKLE) VALUES "
+                            "('KAT','Görüşmeler Menu',%1)")
+                        .arg(c.menuRow));
+        changeLogin(*sdm, [&](LoginState &s) { s.level = c.level; });
+        TFCallsWithCommands f(*sdm);
+        f.show();
+        EXPECT_EQ(f.first->isEnabled(), c.first);
+        EXPECT_EQ(f.second->isEnabled(), c.second);
+        f.reject();
+    }
 }
 
 TEST_P(StdDevTest, ParameterTableShowsThisProgramsRowsAndClearsTheCacheOnClose)

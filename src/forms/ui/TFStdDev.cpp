@@ -389,7 +389,14 @@ QAction *TFStdDev::addCommand(const QString &caption, std::function<void()> run)
     auto *action = new QAction(caption, this);
     connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
     m_toolBar->addAction(action);
+    m_commands << action;
     return action;
+}
+
+void TFStdDev::enableTopMenu(const QList<bool> &enabled)
+{
+    for (int i = 0; i < m_commands.size() && i < enabled.size(); ++i)
+        m_commands.at(i)->setEnabled(enabled.at(i));
 }
 
 QWidget *TFStdDev::RecordField::editor() const
@@ -679,8 +686,10 @@ void TFStdDev::applyPermissions()
 {
     FormPermissions permissions(m_sdm.sql(), m_sdm.params(), m_sdm.messages(), m_sdm.home(),
         [this] { return m_sdm.userLevel(); });
-    m_rights = permissions.ApplyFormRights(m_sdm.login().groupCode, windowTitle())
-                   .value_or(FormRights::all());
+    const QString group = m_sdm.login().groupCode;
+    m_rights = permissions.ApplyFormRights(group, windowTitle()).value_or(FormRights::all());
+    if (const auto menu = permissions.menuRights(group, windowTitle(), topMenuCount()))
+        enableTopMenu(*menu);
     // An opener may have put the record into edit or insert (a record to pick, a new one);
     // without the right to that, it is only shown.
     if ((m_set.state() == TDDSet::dsEdit && !m_rights.change)

@@ -74,6 +74,8 @@ public:
     // Not modal: the screen lives in a tab of the main window and frees itself on close.
     void setShownModal(bool modal) override;
     TDDSet *mainDataset() override { return &m_set; }
+    int topMenuCount() const override { return int(m_commands.size()); }
+    void enableTopMenu(const QList<bool> &enabled) override;
     bool queryClose() override { return closeQuery(); }
     // Joined to the dataset's own filter with AND; may use ":NAME" parameters.
     void setExtraFilter(const QString &filter);
@@ -185,7 +187,8 @@ protected:
     };
     QButtonGroup *addRecordChoice(
         const QString &field, const QString &caption, const QList<Choice> &choices);
-    // A command of the screen's own, at the end of its tool bar.
+    // A command of the screen's own, at the end of its tool bar. These commands are the
+    // screen's menu, whose rights come from the "<caption> Menu" row.
     QAction *addCommand(const QString &caption, std::function<void()> run);
     void setDetail(TDDSet *set);
     // The record's lines, under its fields: a dataset the subclass keeps on the current
@@ -336,6 +339,7 @@ private:
     void fillLookup(QWidget *control);
 
     QHash<QString, QAction *> m_actions;
+    QList<QAction *> m_commands;
     QLabel *m_formCaption = nullptr;
     QWidget *m_branchBox = nullptr;
     QLineEdit *m_branches = nullptr;
