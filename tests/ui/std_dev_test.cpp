@@ -11,6 +11,7 @@
 #include "support/SessionState.h"
 #include "support/StartedProgramTest.h"
 #include "support/TestDatabase.h"
+#include "ui/ModalDriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -800,6 +801,19 @@ TEST_P(StdDevTest, TheScreensOwnCommandsFollowItsMenuRow)
         EXPECT_EQ(f.second->isEnabled(), c.second);
         f.reject();
     }
+}
+
+TEST_P(StdDevTest, CtrlShiftF11OpensThePhoneBookOverTheScreen)
+{
+    TFCalls f(*sdm);
+    f.show();
+    QString opened;
+    ModalDriver driver([&](QWidget *modal) {
+        opened = modal->objectName();
+        modal->close();
+    });
+    press(f.DBG(), Qt::Key_F11, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(opened, "FRehber");
 }
 
 TEST_P(StdDevTest, ParameterTableShowsThisProgramsRowsAndClearsTheCacheOnClose)

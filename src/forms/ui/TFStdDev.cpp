@@ -5,7 +5,9 @@
 #include "forms/ui/FilterHeader.h"
 #include "forms/ui/StdGrid.h"
 #include "forms/ui/design/DesignedWidget.h"
+#include "reports/ui/TFRehber.h"
 #include "security/FormPermissions.h"
+#include "security/ui/FormOpener.h"
 
 #include <QAction>
 #include <QApplication>
@@ -802,8 +804,13 @@ bool TFStdDev::handleKey(QKeyEvent *e, QWidget *focus)
         m_sdm.outside().OpenCalculator();
         return true;
     }
-    if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_F11)
-        return true; // the phone book opens from the main window
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_F11) {
+        withOpener([this](FormOpener &opener) {
+            opener.ShowFormModal({ QStringLiteral("TFRehber"),
+                [this] { return std::make_unique<TFRehber>(m_sdm); } });
+        });
+        return true;
+    }
     if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
         if (m_set.Active() && m_set.state() != TDDSet::dsBrowse)
             return true;
