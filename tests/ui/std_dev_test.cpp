@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -814,6 +815,31 @@ TEST_P(StdDevTest, CtrlShiftF11OpensThePhoneBookOverTheScreen)
     });
     press(f.DBG(), Qt::Key_F11, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(opened, "FRehber");
+}
+
+TEST_P(StdDevTest, TheColumnLayoutIsStoredBehindTheSystemPasswordWhenTheSettingAsks)
+{
+    ASSERT_TRUE(SystemPasswords(sdm->params(), sdm->messages())
+                    .setPassword("Sistem", "Sistem Şifresi", "kok"));
+    const struct
+    {
+        const char *setting, *typed;
+        bool stored;
+    } cases[] = { { "0", nullptr, true }, { "1", "yanlış", false }, { "1", "kok", true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.setting << " " << (c.typed ? c.typed : "-"));
+        ASSERT_TRUE(sdm->params().WriteParam("Genel", "Form Tasarımını Kaydet Şifreli", c.setting));
+        TFCalls f(*sdm);
+        f.show();
+        QFile::remove(f.layoutFile());
+        const qsizetype asked = ui.texts("input").size();
+        if (c.typed)
+            ui.inputs << QString(c.typed);
+        f.action("AFormTasKaydet")->trigger();
+        EXPECT_EQ(ui.texts("input").size(), asked + (c.typed ? 1 : 0));
+        EXPECT_EQ(QFile::exists(f.layoutFile()), c.stored);
+        f.reject();
+    }
 }
 
 TEST_P(StdDevTest, ParameterTableShowsThisProgramsRowsAndClearsTheCacheOnClose)

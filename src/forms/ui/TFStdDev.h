@@ -253,6 +253,8 @@ private:
     void AShowSQL();
     void ACopyClip();
     void AKolonTasSifirla();
+    // "Form Tasarımını Kaydet Şifreli": the layouts are stored only after the system password.
+    bool mayStoreLayouts();
     void AZorunlu();
     void AListele();
     // The screen's own layouts ("Rapor Seç") on the selected records.

@@ -117,11 +117,7 @@ void TFStdDev::buildActions()
         });
     on(makeAction("AAlanSec", QStringLiteral("Alanları Listeden Seç"), {}), [this] {
         // Saved as "Kolon Tasarımını Kaydet" saves, under the same password rule.
-        if (m_sdm.params().ReadFlag(QStringLiteral("Genel"),
-                QStringLiteral("Form Tasarımını Kaydet Şifreli"), QStringLiteral("0"))
-            && !SystemPasswords(m_sdm.params(), m_sdm.messages()).AskSystemPassword())
-            return;
-        if (TFKolonD::chooseGridColumns(*m_grid, this))
+        if (mayStoreLayouts() && TFKolonD::chooseGridColumns(*m_grid, this))
             ListeAlanlariniKaydet();
     });
     on(makeAction("AExceleGonder", QStringLiteral("Listeyi Excel e Gonder"),
@@ -141,7 +137,10 @@ void TFStdDev::buildActions()
         [this] { exportList(GridExport::Format::Excel, true); });
     on(makeAction("AFormTasKaydet", QStringLiteral("Kolon Tasarımını Kaydet"),
            QStringLiteral("Formdaki kolon tasarymyny kaydeder")),
-        [this] { ListeAlanlariniKaydet(); });
+        [this] {
+            if (mayStoreLayouts())
+                ListeAlanlariniKaydet();
+        });
     on(makeAction("AKolonTasSifirla", QStringLiteral("Kolon Tasarımını Orjinale Çevir"),
            QStringLiteral("Kolon tasarymlaryny silerek ilk haline döndürür")),
         [this] { AKolonTasSifirla(); });
@@ -535,6 +534,13 @@ void TFStdDev::AlanlariOku()
         = file.load() && m_grid->restoreLayout(file.value(kLayoutSection, kLayoutKey));
     if (!restored) // a broken layout file is ignored
         m_grid->showColumns(m_columns);
+}
+
+bool TFStdDev::mayStoreLayouts()
+{
+    return !m_sdm.params().ReadFlag(QStringLiteral("Genel"),
+               QStringLiteral("Form Tasarımını Kaydet Şifreli"), QStringLiteral("0"))
+        || SystemPasswords(m_sdm.params(), m_sdm.messages()).AskSystemPassword();
 }
 
 void TFStdDev::ListeAlanlariniKaydet()
