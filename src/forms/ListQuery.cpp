@@ -136,6 +136,14 @@ void ListQuery::setLookup(const QString &field, const Lookup &lookup)
     m_lookups.append({field, lookup});
 }
 
+const ListQuery::Lookup *ListQuery::lookupOf(const QString &field) const
+{
+    for (const auto &l : m_lookups)
+        if (l.first.compare(field, Qt::CaseInsensitive) == 0)
+            return &l.second;
+    return nullptr;
+}
+
 QString ListQuery::gridFilter(const Dialect *dialect) const
 {
     const Dialect &d = dialectOf(dialect);

@@ -62,6 +62,8 @@ public:
         QString resultField; // of that table, shown in the column
     };
     void setLookup(const QString &field, const Lookup &lookup);
+    // The lookup of a field; null for a field of the list's own table.
+    const Lookup *lookupOf(const QString &field) const;
 
     // The caption of a tab of the value-group strip, such as "&2 ANKARA", "&1 5:: Beş" or
     // "&0 HEPSI" (which removes the tab condition). A date tab that cannot be read keeps

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -128,15 +129,22 @@ void TFStdAdo::RFOlustur()
 {
     if (hasRecordPage() || !m_set.Active())
         return;
-    const QList<TDDField> fields = m_set.Fields();
-    const int n = int(fields.size());
-    if (n <= 4)
+    if (m_set.Fields().size() <= 4)
         return;
+    QList<TDDField> fields;
+    for (const TDDField &f : m_set.Fields())
+        if (m_tags.value(f.name.toUpper()) != 99)
+            fields << f;
+    const int n = int(fields.size());
     auto *area = new QWidget;
     area->setObjectName(QStringLiteral("SCBArea"));
     int top = qMax(15, int(std::nearbyint((400 - n * 12.5) / 2)));
     int left = 15;
     for (const TDDField &f : fields) {
+        if (m_tags.value(f.name.toUpper()) == 98) {
+            top += left == 15 ? 10 : 35;
+            left = 15;
+        }
         auto *label = new QLabel(f.name + QLatin1Char(' '), area);
         label->setObjectName(QStringLiteral("Label") + f.name);
         label->setGeometry(left, top + 3, 110, 20);
@@ -144,7 +152,10 @@ void TFStdAdo::RFOlustur()
         label->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
         label->installEventFilter(this);
         QWidget *editor = nullptr;
-        if (f.type == ColumnType::Bool) {
+        if (const ListQuery::Lookup *lookup = listQuery().lookupOf(f.name)) {
+            editor = lookupEditor(*lookup, area);
+            editor->setGeometry(left + 110, top, 250, 22);
+        } else if (f.type == ColumnType::Bool) {
             editor = new QCheckBox(area);
             editor->setGeometry(left + 110, top + 3, 100, 20);
         } else {
@@ -163,6 +174,56 @@ void TFStdAdo::RFOlustur()
     SCB()->setWidget(area);
     SCB()->show();
     markRecordPage();
+}
+
+void TFStdAdo::setFieldTag(const QString &field, int tag)
+{
+    m_tags.insert(field.toUpper(), tag);
+}
+
+QComboBox *TFStdAdo::lookupEditor(const ListQuery::Lookup &lookup, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    // The choices are the other table's rows, shown by value, each holding its key.
+    TDDSet rows(&sdm().DB(), sdm().ui());
+    rows.eTableName = lookup.table;
+    rows.eColumns = QLatin1Char('[') + lookup.lookupKey + QStringLiteral("],[")
+        + lookup.resultField + QLatin1Char(']');
+    rows.eOrder = lookup.resultField;
+    if (Status s = rows.Open(); !s) {
+        showFailure(s);
+    } else {
+        rows.FetchAll();
+        const int key = rows.FieldIndex(lookup.lookupKey);
+        const int shown = rows.FieldIndex(lookup.resultField);
+        for (int r = 0; r < rows.RecordCount(); ++r)
+            combo->addItem(rows.value(r, shown).toString(), rows.value(r, key).toString());
+    }
+    combo->setCurrentIndex(-1);
+    const QString keyField = lookup.keyField;
+    connect(combo, &QComboBox::activated, this, [this, combo, keyField](int index) {
+        showFailure(m_set.SetFieldValue(keyField, combo->itemData(index)));
+    });
+    m_lookupEditors << LookupEditor { combo, keyField };
+    return combo;
+}
+
+void TFStdAdo::PCChange()
+{
+    TFStdDao::PCChange();
+    showLookups();
+}
+
+void TFStdAdo::showLookups()
+{
+    const bool shown = m_set.Active() && m_set.RecordCount() > 0;
+    const bool editing = m_set.state() == TDDSet::dsEdit || m_set.state() == TDDSet::dsInsert;
+    for (const LookupEditor &e : m_lookupEditors) {
+        const QSignalBlocker shownNotChosen(e.combo);
+        e.combo->setCurrentIndex(
+            shown ? e.combo->findData(m_set.FieldByName(e.keyField).toString()) : -1);
+        e.combo->setEnabled(editing);
+    }
 }
 
 bool TFStdAdo::eventFilter(QObject *watched, QEvent *event)

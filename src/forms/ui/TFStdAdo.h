@@ -3,8 +3,11 @@
 #include "data/TDDSet.h"
 #include "forms/ui/TFStdDao.h"
 
+#include <QHash>
+
 #include <memory>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -40,10 +43,15 @@ public:
     // The automatic record page: the dataset's fields, two to a row, when the screen has
     // no record page of its own; a table of four fields or fewer has none.
     void RFOlustur();
+    // What a field is to the automatic record page: tag 98 starts a new block of fields,
+    // 99 leaves the field out. A field looked up in another table (listQuery's lookups)
+    // is chosen there, by its shown value, and writes its key.
+    void setFieldTag(const QString &field, int tag);
     QPushButton *statusIcon(const QString &name) const;
 
 protected:
     void FormShow() override;
+    void PCChange() override;
     void beforePages() override;
     bool isLaterGeneration() const override { return true; }
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -56,4 +64,13 @@ private:
     QLabel *m_extraLabel;
     QPushButton *m_extraButton;
     QList<QPushButton *> m_icons;
+    QHash<QString, int> m_tags; // by upper-case field name
+    struct LookupEditor
+    {
+        QComboBox *combo;
+        QString keyField;
+    };
+    QList<LookupEditor> m_lookupEditors;
+    QComboBox *lookupEditor(const ListQuery::Lookup &lookup, QWidget *parent);
+    void showLookups();
 };
