@@ -73,8 +73,8 @@ QString Branches::BranchFilter(const QString &branchId)
 QString Branches::PickCodes(const QString &sql, const QString &list,
                             const QVariantList &binds)
 {
-    std::unique_ptr<QSqlQuery> rows;
-    m_sql.OpenNewQuery(rows, sql, binds);
+    std::unique_ptr<SqlCursor> rows;
+    const bool any = m_sql.OpenNewQuery(rows, sql, binds);
     if (!rows)
         return list;
     // Lists are written ",A,B,"; one typed without the outer commas still matches.
@@ -85,7 +85,7 @@ QString Branches::PickCodes(const QString &sql, const QString &list,
     QList<UserInterface::PickItem> items;
     QStringList checked;
     QStringList seen;
-    for (bool more = rows->isValid(); more; more = rows->next()) {
+    for (bool more = any; more; more = rows->next()) {
         const QString text = rows->value(0).toString();
         const QString code = text.section(QLatin1Char(' '), 0, 0);
         if (code.isEmpty() || seen.contains(code))

@@ -1,6 +1,7 @@
 #include "data/Dialect.h"
 
 #include "data/SqlLiteral.h"
+#include "data/TableColumns.h"
 #include "data/TextFold.h"
 
 #include <QRegularExpression>
@@ -129,6 +130,29 @@ QString Dialect::ifNull(const QString &expr, const QString &replacement) const
     return QStringLiteral("IFNULL(%1, %2)").arg(expr, replacement);
 }
 
+QStringList Dialect::moveRowsSql(const QString &from, const QString &to, const QString &columns,
+                                 const QString &where, const QString &key) const
+{
+    return {QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4 ORDER BY %5")
+                .arg(to, columns, from, where, key),
+            QStringLiteral("DELETE FROM %1 WHERE %2").arg(from, where)};
+}
+
+QString Dialect::statementTimeoutSql(int, bool) const
+{
+    return {};
+}
+
+QStringList Dialect::bulkMoveBeginSql(int) const
+{
+    return {};
+}
+
+QStringList Dialect::bulkMoveEndSql(const QString &) const
+{
+    return {};
+}
+
 // --- SQLite ---------------------------------------------------------------------------
 
 QString SqliteDialect::quoteIdentifier(const QString &name) const
@@ -199,6 +223,41 @@ QStringList SqliteDialect::columnNames(const QSqlDatabase &db, const QString &ta
     return out;
 }
 
+QStringList SqliteDialect::bulkMoveBeginSql(int cacheKb) const
+{
+    return {QStringLiteral("PRAGMA secure_delete=OFF"),
+            QStringLiteral("PRAGMA cache_size=-%1").arg(cacheKb)};
+}
+
+QStringList SqliteDialect::bulkMoveEndSql(const QString &before) const
+{
+    // Freed pages are zeroed again on this connection, for the sake of old passwords.
+    QStringList out{QStringLiteral("PRAGMA secure_delete=ON")};
+    if (!before.isEmpty())
+        out << QStringLiteral("PRAGMA cache_size=") + before;
+    return out;
+}
+
+QList<ColumnDef> SqliteDialect::tableColumns(const QSqlDatabase &db, const QString &table) const
+{
+    QList<ColumnDef> out;
+    QSqlQuery q(db);
+    // The pragma cannot take a bound name; the name is quoted as an identifier.
+    if (!q.exec(QStringLiteral("PRAGMA table_info(") + quoteIdentifier(table) + ")"))
+        return out;
+    static const QRegularExpression width(QStringLiteral("\\(\\s*(\\d+)"));
+    while (q.next()) {
+        const QString declared = q.value(2).toString();
+        ColumnDef c{q.value(1).toString(), TableColumns::typeOf(declared)};
+        if (c.type == ColumnType::Text) {
+            const QRegularExpressionMatch m = width.match(declared);
+            c.width = m.hasMatch() ? m.captured(1).toInt() : 0;
+        }
+        out << c;
+    }
+    return out;
+}
+
 // --- PostgreSQL -----------------------------------------------------------------------
 
 QString PostgresDialect::quoteIdentifier(const QString &name) const
@@ -260,4 +319,43 @@ QString PostgresDialect::textFold(const QString &expr) const
 {
     return QStringLiteral("LOWER(TRANSLATE(CAST(%1 AS TEXT), '%2', '%3'))")
         .arg(expr, TextFold::turkishCapitals(), TextFold::turkishSmalls());
+}
+
+QStringList PostgresDialect::moveRowsSql(const QString &from, const QString &to,
+                                         const QString &columns, const QString &where,
+                                         const QString &key) const
+{
+    // The rows deleted are the rows copied, whatever another workstation commits while the
+    // statement runs.
+    return {QStringLiteral("WITH moved AS (DELETE FROM %1 WHERE %2 RETURNING %3, %4) "
+                           "INSERT INTO %5 (%4) SELECT %4 FROM moved ORDER BY %3")
+                .arg(from, where, key, columns, to)};
+}
+
+QString PostgresDialect::statementTimeoutSql(int milliseconds, bool local) const
+{
+    return QStringLiteral("SET %1statement_timeout = %2")
+        .arg(local ? QStringLiteral("LOCAL ") : QString())
+        .arg(qMax(0, milliseconds));
+}
+
+QList<ColumnDef> PostgresDialect::tableColumns(const QSqlDatabase &db,
+                                               const QString &table) const
+{
+    QList<ColumnDef> out;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT column_name, data_type, character_maximum_length "
+                             "FROM information_schema.columns WHERE "
+                             "table_schema = current_schema() AND table_name = ? "
+                             "ORDER BY ordinal_position"));
+    q.addBindValue(table.toLower());
+    if (!q.exec())
+        return out;
+    while (q.next()) {
+        ColumnDef c{q.value(0).toString().toUpper(), TableColumns::typeOf(q.value(1).toString())};
+        if (c.type == ColumnType::Text)
+            c.width = q.value(2).toInt();
+        out << c;
+    }
+    return out;
 }

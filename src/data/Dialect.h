@@ -8,6 +8,7 @@
 #include <QTime>
 #include <QVariant>
 
+#include <algorithm>
 #include <memory>
 
 // What differs between the embedded SQLite file and the PostgreSQL server. Statements are
@@ -48,6 +49,50 @@ public:
     virtual bool tableExists(const class QSqlDatabase &db, const QString &table) const = 0;
     virtual QStringList columnNames(const class QSqlDatabase &db, const QString &table) const = 0;
 
+    // How a transaction of the program begins (SQLite takes the write lock at once, so
+    // that two workstations never deadlock upgrading a read lock).
+    virtual QString beginTransactionSql() const = 0;
+    // The statement that limits, inside a transaction, how long it waits for another's
+    // lock; empty where the connection's own wait serves (TVarneloDB::setLockWait).
+    virtual QString transactionLockWaitSql(int) const { return {}; }
+    // Whether BEGIN, COMMIT and savepoints may be prepared and kept.
+    virtual bool preparesTransactionControl() const { return true; }
+
+    // The engine's own address of a row, for a table without a known key: as a column, as
+    // a value read out that binds back, and as the placeholder that takes it back.
+    virtual QString rowAddress() const = 0;
+    virtual QString rowAddressValue() const { return rowAddress(); }
+    virtual QString rowAddressParameter() const { return QStringLiteral("?"); }
+    // What follows a SELECT whose rows the transaction must hold until it ends; SQLite's
+    // write transaction holds the whole file already.
+    virtual QString lockRowsClause() const { return {}; }
+    // The count of LIMIT that means every row.
+    virtual QString noLimit() const = 0;
+    // A column's name as the driver reports it, spelt as the program's tables spell it.
+    virtual QString columnName(const QString &reported) const { return reported; }
+    // The statements that move the rows of `from` matching `where` into `to` (the given
+    // columns, in key order): one when the engine deletes and copies in one statement,
+    // else a copy and then a delete, whose counts the caller compares.
+    virtual QStringList moveRowsSql(const QString &from, const QString &to,
+                                    const QString &columns, const QString &where,
+                                    const QString &key) const;
+    // Limits how long each statement may run (0: no limit), for the connection or, when
+    // `local`, until the transaction ends; empty where the engine has no such limit.
+    virtual QString statementTimeoutSql(int milliseconds, bool local) const;
+    // A bulk move of rows on one connection: a statement whose one value tells the setting
+    // to restore afterwards, the settings for the move, and the ones that restore `before`
+    // (that value); empty where the engine needs none.
+    virtual QString bulkMoveProbeSql() const { return {}; }
+    virtual QStringList bulkMoveBeginSql(int cacheKb) const;
+    virtual QStringList bulkMoveEndSql(const QString &before) const;
+    // A connection that met an outage is dropped, so the next statement connects afresh;
+    // a file database stays open whatever its statements met.
+    virtual bool reconnectsAfterOutage() const { return false; }
+    // The columns of a table as the database has them, with their kinds and text widths;
+    // empty when the table does not exist.
+    virtual QList<ColumnDef> tableColumns(const class QSqlDatabase &db,
+                                          const QString &table) const = 0;
+
     // Text concatenation and the null replacement, where a statement needs them.
     virtual QString concat(const QStringList &parts) const;
     virtual QString ifNull(const QString &expr, const QString &replacement) const;
@@ -73,6 +118,16 @@ public:
     QStringList columnNames(const QSqlDatabase &db, const QString &table) const override;
     // The function every connection gets when it opens.
     QString textFold(const QString &expr) const override;
+    QString beginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QString rowAddress() const override { return QStringLiteral("rowid"); }
+    QString noLimit() const override { return QStringLiteral("-1"); }
+    // Freed pages are not zeroed (the rows moved are kept in the archive anyway) and the
+    // page cache holds the indexes being rewritten, which the small default reads back
+    // from the file again and again.
+    QString bulkMoveProbeSql() const override { return QStringLiteral("PRAGMA cache_size"); }
+    QStringList bulkMoveBeginSql(int cacheKb) const override;
+    QStringList bulkMoveEndSql(const QString &before) const override;
+    QList<ColumnDef> tableColumns(const QSqlDatabase &db, const QString &table) const override;
 
 protected:
     QString identityColumnSql() const override;
@@ -90,6 +145,25 @@ public:
     bool tableExists(const QSqlDatabase &db, const QString &table) const override;
     QStringList columnNames(const QSqlDatabase &db, const QString &table) const override;
     QString ifNull(const QString &expr, const QString &replacement) const override;
+    QString beginTransactionSql() const override { return QStringLiteral("BEGIN"); }
+    QString transactionLockWaitSql(int milliseconds) const override
+    {
+        return QStringLiteral("SET LOCAL lock_timeout = %1").arg(std::max(1, milliseconds));
+    }
+    bool preparesTransactionControl() const override { return false; }
+    QString rowAddress() const override { return QStringLiteral("ctid"); }
+    // The driver has no type for a row address; it travels as text.
+    QString rowAddressValue() const override { return QStringLiteral("CAST(ctid AS TEXT)"); }
+    QString rowAddressParameter() const override { return QStringLiteral("CAST(? AS tid)"); }
+    QString lockRowsClause() const override { return QStringLiteral(" FOR UPDATE"); }
+    QString noLimit() const override { return QStringLiteral("ALL"); }
+    // Identifiers are lower case on the server; the program's are upper case.
+    QString columnName(const QString &reported) const override { return reported.toUpper(); }
+    QStringList moveRowsSql(const QString &from, const QString &to, const QString &columns,
+                            const QString &where, const QString &key) const override;
+    QString statementTimeoutSql(int milliseconds, bool local) const override;
+    bool reconnectsAfterOutage() const override { return true; }
+    QList<ColumnDef> tableColumns(const QSqlDatabase &db, const QString &table) const override;
     // The cast lets a bound parameter be folded too (its type is otherwise unknown).
     QString caseFold(const QString &expr) const override
     {

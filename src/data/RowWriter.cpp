@@ -45,8 +45,7 @@ QString whereOf(TVarneloDB &db, const Row &row, QVariantList &binds)
         return condition;
     // Without a key, identical rows are told apart by the engine's own row address, so
     // exactly one of them is changed.
-    const QString address = db.dialect().isServer() ? QStringLiteral("ctid")
-                                                    : QStringLiteral("rowid");
+    const QString address = db.dialect().rowAddress();
     return QStringLiteral("%1 IN (SELECT %1 FROM %2 WHERE %3 LIMIT 1)")
         .arg(address, q(db, row.table), condition);
 }

@@ -56,14 +56,15 @@ void SqlExecutor::applyTimeout(TVarneloDB &db)
 {
     const int seconds = m_params.ReadInt("Raporlar", "Zaman Asimi Suresi", 300);
     // SQLite has no statement timeout; its busy timeout is set with the connection.
-    if (!db.dialect().isServer())
+    const QString limit = db.dialect().statementTimeoutSql(qMax(0, seconds) * 1000, false);
+    if (limit.isEmpty())
         return;
     const QVariant handle = db.database().driver()->handle();
     const void *connection = handle.isValid() ? *static_cast<void *const *>(handle.constData())
                                               : nullptr;
     if (connection == m_timeoutHandle && seconds == m_timeoutSeconds)
         return;
-    if (db.run(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, seconds) * 1000))) {
+    if (db.run(limit)) {
         m_timeoutHandle = connection;
         m_timeoutSeconds = seconds;
     }
@@ -90,14 +91,14 @@ SqlExecutor::Run SqlExecutor::execute(TVarneloDB &db, QSqlQuery &into, const QSt
     if (!done) {
         run.error = done.error();
         // The server went away: the next statement must reconnect rather than reuse the
-        // handle. A SQLite file stays open whatever its statements met.
-        if (done.kind() == ErrorKind::Outage && db.dialect().isServer())
+        // handle.
+        if (done.kind() == ErrorKind::Outage && db.dialect().reconnectsAfterOutage())
             db.close();
         return run;
     }
     run.ok = true;
     if (run.isQuery)
-        into = *done.value().release();
+        into = std::move(*done.value().release());
     else
         m_rowsAffected = done->rowsAffected();
     return run;
@@ -176,18 +177,18 @@ SqlExecutor::Fetch SqlExecutor::ReadProgramDateRow(const QString &sql, const QVa
     return fetchInto(m_qRaporTarih, sql, binds, OnError::Report);
 }
 
-bool SqlExecutor::OpenNewQuery(std::unique_ptr<QSqlQuery> &out, const QString &sql,
+bool SqlExecutor::OpenNewQuery(std::unique_ptr<SqlCursor> &out, const QString &sql,
                                const QVariantList &binds, TVarneloDB *connection)
 {
-    auto query = std::make_unique<QSqlQuery>();
-    const Run run = execute(connection ? *connection : m_db, *query, sql, binds,
-                            {OnError::Report, true, false, false});
+    TVarneloDB &db = connection ? *connection : m_db;
+    auto query = std::make_shared<QSqlQuery>();
+    const Run run = execute(db, *query, sql, binds, {OnError::Report, true, false, false});
     if (!run.ok) {
         fail(OnError::Report, kQueryFailed + QStringLiteral(" : ") + run.error);
         out.reset();
         return false;
     }
-    out = std::move(query);
+    out = std::make_unique<SqlCursor>(std::move(query), db.dialect().engine());
     return out->next();
 }
 

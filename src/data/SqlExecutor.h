@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/SqlCursor.h"
+
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -51,7 +53,7 @@ public:
 
     // A query of the caller's own on the given connection (the main one when null),
     // positioned on its first row; true when there is one.
-    bool OpenNewQuery(std::unique_ptr<QSqlQuery> &out, const QString &sql,
+    bool OpenNewQuery(std::unique_ptr<SqlCursor> &out, const QString &sql,
                       const QVariantList &binds = {}, TVarneloDB *connection = nullptr);
 
     // The first column of the first row: empty text / 0 when there is no row or NULL.

@@ -211,7 +211,7 @@ Status TDDSet::fetchRows(int count)
         want = qMin(want, m_rowCap - m_serverRows);
     QString limit = QString::number(qint64(want) + 1);
     if (count < 0 && m_rowCap < 0)
-        limit = m_db->dialect().isServer() ? QStringLiteral("ALL") : QStringLiteral("-1");
+        limit = m_db->dialect().noLimit();
     const QString sql =
         m_pagedSql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(m_serverRows);
     QList<QVariantList> raw;
@@ -264,11 +264,10 @@ void TDDSet::describeFields(const QSqlRecord &record)
     const TableDef *ours = Schema::table(table);
     QList<ColumnDef> actual;
     bool actualRead = false;
-    const bool server = m_db->dialect().isServer();
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField sqlField = record.field(i);
         TDDField f;
-        f.name = server ? sqlField.name().toUpper() : sqlField.name();
+        f.name = m_db->dialect().columnName(sqlField.name());
         const ColumnDef *column = ours ? ours->column(f.name) : nullptr;
         if (!column && !table.isEmpty()) {
             // A table the program does not describe, or a column added to one of ours:

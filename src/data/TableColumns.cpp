@@ -6,10 +6,7 @@
 #include "data/TVarneloDB.h"
 #include "data/UserInterface.h"
 
-#include <QRegularExpression>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace TableColumns {
 
@@ -43,38 +40,7 @@ ColumnType typeOf(const QString &declaredType)
 
 QList<ColumnDef> read(const QSqlDatabase &db, const Dialect &dialect, const QString &table)
 {
-    QList<ColumnDef> out;
-    QSqlQuery q(db);
-    if (dialect.isServer()) {
-        q.prepare(QStringLiteral("SELECT column_name, data_type, character_maximum_length "
-                                 "FROM information_schema.columns WHERE "
-                                 "table_schema = current_schema() AND table_name = ? "
-                                 "ORDER BY ordinal_position"));
-        q.addBindValue(table.toLower());
-        if (!q.exec())
-            return out;
-        while (q.next()) {
-            ColumnDef c{q.value(0).toString().toUpper(), typeOf(q.value(1).toString())};
-            if (c.type == ColumnType::Text)
-                c.width = q.value(2).toInt();
-            out << c;
-        }
-        return out;
-    }
-    // The pragma cannot take a bound name; the name is quoted as an identifier.
-    if (!q.exec(QStringLiteral("PRAGMA table_info(") + dialect.quoteIdentifier(table) + ")"))
-        return out;
-    static const QRegularExpression width(QStringLiteral("\\(\\s*(\\d+)"));
-    while (q.next()) {
-        const QString declared = q.value(2).toString();
-        ColumnDef c{q.value(1).toString(), typeOf(declared)};
-        if (c.type == ColumnType::Text) {
-            const QRegularExpressionMatch m = width.match(declared);
-            c.width = m.hasMatch() ? m.captured(1).toInt() : 0;
-        }
-        out << c;
-    }
-    return out;
+    return dialect.tableColumns(db, table);
 }
 
 } // namespace TableColumns
@@ -83,11 +49,8 @@ namespace {
 
 Status execute(TVarneloDB &db, const QString &sql)
 {
-    db.willExecute(sql);
-    QSqlQuery q(db.database());
-    if (!q.exec(sql)) // DDL cannot be prepared on the server
-        return Status::failure(q.lastError().text());
-    return {};
+    // Composed with the dialect already; without values it runs unprepared, as DDL must.
+    return Status::of(db.run(sql, QVariantList(), {false, true, true}));
 }
 
 // The one-column table the server database of old created for a missing table.
@@ -126,11 +89,11 @@ Status EnsureTableColumns(TDDSet &dataset)
             SqlComposer::Parts scratch;
             scratch.table = table;
             const QString statement = SqlComposer::compose(scratch);
-            QSqlQuery q(db->database());
-            q.exec(d.translate(statement)); // run only for the database's own words
+            // Run only for the database's own words.
+            const Result<SqlCursor> words = db->run(statement);
             const QString question = statement
                                      + QStringLiteral(" : Belirtilen Table Yok Yaratılsın mı ?")
-                                     + QLatin1Char('\n') + q.lastError().text();
+                                     + QLatin1Char('\n') + words.error();
             if (!ui || !ui->askYesNo(question))
                 return Status::failure(QStringLiteral("Tablo yok: ") + table);
         }

@@ -19,28 +19,25 @@ Transaction::Transaction(TVarneloDB &db, int lockWaitMs)
         }
         m_level = m_db.transactionDepth();
     }
+    const Dialect &dialect = m_db.dialect();
     const bool ownWait = lockWaitMs >= 0 && m_level == 0;
-    if (ownWait && !m_db.dialect().isServer()) {
-        // SQLite waits for the write lock in BEGIN IMMEDIATE and for readers in COMMIT.
+    const QString localWait = ownWait ? dialect.transactionLockWaitSql(lockWaitMs) : QString();
+    if (ownWait && localWait.isEmpty()) {
+        // The engine waits with the connection's own wait (SQLite: for the write lock in
+        // BEGIN IMMEDIATE and for readers in COMMIT); it is set for this transaction only.
         m_db.setLockWait(lockWaitMs);
         m_lockWaitSet = true;
     }
-    QString begin;
-    if (m_level > 0)
-        begin = QStringLiteral("SAVEPOINT sp%1").arg(m_level);
-    else if (m_db.dialect().isServer())
-        begin = QStringLiteral("BEGIN");
-    else
-        begin = QStringLiteral("BEGIN IMMEDIATE");
+    const QString begin = m_level > 0 ? QStringLiteral("SAVEPOINT sp%1").arg(m_level)
+                                      : dialect.beginTransactionSql();
     if (!run(begin)) {
         restoreLockWait();
         return;
     }
     m_begun = m_open = true;
     m_db.setTransactionDepth(m_level + 1);
-    // The server's wait ends with the transaction by itself.
-    if (ownWait && m_db.dialect().isServer()
-        && !run(QStringLiteral("SET LOCAL lock_timeout = %1").arg(std::max(1, lockWaitMs)))) {
+    // A wait set inside the transaction ends with it by itself.
+    if (!localWait.isEmpty() && !run(localWait)) {
         rollback();
         m_begun = false;
     }
@@ -62,15 +59,15 @@ Transaction::~Transaction()
 bool Transaction::run(const QString &sql)
 {
     m_db.willExecute(sql);
-    // The server cannot prepare transaction control; SQLite parses it once per connection.
+    // Where the engine can prepare transaction control, it is parsed once per connection.
     std::shared_ptr<QSqlQuery> q;
     bool ok;
-    if (m_db.dialect().isServer()) {
-        q = std::make_shared<QSqlQuery>(m_db.database());
-        ok = q->exec(sql);
-    } else {
+    if (m_db.dialect().preparesTransactionControl()) {
         q = m_db.prepared(sql, &ok);
         ok = ok && q->exec();
+    } else {
+        q = std::make_shared<QSqlQuery>(m_db.database());
+        ok = q->exec(sql);
     }
     if (ok)
         return true;

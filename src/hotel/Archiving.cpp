@@ -2,9 +2,8 @@
 
 #include "data/ParamStore.h"
 #include "data/TVarneloDB.h"
+#include "data/Transaction.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 
 namespace {
@@ -12,36 +11,32 @@ namespace {
 // Archiving a long history can take far longer than an ordinary statement may.
 constexpr int kArchiveTimeoutMs = 1800 * 1000;
 
-// SQLite's settings for a bulk move, for the move only: the zeroing of freed pages off,
-// and a page cache large enough to hold the indexes being rewritten (with the small default
-// every batch reads the same index pages back from the file again and again).
+// The engine's own settings for a bulk move (on SQLite: freed pages not zeroed, a page
+// cache that holds the indexes being rewritten), for the move only.
 class BulkMoveSettings
 {
 public:
-    explicit BulkMoveSettings(QSqlDatabase db) : m_db(db)
+    explicit BulkMoveSettings(TVarneloDB &db) : m_db(db)
     {
-        if (!m_db.isValid())
-            return;
-        QSqlQuery cache(m_db);
-        if (cache.exec(QStringLiteral("PRAGMA cache_size")) && cache.next())
-            m_cacheSize = cache.value(0).toString();
-        cache.finish();
-        QSqlQuery(m_db).exec(QStringLiteral("PRAGMA secure_delete=OFF"));
-        QSqlQuery(m_db).exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kMoveCacheKb));
+        const Dialect &d = m_db.dialect();
+        if (const QString probe = d.bulkMoveProbeSql(); !probe.isEmpty())
+            if (Result<SqlCursor> before = m_db.run(probe); before && before.value().next())
+                m_before = before->value(0).toString();
+        setAll(d.bulkMoveBeginSql(kMoveCacheKb));
     }
-    ~BulkMoveSettings()
-    {
-        if (!m_db.isValid())
-            return;
-        QSqlQuery(m_db).exec(QStringLiteral("PRAGMA secure_delete=ON"));
-        if (!m_cacheSize.isEmpty())
-            QSqlQuery(m_db).exec(QStringLiteral("PRAGMA cache_size=") + m_cacheSize);
-    }
+    ~BulkMoveSettings() { setAll(m_db.dialect().bulkMoveEndSql(m_before)); }
 
 private:
+    // A setting that does not take leaves the move slower, never wrong.
+    void setAll(const QStringList &settings)
+    {
+        for (const QString &sql : settings)
+            m_db.run(sql);
+    }
+
     static constexpr int kMoveCacheKb = 64 * 1024;
-    QSqlDatabase m_db;
-    QString m_cacheSize;
+    TVarneloDB &m_db;
+    QString m_before;
 };
 
 } // namespace
@@ -59,36 +54,27 @@ Result<qint64> Archiving::archive(const QDate &upTo, const Progress &progress)
     m_copyCounter = m_params.ReadFlag(QStringLiteral("Database"),
                                       QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
 
-    QSqlDatabase db = m_db.database();
-    const bool server = m_db.dialect().isServer();
-    // SQLite: take the write lock at once, so no other workstation stores a call between
-    // the copy and the delete of a batch. The server deletes and copies in one statement.
-    QSqlQuery control(db);
     // The calls moved are kept in the archive, so zeroing their freed pages (done on this
     // connection for the sake of old passwords) would only double the writes of the move.
-    BulkMoveSettings bulk(server ? QSqlDatabase() : db);
-    const bool begun = server ? db.transaction()
-                              : control.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    if (!begun)
-        return Moved::failure((server ? db.lastError() : control.lastError()).text());
-    const auto rollback = [&](const QString &why) {
-        if (server)
-            db.rollback();
-        else
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return Moved::failure(why);
-    };
+    BulkMoveSettings bulk(m_db);
+    // SQLite's transaction takes the write lock at once, so no other workstation stores a
+    // call between the copy and the delete of a batch.
+    Transaction move(m_db);
+    if (!move.begun())
+        return Moved::failure(move.error(), move.kind());
     // The timeout lasts only as long as this transaction.
-    if (server
-        && !control.exec(QStringLiteral("SET LOCAL statement_timeout = %1").arg(kArchiveTimeoutMs)))
-        return rollback(control.lastError().text());
+    if (const QString limit = m_db.dialect().statementTimeoutSql(kArchiveTimeoutMs, true);
+        !limit.isEmpty()) {
+        if (const Result<SqlCursor> set = m_db.run(limit, QVariantList(), {false, true, true});
+            !set)
+            return Moved::failure(set.error(), set.kind());
+    }
 
     Moved moved = moveAll(upTo, progress);
     if (!moved)
-        return rollback(moved.error());
-    const bool committed = server ? db.commit() : control.exec(QStringLiteral("COMMIT"));
-    if (!committed)
-        return rollback((server ? db.lastError() : control.lastError()).text());
+        return moved;
+    if (Status committed = move.commit(); !committed)
+        return Moved::failure(committed.error(), committed.kind());
     return moved;
 }
 
@@ -96,16 +82,6 @@ Result<qint64> Archiving::moveAll(const QDate &upTo, const Progress &progress)
 {
     using Moved = Result<qint64>;
     const Dialect &dialect = m_db.dialect();
-    QSqlDatabase db = m_db.database();
-    const auto run = [&](QSqlQuery &query, const QString &sql, const QVariantList &binds) {
-        const QString translated = dialect.translate(sql);
-        m_db.willExecute(translated);
-        if (!query.prepare(translated))
-            return false;
-        for (const QVariant &value : binds)
-            query.addBindValue(value);
-        return query.exec();
-    };
 
     // NO is not carried over: the archive numbers its rows itself.
     QStringList columns{"TARIH", "SAAT", "ICHAT", "ARANANNO", "SURE", "KONTUR", "FIYAT",
@@ -115,47 +91,43 @@ Result<qint64> Archiving::moveAll(const QDate &upTo, const Progress &progress)
     const QString list = columns.join(QLatin1Char(','));
     const QString upToDay = QStringLiteral("TARIH <= ") + dialect.dateLiteral(upTo);
 
-    QSqlQuery range(db);
-    if (!run(range, "SELECT COUNT(*), MIN(NO), MAX(NO) FROM SANTRAL WHERE " + upToDay, {}))
-        return Moved::failure(range.lastError().text());
-    if (!range.next())
-        return Moved::failure(range.lastError().text());
-    const qint64 total = range.value(0).toLongLong();
-    const qint64 first = range.value(1).toLongLong();
-    const qint64 last = range.value(2).toLongLong();
-    range.finish();
+    qint64 total = 0;
+    qint64 first = 0;
+    qint64 last = 0;
+    {
+        Result<SqlCursor> range =
+            m_db.run("SELECT COUNT(*), MIN(NO), MAX(NO) FROM SANTRAL WHERE " + upToDay);
+        if (!range)
+            return Moved::failure(range.error(), range.kind());
+        if (!range.value().next())
+            return Moved::failure(range->failure().error());
+        total = range->value(0).toLongLong();
+        first = range->value(1).toLongLong();
+        last = range->value(2).toLongLong();
+    }
 
     // Batches are ranges of NO, so each is found through the key and no row is met twice.
     const QString batch = upToDay + QStringLiteral(" AND NO >= ? AND NO < ?");
+    const QStringList statements =
+        dialect.moveRowsSql(QStringLiteral("SANTRAL"), QStringLiteral("SANTARV"), list, batch,
+                            QStringLiteral("NO"));
     qint64 moved = 0;
     for (qint64 from = first; total > 0 && from <= last; from += m_batch) {
         const QVariantList bounds{from, from + m_batch};
-        QSqlQuery copy(db);
-        if (dialect.isServer()) {
-            // The rows deleted are the rows copied, whatever another workstation commits
-            // while the statement runs.
-            const QString sql = "WITH moved AS (DELETE FROM SANTRAL WHERE " + batch
-                                + " RETURNING NO, " + list + ") INSERT INTO SANTARV (" + list
-                                + ") SELECT " + list + " FROM moved ORDER BY NO";
-            if (!run(copy, sql, bounds))
-                return Moved::failure(copy.lastError().text());
-            moved += copy.numRowsAffected();
-        } else {
-            const QString sql = "INSERT INTO SANTARV (" + list + ") SELECT " + list
-                                + " FROM SANTRAL WHERE " + batch + " ORDER BY NO";
-            if (!run(copy, sql, bounds))
-                return Moved::failure(copy.lastError().text());
-            const int copied = copy.numRowsAffected();
-            QSqlQuery remove(db);
-            if (!run(remove, "DELETE FROM SANTRAL WHERE " + batch, bounds))
-                return Moved::failure(remove.lastError().text());
-            if (remove.numRowsAffected() != copied)
-                return Moved::failure(
-                    QStringLiteral("Arşive kopyalanan (%1) ve silinen (%2) görüşme sayısı tutmuyor.")
-                        .arg(copied)
-                        .arg(remove.numRowsAffected()));
-            moved += copied;
+        QList<int> counts;
+        for (const QString &sql : statements) {
+            const Result<SqlCursor> step = m_db.run(sql, bounds, {true, false, true});
+            if (!step)
+                return Moved::failure(step.error(), step.kind());
+            counts << step->rowsAffected();
         }
+        // A copy and a delete apart must have met the same rows.
+        if (counts.size() == 2 && counts.at(0) != counts.at(1))
+            return Moved::failure(
+                QStringLiteral("Arşive kopyalanan (%1) ve silinen (%2) görüşme sayısı tutmuyor.")
+                    .arg(counts.at(0))
+                    .arg(counts.at(1)));
+        moved += counts.value(0);
         if (progress) {
             if (Status told = progress(moved, total); !told)
                 return Moved::failure(told.error());

@@ -10,7 +10,6 @@
 #include "data/UserInterface.h"
 #include "pipeline/FieldExtractor.h"
 
-#include <QSqlQuery>
 
 #include <memory>
 
@@ -110,7 +109,7 @@ bool PhoneCommands::SetRoomStatus(const QString &room, const std::optional<QStri
 bool PhoneCommands::PostMinibar(const QString &room, const QString &amountDigits)
 {
     // An empty room, or one with several stays, is not charged.
-    std::unique_ptr<QSqlQuery> stays;
+    std::unique_ptr<SqlCursor> stays;
     if (!m_sql.OpenNewQuery(stays, QStringLiteral("SELECT KNO FROM CIN WHERE ODANO = ?"), { room }))
         return stays != nullptr; // no query at all: the statement failed
     const double folio = stays->value(0).toDouble();

@@ -3,13 +3,12 @@
 #include "data/DatabaseChoice.h"
 #include "data/HomeFolder.h"
 #include "data/ParamStore.h"
+#include "data/Transaction.h"
 #include "data/UserInterface.h"
 #include "pipeline/LinePass.h"
 #include "pipeline/LiveDisplay.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -199,14 +198,13 @@ Status TelesisSource::prepareTable()
     const bool flagged = m_params.ReadFlag(kSection, flagKey, QStringLiteral("0"));
     QString readMark = realColumn(columns, QStringLiteral("KNO"));
     if (readMark.isEmpty()) {
-        QSqlQuery alter(db);
-        const QString sql = QStringLiteral("ALTER TABLE %1 ADD %2 INTEGER")
-                                .arg(dialect.quoteIdentifier(table),
-                                     dialect.quoteIdentifier(QStringLiteral("KNO")));
-        m_db.willExecute(sql);
-        if (!alter.exec(sql))
+        const Result<SqlCursor> alter = m_db.run(
+            QStringLiteral("ALTER TABLE %1 ADD %2 INTEGER")
+                .arg(dialect.quoteIdentifier(table), dialect.quoteIdentifier(QStringLiteral("KNO"))),
+            QVariantList(), {false, true, true});
+        if (!alter)
             return Status::failure(QStringLiteral("Telesis tablosuna KNO eklenemedi: ")
-                                   + alter.lastError().text());
+                                   + alter.error());
         readMark = QStringLiteral("KNO");
     }
     if (!flagged)
@@ -243,78 +241,64 @@ Result<int> TelesisSource::tick()
 auto TelesisSource::readAndMark() -> Result<QList<ReadRow>>
 {
     using Rows = Result<QList<ReadRow>>;
-    QSqlDatabase db = m_db.database();
-    const bool server = m_db.dialect().isServer();
+    const Dialect &dialect = m_db.dialect();
+    const auto failed = [](const QString &why) {
+        return Rows::failure(QStringLiteral("Telesis okunamadı: ") + why);
+    };
     // No key of the Telesis table is known, so the engine's own row address serves: it
     // stays put while the row is locked. The lock also keeps a second reader (another
     // workstation) from showing the same rows.
-    const QString key = server ? QStringLiteral("CAST(ctid AS TEXT)") : QStringLiteral("rowid");
-    QString select = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 IS NULL ORDER BY %5")
-                         .arg(key, m_fields.join(QStringLiteral(", ")), m_table, m_readMark,
-                              server ? QStringLiteral("ctid") : key);
-    if (server)
-        select += QStringLiteral(" FOR UPDATE");
+    const QString select = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 IS NULL ORDER BY %5")
+                               .arg(dialect.rowAddressValue(), m_fields.join(QStringLiteral(", ")),
+                                    m_table, m_readMark, dialect.rowAddress())
+                           + dialect.lockRowsClause();
 
-    QSqlQuery begin(db);
-    const bool begun = server ? db.transaction() : begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    if (!begun)
-        return Rows::failure(QStringLiteral("Telesis okunamadı: ")
-                             + (server ? db.lastError() : begin.lastError()).text());
-    const auto rollback = [&](const QString &why) {
-        if (server)
-            db.rollback();
-        else
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return Rows::failure(QStringLiteral("Telesis okunamadı: ") + why);
-    };
+    // Not undone by hand: the transaction rolls back when it goes uncommitted.
+    Transaction read(m_db);
+    if (!read.begun())
+        return failed(read.error());
 
     QList<ReadRow> rows;
     {
-        QSqlQuery read(db);
-        read.setForwardOnly(true);
-        m_db.willExecute(select);
-        if (!read.exec(select))
-            return rollback(read.lastError().text());
-        while (read.next()) {
+        Result<SqlCursor> q = m_db.run(select, QVariantList(), {false, true, true});
+        if (!q)
+            return failed(q.error());
+        while (q.value().next()) {
             ReadRow row;
-            row.key = read.value(0);
+            row.key = q->value(0);
             for (int i = 1; i <= m_fields.size(); ++i)
-                row.values << read.value(i);
+                row.values << q->value(i);
             rows << row;
         }
+        if (Status s = q->failure(); !s)
+            return failed(s.error());
     }
+    QSqlDatabase db = m_db.database();
     if (m_afterRead)
         m_afterRead(db);
     if (Status marked = markRows(db, rows); !marked)
-        return rollback(marked.error());
-
-    QSqlQuery commit(db);
-    const bool committed = server ? db.commit() : commit.exec(QStringLiteral("COMMIT"));
-    if (!committed)
-        return rollback((server ? db.lastError() : commit.lastError()).text());
+        return failed(marked.error());
+    if (Status committed = read.commit(); !committed)
+        return failed(committed.error());
     return rows;
 }
 
-Status TelesisSource::markRows(QSqlDatabase &db, const QList<ReadRow> &rows)
+Status TelesisSource::markRows(QSqlDatabase &, const QList<ReadRow> &rows)
 {
-    const bool server = m_db.dialect().isServer();
-    const QString placeholder = server ? QStringLiteral("CAST(? AS tid)") : QStringLiteral("?");
+    const Dialect &dialect = m_db.dialect();
     for (qsizetype first = 0; first < rows.size(); first += kKeysPerUpdate) {
         const qsizetype count = std::min(kKeysPerUpdate, rows.size() - first);
         QStringList marks;
-        for (qsizetype i = 0; i < count; ++i)
-            marks << placeholder;
+        QVariantList keys;
+        for (qsizetype i = first; i < first + count; ++i) {
+            marks << dialect.rowAddressParameter();
+            keys << rows.at(i).key;
+        }
         const QString sql = QStringLiteral("UPDATE %1 SET %2=0 WHERE %3 IN (%4)")
-                                .arg(m_table, m_readMark,
-                                     server ? QStringLiteral("ctid") : QStringLiteral("rowid"),
+                                .arg(m_table, m_readMark, dialect.rowAddress(),
                                      marks.join(QStringLiteral(", ")));
-        QSqlQuery update(db);
-        update.prepare(sql);
-        for (qsizetype i = first; i < first + count; ++i)
-            update.addBindValue(rows.at(i).key);
-        m_db.willExecute(sql);
-        if (!update.exec())
-            return Status::failure(update.lastError().text());
+        if (const Result<SqlCursor> update = m_db.run(sql, keys, {false, false, true}); !update)
+            return Status::of(update);
     }
     return {};
 }

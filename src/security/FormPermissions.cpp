@@ -4,7 +4,6 @@
 #include "data/ParamStore.h"
 #include "data/SqlExecutor.h"
 
-#include <QSqlQuery>
 
 #include <memory>
 
@@ -37,7 +36,7 @@ bool FormPermissions::securityOn() const
 QList<FormRights> FormPermissions::rows(const QString &group, const QString &caption)
 {
     QList<FormRights> out;
-    std::unique_ptr<QSqlQuery> q;
+    std::unique_ptr<SqlCursor> q;
     // Captions compare without regard to case, as the menu rows are looked up as " MENU"
     // but written as " Menu".
     if (!m_sql.OpenNewQuery(q,

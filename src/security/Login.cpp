@@ -6,7 +6,6 @@
 #include "data/SqlExecutor.h"
 #include "data/TVarneloDB.h"
 
-#include <QSqlQuery>
 
 #include <memory>
 
@@ -89,7 +88,7 @@ std::optional<Login::Refusal> Login::confirm(const QString &code, const QString 
     if (count && count->isValid() && count->toLongLong() == 0)
         createFirstUsers(true);
 
-    std::unique_ptr<QSqlQuery> row;
+    std::unique_ptr<SqlCursor> row;
     if (!m_sql.OpenNewQuery(row,
             QStringLiteral("SELECT KODU,SIFRESI,DIL,GRUBU,SKODU,GOREVI,ADI "
                            "FROM [USER] WHERE KODU=?"),

@@ -69,7 +69,7 @@ TEST_P(SqlExecutorTest, QueriesOpenIntoTheirSharedQueryAndCommandsCountTheirRows
     EXPECT_EQ(x.qRapor().value(0).toString(), "x'); DELETE FROM DOVIZ--")
         << "the second report query leaves the first alone";
 
-    std::unique_ptr<QSqlQuery> own;
+    std::unique_ptr<SqlCursor> own;
     EXPECT_TRUE(x.OpenNewQuery(own, "SELECT KODU FROM DOVIZ ORDER BY KODU"));
     x.RunSQL("SELECT 'other'");
     EXPECT_EQ(own->value(0).toString(), "EUR") << "a new query is the caller's own";
