@@ -4,9 +4,6 @@
 #include "data/TVarneloDB.h"
 #include "data/UserInterface.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 MessageTranslator::MessageTranslator(TVarneloDB &db, UserInterface *ui) : m_db(db), m_ui(ui)
 {
 }
@@ -30,45 +27,41 @@ QString MessageTranslator::Translate(const QString &message)
         m_busy = false;
         return result;
     };
-    const auto failed = [this, &done, &message](const QSqlQuery &q) {
+    const auto failed = [this, &done, &message](const QString &error) {
         if (m_ui)
-            m_ui->showError(q.lastError().text());
+            m_ui->showError(error);
         return done(message);
     };
     if (!m_db.open())
         return done(message);
-    QSqlQuery q(m_db.database());
-    q.prepare(QStringLiteral("SELECT TRANSLATION FROM LANG WHERE LANG=? AND SENTENCE=?"));
-    q.addBindValue(m_language);
-    q.addBindValue(message);
-    if (!q.exec())
-        return failed(q);
-    if (!q.next()) {
+    Result<SqlCursor> q = m_db.run(
+        QStringLiteral("SELECT TRANSLATION FROM LANG WHERE LANG=? AND SENTENCE=?"),
+        {m_language, message});
+    if (!q)
+        return failed(q.error());
+    if (!q.value().next()) {
+        q.value().finish();
         const QString shipped = ShippedTranslations::of(m_language).find(message);
         const QString translation = shipped.isEmpty() ? message : shipped;
-        QSqlQuery insert(m_db.database());
-        insert.prepare(QStringLiteral("INSERT INTO LANG (LANG,SENTENCE,TRANSLATION) VALUES (?,?,?)"));
-        insert.addBindValue(m_language);
-        insert.addBindValue(message);
-        insert.addBindValue(translation);
-        if (!insert.exec())
-            return failed(insert);
+        const Result<SqlCursor> insert = m_db.run(
+            QStringLiteral("INSERT INTO LANG (LANG,SENTENCE,TRANSLATION) VALUES (?,?,?)"),
+            {m_language, message, translation});
+        if (!insert)
+            return failed(insert.error());
         return done(translation);
     }
-    const QString translation = q.value(0).toString();
-    q.finish();
+    const QString translation = q->value(0).toString();
+    q.value().finish();
     if (translation != message || !m_ui)
         return done(translation.isEmpty() ? message : translation);
     const std::optional<QString> typed = m_ui->inputText(
         QStringLiteral("Please Enter %1 Translation :").arg(m_language), message, message, false);
     if (!typed || typed->isEmpty() || *typed == message)
         return done(message);
-    QSqlQuery update(m_db.database());
-    update.prepare(QStringLiteral("UPDATE LANG SET TRANSLATION=? WHERE LANG=? AND SENTENCE=?"));
-    update.addBindValue(*typed);
-    update.addBindValue(m_language);
-    update.addBindValue(message);
-    if (!update.exec())
-        return failed(update);
+    const Result<SqlCursor> update = m_db.run(
+        QStringLiteral("UPDATE LANG SET TRANSLATION=? WHERE LANG=? AND SENTENCE=?"),
+        {*typed, m_language, message});
+    if (!update)
+        return failed(update.error());
     return done(*typed);
 }

@@ -3,12 +3,11 @@
 #include "data/HomeFolder.h"
 #include "data/IniFile.h"
 #include "data/TVarneloDB.h"
+#include "data/Transaction.h"
 #include "data/UserInterface.h"
 #include "security/PasswordHasher.h"
 #include "security/PasswordParameters.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -90,42 +89,29 @@ QString ParamStore::ReadParam(const QString &section, const QString &key,
                        "%1=%2 AND %3=%4 ORDER BY CONFIGID")
             .arg(d.caseFold(QStringLiteral("SECTIONSTR")), d.caseFold(QStringLiteral("?")),
                  d.caseFold(QStringLiteral("KEYNAME")), d.caseFold(QStringLiteral("?")));
-    QSqlQuery q(m_db->database());
-    q.setForwardOnly(true);
-    const QString sql = d.translate(select);
-    m_db->willExecute(sql);
-    q.prepare(sql);
-    q.addBindValue(m_programName);
-    q.addBindValue(sect);
-    q.addBindValue(k);
-    if (!q.exec()) {
+    Result<SqlCursor> q = m_db->run(select, {m_programName, sect, k});
+    if (!q) {
         if (m_ui)
-            m_ui->showError(q.lastError().text());
+            m_ui->showError(q.error());
         return defaultValue; // not cached: a failed read must not fix a value for the run
     }
 
     QString result;
-    if (q.next()) {
-        result = q.value(2).toString();
+    if (q.value().next()) {
+        result = q->value(2).toString();
     } else {
-        q.finish();
+        q.value().finish();
         result = storedDefault(section, key, defaultValue);
-        QSqlQuery ins(m_db->database());
-        const QString insert = d.translate(QStringLiteral(
-            "INSERT INTO [CONFIG] (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (?,?,?,?)"));
-        m_db->willExecute(insert);
-        ins.prepare(insert);
-        ins.addBindValue(m_programName);
-        ins.addBindValue(sect);
-        ins.addBindValue(k);
-        ins.addBindValue(result.left(kConfigWidth));
         // The default is written for the site to see; it is no reason to wait for another
         // program's lock, as the line pass reads its parameters while lines arrive.
         const int wait = m_db->setLockWait(0);
-        const bool written = ins.exec();
+        const Result<SqlCursor> written = m_db->run(
+            QStringLiteral(
+                "INSERT INTO [CONFIG] (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (?,?,?,?)"),
+            {m_programName, sect, k, result.left(kConfigWidth)});
         m_db->setLockWait(wait);
         if (!written)
-            status(QStringLiteral("Config tablosuna yazilamadi: ") + ins.lastError().text());
+            status(QStringLiteral("Config tablosuna yazilamadi: ") + written.error());
     }
     if (!m_cache.contains(name))
         m_cache.insert(name, result);
@@ -161,43 +147,26 @@ bool ParamStore::WriteParam(const QString &section, const QString &key, const QS
         error = s.error();
     } else {
         const Dialect &d = m_db->dialect();
-        QSqlDatabase db = m_db->database();
         // Delete and insert together: a failed write must never lose the setting.
-        if (!db.transaction()) {
-            error = db.lastError().text();
-        } else {
-            QSqlQuery del(db);
-            const QString delSql = d.translate(
+        Transaction write(*m_db);
+        Status done = write.begun() ? Status() : Status::failure(write.error(), write.kind());
+        if (done)
+            done = Status::of(m_db->run(
                 QStringLiteral("DELETE FROM [CONFIG] WHERE PROGNAME=? AND %1=%2 AND %3=%4")
                     .arg(d.caseFold(QStringLiteral("SECTIONSTR")),
                          d.caseFold(QStringLiteral("?")), d.caseFold(QStringLiteral("KEYNAME")),
-                         d.caseFold(QStringLiteral("?"))));
-            m_db->willExecute(delSql);
-            del.prepare(delSql);
-            del.addBindValue(m_programName);
-            del.addBindValue(section.left(kConfigWidth));
-            del.addBindValue(key.left(kConfigWidth));
-            QSqlQuery ins(db);
-            const QString insSql = d.translate(QStringLiteral(
-                "INSERT INTO [CONFIG] (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (?,?,?,?)"));
-            ins.prepare(insSql);
-            ins.addBindValue(m_programName);
-            ins.addBindValue(section.left(kConfigWidth));
-            ins.addBindValue(key.left(kConfigWidth));
-            ins.addBindValue(value.left(kConfigWidth));
-            if (!del.exec()) {
-                error = del.lastError().text();
-            } else {
-                m_db->willExecute(insSql);
-                if (!ins.exec())
-                    error = ins.lastError().text();
-            }
-            if (error.isEmpty() && !db.commit())
-                error = db.lastError().text();
-            if (!error.isEmpty())
-                db.rollback();
-            ok = error.isEmpty();
-        }
+                         d.caseFold(QStringLiteral("?"))),
+                {m_programName, section.left(kConfigWidth), key.left(kConfigWidth)}));
+        if (done)
+            done = Status::of(m_db->run(
+                QStringLiteral("INSERT INTO [CONFIG] (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) "
+                               "VALUES (?,?,?,?)"),
+                {m_programName, section.left(kConfigWidth), key.left(kConfigWidth),
+                 value.left(kConfigWidth)}));
+        if (done)
+            done = write.commit();
+        error = done.error();
+        ok = done.ok();
     }
     if (!ok && m_ui)
         m_ui->showInfo(error);

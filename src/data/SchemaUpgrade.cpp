@@ -6,8 +6,6 @@
 #include "data/TVarneloDB.h"
 #include "data/UserInterface.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <iterator>
 
@@ -21,13 +19,13 @@ SchemaUpgrade::SchemaUpgrade(TVarneloDB &db, ParamStore &params, UserInterface *
 
 bool SchemaUpgrade::exec(const QString &sql)
 {
-    QSqlQuery q(m_db.database());
-    m_db.willExecute(sql);
-    if (q.exec(sql))
+    // The statements are composed with the dialect already.
+    const Result<SqlCursor> done = m_db.run(sql, QVariantList(), {false, true, true});
+    if (done)
         return true;
     // Upgrade errors are shown only where the workstation asks for technical messages.
     if (m_showErrors && m_ui)
-        m_ui->showError(q.lastError().text() + QStringLiteral("\n") + sql);
+        m_ui->showError(done.error() + QStringLiteral("\n") + sql);
     return false;
 }
 

@@ -3,17 +3,11 @@
 #include "data/ShippedTranslations.h"
 #include "data/TVarneloDB.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include "data/Transaction.h"
 
 namespace {
 
 const QStringList kLanguages { "ENGLISH", "GERMAN", "RUSSIAN" };
-
-Status failure(const QSqlQuery &q)
-{
-    return Status::failure(q.lastError().text());
-}
 
 } // namespace
 
@@ -38,14 +32,14 @@ Result<QHash<QString, QString>> FormCaptions::captions(TVarneloDB &db, const QSt
     const QString column = languageId >= 1 && languageId <= 5
         ? QStringLiteral("LANG%1").arg(languageId)
         : QStringLiteral("CAPTION");
-    QSqlQuery q(db.database());
-    q.prepare(QStringLiteral("SELECT COMPNAME, %1 FROM LANGCAPT WHERE FORMNAME=?").arg(column));
-    q.addBindValue(formName);
-    if (!q.exec())
-        return Result<QHash<QString, QString>>::failure(q.lastError().text());
+    Result<SqlCursor> q = db.run(
+        QStringLiteral("SELECT COMPNAME, %1 FROM LANGCAPT WHERE FORMNAME=?").arg(column),
+        {formName});
+    if (!q)
+        return Result<QHash<QString, QString>>::failure(q.error(), q.kind());
     QHash<QString, QString> stored;
-    while (q.next())
-        stored.insert(q.value(0).toString(), q.value(1).toString());
+    while (q.value().next())
+        stored.insert(q->value(0).toString(), q->value(1).toString());
     const ShippedTranslations &shipped = ShippedTranslations::of(languageName(languageId));
     for (const Component &c : components) {
         const QString own = stored.value(c.name);
@@ -62,39 +56,36 @@ Result<int> FormCaptions::buildTable(
 {
     if (Status s = db.open(); !s)
         return Result<int>::failure(s.error());
-    QSqlQuery q(db.database());
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM LANGCAPT WHERE FORMNAME=?"));
-    q.addBindValue(formName);
-    if (!q.exec() || !q.next())
-        return Result<int>::failure(q.lastError().text());
-    if (q.value(0).toInt() > 0)
+    Result<SqlCursor> q =
+        db.run(QStringLiteral("SELECT COUNT(*) FROM LANGCAPT WHERE FORMNAME=?"), {formName});
+    if (!q)
+        return Result<int>::failure(q.error(), q.kind());
+    if (!q.value().next())
+        return Result<int>::failure(q->failure().error(), q->failure().kind());
+    if (q->value(0).toInt() > 0)
         return 0;
-    q.finish();
-    QSqlDatabase sql = db.database();
-    sql.transaction();
+    q.value().finish();
+    Transaction write(db);
+    if (!write.begun())
+        return Result<int>::failure(write.error(), write.kind());
     int written = 0;
     for (const Component &c : components) {
         if (c.name.isEmpty() || c.caption.isEmpty())
             continue;
-        QSqlQuery insert(sql);
-        insert.prepare(QStringLiteral(
-            "INSERT INTO LANGCAPT (FORMNAME,COMPNAME,CAPTION,LANG1,LANG2,LANG3) VALUES (?,?,?,?,?,?)"));
-        insert.addBindValue(formName.left(255));
-        insert.addBindValue(c.name.left(50));
-        insert.addBindValue(c.caption.left(50));
+        QVariantList values{formName.left(255), c.name.left(50), c.caption.left(50)};
         // The shipped translations are written in, for the translator to see and change.
         for (int id = 1; id <= 3; ++id)
-            insert.addBindValue(
-                ShippedTranslations::of(languageName(id)).findCaption(c.caption).left(50));
-        if (!insert.exec()) {
-            const Status s = failure(insert);
-            sql.rollback();
-            return Result<int>::failure(s.error());
-        }
+            values << ShippedTranslations::of(languageName(id)).findCaption(c.caption).left(50);
+        const Result<SqlCursor> insert =
+            db.run(QStringLiteral("INSERT INTO LANGCAPT (FORMNAME,COMPNAME,CAPTION,LANG1,LANG2,"
+                                  "LANG3) VALUES (?,?,?,?,?,?)"),
+                   values);
+        if (!insert)
+            return Result<int>::failure(insert.error(), insert.kind());
         ++written;
     }
-    if (!sql.commit())
-        return Result<int>::failure(sql.lastError().text());
+    if (Status s = write.commit(); !s)
+        return Result<int>::failure(s.error(), s.kind());
     return written;
 }
 
@@ -105,12 +96,11 @@ Status FormCaptions::spread(TVarneloDB &db, const QString &caption, const QStrin
     for (int i = 0; i < languages.size() && i < 5; ++i) {
         if (languages.at(i).isEmpty())
             continue;
-        QSqlQuery q(db.database());
-        q.prepare(QStringLiteral("UPDATE LANGCAPT SET LANG%1=? WHERE CAPTION=?").arg(i + 1));
-        q.addBindValue(languages.at(i));
-        q.addBindValue(caption);
-        if (!q.exec())
-            return failure(q);
+        const Result<SqlCursor> q = db.run(
+            QStringLiteral("UPDATE LANGCAPT SET LANG%1=? WHERE CAPTION=?").arg(i + 1),
+            {languages.at(i), caption});
+        if (!q)
+            return Status::of(q);
     }
     return {};
 }

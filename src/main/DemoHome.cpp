@@ -5,24 +5,20 @@
 #include "data/HomeFolder.h"
 #include "data/NewDatabase.h"
 #include "data/TFSDM.h"
+#include "data/Transaction.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
-Status exec(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
+Status exec(TVarneloDB &db, const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Status::failure(q.lastError().text() + QStringLiteral(": ") + sql);
+    const Result<SqlCursor> done = db.run(sql, values);
+    if (!done)
+        return Status::failure(done.error() + QStringLiteral(": ") + sql, done.kind());
     return {};
 }
 
@@ -56,12 +52,12 @@ Status fillHotel(TFSDM &sdm, const QStringList &layout)
     p.WriteParam(QStringLiteral("NetPhone"), QStringLiteral("Ulke Kodu Uzunlugu"),
                  QStringLiteral("2"));
 
-    QSqlDatabase db = sdm.DB().database();
-    db.transaction();
+    TVarneloDB &db = sdm.DB();
+    Transaction fill(db);
     const auto run = [&db](const QString &sql, const QVariantList &values) {
         return exec(db, sql, values);
     };
-    Status s;
+    Status s = fill.begun() ? Status() : Status::failure(fill.error(), fill.kind());
     // Rooms x01..x20 on five floors, each with its own extension; offices 2000..2050.
     for (int floor = 1; floor <= 5 && s; ++floor)
         for (int n = 1; n <= 20 && s; ++n) {
@@ -130,10 +126,8 @@ Status fillHotel(TFSDM &sdm, const QStringList &layout)
         s = run(QStringLiteral("INSERT INTO DOVIZISL (TARIH, KODU, KUR1, KUR2, KUR3, KUR4) "
                                "VALUES (?, 'EURO', 35.10, 35.20, 35.30, 35.40)"),
                 {sdm.clock()().date()});
-    if (s && !db.commit())
-        s = Status::failure(db.lastError().text());
-    if (!s)
-        db.rollback();
+    if (s)
+        s = fill.commit();
     return s;
 }
 
@@ -156,11 +150,11 @@ Result<QString> DemoHome::prepare(const HomeFolder &home, const QString &simulat
         seed.BuildConnectionString(s);
         if (Status st = seed.open(); !st)
             return Result<QString>::failure(st.error());
-        QSqlQuery date(seed.database());
-        date.prepare(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES (?)"));
-        date.addBindValue(seed.dialect().toDatabase(QDate::currentDate()));
-        if (!date.exec())
-            return Result<QString>::failure(date.lastError().text());
+        const Result<SqlCursor> date =
+            seed.run(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES (?)"),
+                     {QDate::currentDate()});
+        if (!date)
+            return Result<QString>::failure(date.error());
     }
     ConsoleUserInterface ui;
     TFSDM sdm(home, &ui, {path});

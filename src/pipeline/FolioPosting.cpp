@@ -12,9 +12,6 @@
 #include "data/Transaction.h"
 #include "data/UserInterface.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -142,7 +139,6 @@ FolioPosting::Write FolioPosting::writePosting(
         w.error = tx.error();
         return w;
     }
-    QSqlDatabase db = m_db.database();
     const auto fail = [&](const QString &error) {
         folio.Cancel();
         tx.rollback();
@@ -157,17 +153,14 @@ FolioPosting::Write FolioPosting::writePosting(
     if (callNote.isValid())
         claimSql += QStringLiteral(", [NOTE]=?");
     claimSql += QStringLiteral(" WHERE NO=? AND (AKTARILDI=0 OR AKTARILDI IS NULL)");
-    const QString translated = m_db.dialect().translate(claimSql);
-    m_db.willExecute(translated);
-    QSqlQuery claim(db);
-    if (!claim.prepare(translated))
-        return fail(claim.lastError().text());
+    QVariantList claimBinds;
     if (callNote.isValid())
-        claim.addBindValue(callNote);
-    claim.addBindValue(qlonglong(callNo));
-    if (!claim.exec())
-        return fail(claim.lastError().text());
-    if (claim.numRowsAffected() != 1) {
+        claimBinds << callNote;
+    claimBinds << qlonglong(callNo);
+    const Result<SqlCursor> claim = m_db.run(claimSql, claimBinds);
+    if (!claim)
+        return fail(claim.error());
+    if (claim->rowsAffected() != 1) {
         tx.rollback();
         w.outcome = Written::AlreadyPosted;
         return w;

@@ -1,6 +1,5 @@
 #include "pipeline/LineStore.h"
 
-#include "data/DbError.h"
 #include "data/ProgramDateSource.h"
 #include "data/Schema.h"
 #include "data/TFSDM.h"
@@ -11,8 +10,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QRandomGenerator>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -128,46 +125,35 @@ Status LineStore::addOwnerColumns()
         const QString sql = QStringLiteral("ALTER TABLE %1 ADD %2")
                                 .arg(d.quoteIdentifier(kSequenceTable),
                                      d.columnSql(*table->column(QLatin1String(name)), false));
-        QSqlQuery q(m_db.database());
-        if (!q.exec(sql))
-            return Status::failure(QStringLiteral("Alan eklenemedi (%1): %2")
-                                       .arg(QLatin1String(name), DbError::text(q.lastError())));
+        // Composed with the dialect already; DDL runs unprepared.
+        if (const Result<SqlCursor> added = m_db.run(sql, QVariantList(), {false, true, true}); !added)
+            return Status::failure(
+                QStringLiteral("Alan eklenemedi (%1): %2").arg(QLatin1String(name), added.error()),
+                added.kind());
     }
     return {};
 }
 
-Result<LineStore::Query> LineStore::onSequenceTable(
-    const QString &programSql, const QVariantList &binds)
+Result<SqlCursor> LineStore::onSequenceTable(const QString &programSql, const QVariantList &binds)
 {
-    if (Status s = m_db.open(); !s)
-        return Result<Query>::failure(s.error(), s.kind());
-    const QString sql = m_db.dialect().translate(programSql.arg(kSequenceTable));
-    m_db.willExecute(sql);
-    bool prepared;
-    Query q = m_db.prepared(sql, &prepared);
-    for (const QVariant &v : binds)
-        q->addBindValue(v);
-    if (prepared && q->exec())
-        return q;
-    const Status failed = m_db.failure(q->lastError());
-    return Result<Query>::failure(failed.error(), failed.kind());
+    return m_db.run(programSql.arg(kSequenceTable), binds);
 }
 
 Result<LineStore::StationRow> LineStore::readStation()
 {
-    const Result<Query> q = onSequenceTable(
+    Result<SqlCursor> q = onSequenceTable(
         QStringLiteral("SELECT [SIRANO], [SAHIP], [CANLI] FROM [%1] WHERE [ISTASYON] = ?"),
         {m_station});
     if (!q)
         return Result<StationRow>::failure(q.error(), q.kind());
     StationRow row;
-    if ((*q)->next()) {
+    if (q.value().next()) {
         row.exists = true;
-        row.upTo = (*q)->value(0).toLongLong();
-        row.owner = (*q)->value(1).toString();
-        row.aliveAt = (*q)->value(2).toLongLong();
+        row.upTo = q->value(0).toLongLong();
+        row.owner = q->value(1).toString();
+        row.aliveAt = q->value(2).toLongLong();
     }
-    (*q)->finish();
+    q.value().finish();
     return row;
 }
 
@@ -206,7 +192,7 @@ Status LineStore::takeStation(const StationRow &row)
     // Compared with the owner just read: of two programs starting at once only one takes
     // the workstation.
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    Result<Query> q = Result<Query>::failure(QString());
+    Result<SqlCursor> q = Result<SqlCursor>::failure(QString());
     if (row.exists && row.owner.isEmpty()) {
         // An empty text would be bound as NULL, so a row without an owner is asked for so.
         q = onSequenceTable(QStringLiteral("UPDATE [%1] SET [SAHIP] = ?, [CANLI] = ? WHERE "
@@ -221,7 +207,7 @@ Status LineStore::takeStation(const StationRow &row)
                                            "[CANLI]) VALUES (?, 0, ?, ?)"),
             {m_station, m_owner, now});
     }
-    if (q && (*q)->numRowsAffected() == 1)
+    if (q && q->rowsAffected() == 1)
         return {};
     // Someone changed the row between the read and this write.
     const Result<StationRow> current = readStation();
@@ -243,12 +229,12 @@ void LineStore::heartbeat()
     Transaction beat(m_db, kBeatLockWaitMs);
     if (!beat.begun())
         return; // another program holds the lock now; the next beat tries again
-    const Result<Query> q = onSequenceTable(
+    const Result<SqlCursor> q = onSequenceTable(
         QStringLiteral("UPDATE [%1] SET [CANLI] = ? WHERE [ISTASYON] = ? AND [SAHIP] = ?"),
         {QDateTime::currentSecsSinceEpoch(), m_station, m_owner});
     if (!q)
         return;
-    if ((*q)->numRowsAffected() == 1) {
+    if (q->rowsAffected() == 1) {
         beat.commit();
         return;
     }
@@ -411,12 +397,12 @@ Status LineStore::claimOrigin(const LineSpool::Entry &entry, bool *first)
         return {};
     // A refusal left the origin's mark at 0; a line stored under it set the mark, and a line
     // without a mark was stored when it first came (it was refused only in a failed try).
-    const Result<Query> q = onSequenceTable(
+    const Result<SqlCursor> q = onSequenceTable(
         QStringLiteral("UPDATE [%1] SET [SIRANO] = ? WHERE [ISTASYON] = ? AND [SIRANO] = 0"),
         {entry.number, originKey(entry.origin)});
     if (!q)
         return Status::of(q);
-    *first = (*q)->numRowsAffected() == 1;
+    *first = q->rowsAffected() == 1;
     return {};
 }
 
@@ -431,7 +417,7 @@ Status LineStore::markRefused(const LineSpool::Entry &entry)
 
 bool LineStore::claim(const LineSpool::Entry &entry, bool *alreadyDone, QString *why)
 {
-    const Result<Query> advance = onSequenceTable(
+    const Result<SqlCursor> advance = onSequenceTable(
         QStringLiteral("UPDATE [%1] SET [SIRANO] = ?, [CANLI] = ? WHERE [ISTASYON] = ? "
                        "AND [SAHIP] = ? AND ([SIRANO] < ? OR [SIRANO] IS NULL)"),
         {entry.number, QDateTime::currentSecsSinceEpoch(), m_station, m_owner, entry.number});
@@ -439,7 +425,7 @@ bool LineStore::claim(const LineSpool::Entry &entry, bool *alreadyDone, QString 
         *why = advance.error();
         return false;
     }
-    if ((*advance)->numRowsAffected() == 1)
+    if (advance->rowsAffected() == 1)
         return true;
     // No row moved: the row is gone, or another program holds the workstation, or this
     // program claimed the number already (its commit went through but the answer was lost).
@@ -457,7 +443,7 @@ bool LineStore::claim(const LineSpool::Entry &entry, bool *alreadyDone, QString 
         *alreadyDone = true;
         return true;
     }
-    const Result<Query> create = onSequenceTable(
+    const Result<SqlCursor> create = onSequenceTable(
         QStringLiteral("INSERT INTO [%1] ([ISTASYON], [SIRANO], [SAHIP], [CANLI]) "
                        "VALUES (?, ?, ?, ?)"),
         {m_station, entry.number, m_owner, QDateTime::currentSecsSinceEpoch()});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Result.h"
+#include "data/SqlCursor.h"
 #include "pipeline/LinePass.h"
 #include "pipeline/LineSpool.h"
 
@@ -12,7 +13,6 @@
 #include <memory>
 
 class CallPath;
-class QSqlQuery;
 class TFSDM;
 class TVarneloDB;
 
@@ -121,9 +121,8 @@ private:
         QString owner;
         qint64 aliveAt = 0; // seconds since the epoch; 0 after a clean stop
     };
-    using Query = std::shared_ptr<QSqlQuery>;
     // One statement on the sequence table, named %1 in programSql; kept prepared.
-    Result<Query> onSequenceTable(const QString &programSql, const QVariantList &binds);
+    Result<SqlCursor> onSequenceTable(const QString &programSql, const QVariantList &binds);
     Result<StationRow> readStation();
     Status addOwnerColumns();
     QString clashAtStart(const StationRow &row, const LineSpool &spool) const;

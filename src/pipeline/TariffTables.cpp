@@ -1,11 +1,7 @@
 #include "pipeline/TariffTables.h"
 
-#include "data/DbError.h"
 #include "data/ParamStore.h"
 #include "data/TVarneloDB.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 TariffTables::TariffTables(TVarneloDB &db, ParamStore &params, ExchangeRate exchangeRate)
     : m_db(db), m_params(params), m_exchangeRate(std::move(exchangeRate))
@@ -47,31 +43,20 @@ TariffLookup::Found TariffTables::lookupFirst(const QString &sql, const QString 
                                               int column)
 {
     Found result;
-    if (Status s = m_db.open(); !s) {
-        result.failed = true;
-        result.error = s.error();
-        return result;
-    }
-    QSqlQuery q(m_db.database());
-    q.setForwardOnly(true);
-    const QString statement = m_db.dialect().translate(sql);
-    m_db.willExecute(statement);
     // A null text would bind as NULL and match nothing; the empty text is looked up as it is.
     const QString text = boundText.isNull() ? QString::fromLatin1("") : boundText;
-    if (!q.prepare(statement)) {
+    Result<SqlCursor> q = m_db.run(sql, {text});
+    if (!q) {
         result.failed = true;
-        result.error = DbError::text(q.lastError());
+        result.error = q.error();
         return result;
     }
-    q.addBindValue(text);
-    if (!q.exec()) {
-        result.failed = true;
-        result.error = DbError::text(q.lastError());
-        return result;
-    }
-    if (q.next()) {
+    if (q.value().next()) {
         result.found = true;
-        result.value = q.value(column).toDouble();
+        result.value = q->value(column).toDouble();
+    } else if (Status read = q->failure(); !read) {
+        result.failed = true;
+        result.error = read.error();
     }
     return result;
 }

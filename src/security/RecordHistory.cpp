@@ -7,8 +7,6 @@
 #include "security/PasswordParameters.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -165,17 +163,10 @@ Status RecordHistory::insert(const QVariantList &values, const QString &columns)
     QStringList marks;
     for (qsizetype i = 0; i < values.size(); ++i)
         marks << QStringLiteral("?");
-    const QString sql = m_db.dialect().translate(QStringLiteral("INSERT INTO [LOG] (") + columns
-        + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
-    m_db.willExecute(sql);
-    QSqlQuery q(m_db.database());
-    if (!q.prepare(sql))
-        return Status::failure(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(m_db.dialect().toDatabase(v));
-    if (!q.exec())
-        return Status::failure(q.lastError().text());
-    return {};
+    return Status::of(m_db.run(QStringLiteral("INSERT INTO [LOG] (") + columns
+                               + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(','))
+                               + QLatin1Char(')'),
+                           values));
 }
 
 QString RecordHistory::withoutHashes(const QString &text)

@@ -1,5 +1,6 @@
 #include "data/IniFile.h"
 #include "data/ParamStore.h"
+#include "data/Transaction.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -133,6 +134,31 @@ TEST_P(ParamStoreTest, AFailedWriteKeepsTheOldValue)
     EXPECT_EQ(t->ui().texts("info").size(), 1) << "the error is shown";
     EXPECT_EQ(p.ReadParam("Sistem", "Şifre Sor", "0"), "1");
     EXPECT_EQ(rows("Sistem", "Şifre Sor"), 1);
+}
+
+TEST_P(ParamStoreTest, AWriteInsideTheCallersTransactionStandsOrFallsWithIt)
+{
+    const struct
+    {
+        const char *key;
+        bool commit;
+        int rows;
+    } cases[] = {
+        {"Kabul", true, 1},
+        {"Vazgec", false, 0},
+    };
+    ParamStore p(&t->db(), &t->ui(), &t->home());
+    for (const auto &c : cases) {
+        {
+            Transaction work(t->db());
+            ASSERT_TRUE(work.begun()) << work.error().toStdString();
+            EXPECT_TRUE(p.WriteParam("Sistem", c.key, "1")) << c.key;
+            if (c.commit)
+                EXPECT_TRUE(work.commit()) << c.key;
+        }
+        EXPECT_EQ(rows("Sistem", c.key), c.rows) << c.key;
+    }
+    EXPECT_TRUE(t->ui().texts("info").isEmpty());
 }
 
 TEST_P(ParamStoreTest, IniReadsWriteMissingKeysAndDatabaseIniIsNeverCached)
