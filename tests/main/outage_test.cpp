@@ -143,6 +143,59 @@ TEST_P(OutageTest, AFeedStoppedWhileCallsWaitForTheServerFailsAndKeepsThem)
     EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), 10) << "stored at the next start";
 }
 
+TEST_P(OutageTest, AnOutageIsToldByTheDriversCodesInWhateverLanguageTheClientSpeaks)
+{
+    // The client library words a lost or refused connection in the language of the
+    // program's environment; the calls must wait for the server just the same.
+    const struct
+    {
+        const char *language;
+    } cases[] = {{"C"}, {"tr_TR.UTF-8"}, {"de_DE.UTF-8"}};
+    param("IPPhone", "Koc Net Aktif", "1");
+    const QString waiting = QStringLiteral("veritabanını bekliyor");
+    const auto waitFor = [](const std::function<bool()> &done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 60000)
+            QThread::msleep(50);
+        return done();
+    };
+    constexpr int kPerPart = 300;
+    int stored = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        const QString language = QString::fromLatin1(c.language);
+        FeedProcess p(t->homePath(), databaseArgs(),
+                      {"LANG=" + language, "LC_ALL=" + language, "LANGUAGE="});
+        const auto feed = [&](int from, int to) {
+            QByteArray bytes;
+            for (int n = stored + from; n < stored + to; ++n)
+                bytes += numberedCallLine(n).toLatin1() + '\r';
+            p.write(bytes);
+        };
+        const qsizetype toldBefore = p.errors().count(waiting);
+        feed(0, kPerPart);
+        // The program is running on the server before the server goes.
+        ASSERT_TRUE(waitFor([&] {
+            return t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt() == stored + kPerPart;
+        }));
+        ASSERT_TRUE(server->halt());
+        feed(kPerPart, 2 * kPerPart);
+        const bool told = waitFor([&] { return p.errors().count(waiting) > toldBefore; });
+        ASSERT_TRUE(server->resume());
+        ASSERT_TRUE(told) << "the lines wait for the server: " << p.errors().toStdString();
+        feed(2 * kPerPart, 3 * kPerPart);
+        ASSERT_EQ(p.finish(), 0) << p.errors().toStdString();
+        stored += 3 * kPerPart;
+
+        t->db().close();
+        ASSERT_TRUE(t->db().open());
+        EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), stored);
+        EXPECT_EQ(t->scalar("SELECT COUNT(DISTINCT ARANANNO) FROM SANTRAL").toInt(), stored);
+        EXPECT_EQ(spoolEntries(t->homePath()), 0) << "the spool is empty";
+    }
+}
+
 // The fixture's database is created on the private server: the settings of the shared one
 // are pointed at it before any test runs.
 class OutageEnvironment : public testing::Environment
