@@ -44,47 +44,54 @@ QRectF scaled(const QRectF &r, double s)
 
 void LayoutPainter::paintPage(QPainter &painter, const PreparedPage &page, double s)
 {
-    for (const PreparedObject &p : page.objects) {
-        const LayoutObject &o = p.object;
-        const QRectF r = scaled(o.geometry, s);
-        painter.save();
-        if (!o.fillColor.isEmpty())
-            painter.fillRect(r, QColor(o.fillColor));
-        const QColor ink = o.color.isEmpty() ? QColor(Qt::black) : QColor(o.color);
-        switch (o.kind) {
-        case LayoutObjectKind::Line:
-            painter.setPen(QPen(ink, std::max(1.0, s)));
-            painter.drawLine(r.topLeft(), r.bottomRight());
-            break;
-        case LayoutObjectKind::Picture: {
-            QImage image = QImage::fromData(o.picture);
-            if (!image.isNull()) {
-                const QSizeF fit = image.size().scaled(r.size().toSize(), Qt::KeepAspectRatio);
-                painter.drawImage(QRectF(r.topLeft(), fit), image);
-            }
-            break;
+    for (const PreparedObject &p : page.objects)
+        paintObject(painter, p, s);
+}
+
+void LayoutPainter::paintObject(QPainter &painter, const PreparedObject &p, double s)
+{
+    const LayoutObject &o = p.object;
+    const QRectF r = scaled(o.geometry, s);
+    painter.save();
+    if (!o.fillColor.isEmpty())
+        painter.fillRect(r, QColor(o.fillColor));
+    const QColor ink = o.color.isEmpty() ? QColor(Qt::black) : QColor(o.color);
+    switch (o.kind) {
+    case LayoutObjectKind::Line:
+        painter.setPen(QPen(ink, std::max(1.0, s)));
+        painter.drawLine(r.topLeft(), r.bottomRight());
+        break;
+    case LayoutObjectKind::Picture: {
+        QImage image = QImage::fromData(o.picture);
+        if (!image.isNull()) {
+            const QSizeF fit = image.size().scaled(r.size().toSize(), Qt::KeepAspectRatio);
+            painter.drawImage(QRectF(r.topLeft(), fit), image);
         }
-        case LayoutObjectKind::Text: {
-            QFont font(o.fontFamily);
-            font.setPointSizeF(o.fontSize);
-            font.setBold(o.bold);
-            font.setItalic(o.italic);
-            painter.setFont(font);
-            painter.setPen(ink);
-            painter.setClipRect(r);
-            const double pad = 2 * s;
-            painter.drawText(r.adjusted(pad, 0, -pad, 0),
-                int(alignment(o)) | (o.wordWrap ? Qt::TextWordWrap : 0), p.text);
-            break;
-        }
-        }
-        if (o.frame) {
-            painter.setClipping(false);
-            painter.setPen(QPen(ink, std::max(1.0, s / 2)));
-            painter.drawRect(r);
-        }
-        painter.restore();
+        break;
     }
+    case LayoutObjectKind::Text: {
+        QFont font(o.fontFamily);
+        font.setPointSizeF(o.fontSize);
+        font.setBold(o.bold);
+        font.setItalic(o.italic);
+        painter.save();
+        painter.setFont(font);
+        painter.setPen(ink);
+        // Within whatever the device already clips to (the designer's exposed area).
+        painter.setClipRect(r, Qt::IntersectClip);
+        const double pad = 2 * s;
+        painter.drawText(r.adjusted(pad, 0, -pad, 0),
+            int(alignment(o)) | (o.wordWrap ? Qt::TextWordWrap : 0), p.text);
+        painter.restore();
+        break;
+    }
+    }
+    if (o.frame) {
+        painter.setPen(QPen(ink, std::max(1.0, s / 2)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r);
+    }
+    painter.restore();
 }
 
 Status LayoutPainter::paint(QPagedPaintDevice &device, const PreparedReport &report)

@@ -14,6 +14,9 @@ namespace LayoutPainter {
 
 // One page; unitScale is device pixels per report unit.
 void paintPage(QPainter &painter, const PreparedPage &page, double unitScale);
+// One object in its box, as on paper; the layout designer draws its objects through this
+// too, so what it shows is what prints.
+void paintObject(QPainter &painter, const PreparedObject &object, double unitScale);
 // Every page on a paged device (a printer, a PDF writer), each page with its own size and
 // orientation.
 Status paint(QPagedPaintDevice &device, const PreparedReport &report);

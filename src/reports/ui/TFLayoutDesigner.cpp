@@ -68,12 +68,6 @@ QString captionOf(BandKind kind)
     return {};
 }
 
-QColor colorOf(const QString &name, const QColor &fallback)
-{
-    const QColor c(name);
-    return name.isEmpty() || !c.isValid() ? fallback : c;
-}
-
 } // namespace
 
 // An object on its band: dragged to move, dragged by its lower right corner to resize.
@@ -96,37 +90,22 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
+        // The object is drawn as it prints. The designer adds only its outline, where
+        // nothing else shows the box (a frame does) or while it is selected, the resize
+        // corner of the selected one and the note of a picture still empty.
         const QRectF r = rect();
-        if (!m_object.fillColor.isEmpty())
-            painter->fillRect(r, colorOf(m_object.fillColor, Qt::white));
-        const QColor ink = colorOf(m_object.color, Qt::black);
-        if (m_object.kind == LayoutObjectKind::Line) {
-            painter->setPen(QPen(ink, 1));
-            painter->drawLine(r.topLeft(), r.bottomRight());
-        } else if (m_object.kind == LayoutObjectKind::Picture) {
-            const QImage image = QImage::fromData(m_object.picture);
-            if (image.isNull())
-                painter->drawText(r, Qt::AlignCenter, QStringLiteral("Resim"));
-            else
-                painter->drawImage(r, image);
-        } else {
-            QFont font(m_object.fontFamily);
-            font.setPointSizeF(m_object.fontSize);
-            font.setBold(m_object.bold);
-            font.setItalic(m_object.italic);
-            painter->setFont(font);
-            painter->setPen(ink);
-            const int align = m_object.align == LayoutAlign::Right ? Qt::AlignRight
-                : m_object.align == LayoutAlign::Center            ? Qt::AlignHCenter
-                                                                   : Qt::AlignLeft;
-            painter->drawText(r.adjusted(2, 0, -2, 0),
-                align | Qt::AlignVCenter | (m_object.wordWrap ? Qt::TextWordWrap : 0),
-                m_object.text);
+        PreparedObject shown { m_object, m_object.text };
+        shown.object.geometry = r;
+        LayoutPainter::paintObject(*painter, shown, 1.0);
+        if (m_object.kind == LayoutObjectKind::Picture
+            && QImage::fromData(m_object.picture).isNull())
+            painter->drawText(r, Qt::AlignCenter, QStringLiteral("Resim"));
+        if (isSelected() || !m_object.frame) {
+            painter->setPen(QPen(isSelected() ? QColor(Qt::blue) : QColor(Qt::gray), 0,
+                isSelected() ? Qt::SolidLine : Qt::DotLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(r);
         }
-        painter->setPen(QPen(isSelected() ? QColor(Qt::blue) : QColor(Qt::gray), 0,
-            isSelected() ? Qt::SolidLine : Qt::DotLine));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(r);
         if (isSelected())
             painter->fillRect(QRectF(r.bottomRight() - QPointF(kHandle, kHandle), r.bottomRight()),
                 Qt::blue);
