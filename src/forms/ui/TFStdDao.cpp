@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -442,11 +441,10 @@ void TFStdDao::readTabs()
     const QString sql = def.read(kTabSection, QStringLiteral("SQL"), QString());
     if (!sql.isEmpty()) {
         // A statement the site wrote for this purpose runs as written.
-        QSqlQuery q(m_sdm.DB().database());
-        if (q.exec(m_sdm.DB().dialect().translate(sql))) {
-            while (q.next())
+        if (Result<SqlCursor> q = m_sdm.DB().run(sql, QVariantList(), {true, false, true})) {
+            while (q.value().next())
                 captions << QStringLiteral("&%1 %2").arg(captions.size() + 1).arg(
-                    q.value(0).toString());
+                    q->value(0).toString());
         }
     } else {
         for (int n = 1; n <= 100; ++n) {

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSqlQuery>
 #include <QTabBar>
 
 Status TFStdDev::RefreshList()
@@ -237,11 +236,10 @@ void TFStdDev::buildTabs()
         return;
     QStringList captions;
     if (!TabSql.isEmpty()) {
-        QSqlQuery q(m_sdm.DB().database());
-        if (q.exec(m_sdm.DB().dialect().translate(TabSql))) {
+        if (Result<SqlCursor> q = m_sdm.DB().run(TabSql, QVariantList(), {true, false, true})) {
             int n = 0;
-            while (q.next())
-                captions << QStringLiteral("&%1 %2").arg(++n).arg(q.value(0).toString());
+            while (q.value().next())
+                captions << QStringLiteral("&%1 %2").arg(++n).arg(q->value(0).toString());
         }
     } else if (!TabList.isEmpty()) {
         captions = TabList.split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QToolButton>
@@ -546,19 +545,18 @@ void TFFilitre::browse(QLineEdit *box, QLabel *label, const QString &field, bool
     const QString prepared = ReportDefinition::prepareSql(
         ReportFilter::withoutOrderBy(m_definition.sql),
         sdm.DB().dialect().dateLiteral(sdm.ProgramDate()));
-    QSqlQuery q(sdm.DB().database());
     // A value that cannot be browsed is simply not offered.
-    if (!q.exec(sdm.DB().dialect().translate(
-            ReportFilter::browseSql(prepared, field, box->text(), up)))
-        || !q.next())
+    Result<SqlCursor> q = sdm.DB().run(ReportFilter::browseSql(prepared, field, box->text(), up),
+                                       QVariantList(), {true, false, true});
+    if (!q || !q.value().next())
         return;
-    box->setText(q.value(0).toString());
-    const QSqlRecord record = q.record();
+    box->setText(q->value(0).toString());
+    const QSqlRecord record = q->record();
     for (const QString &name : { field + QStringLiteral("ADI"), field + QStringLiteral("NAME"),
              QStringLiteral("ADI") }) {
         const int at = record.indexOf(name);
         if (at >= 0) {
-            label->setText(q.value(at).toString());
+            label->setText(q->value(at).toString());
             return;
         }
     }
