@@ -319,6 +319,8 @@ TEST_P(GridRecordsTest, ThePhoneBookKeepsItsRecordsAndNumbersThem)
     f.DeleteRecClick();
     EXPECT_EQ(column(f.tRehber(), "ADISOYADI"), QStringList({"AYSE KAYA"}));
     EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM REHBER").toInt(), 1);
+    if (const QByteArray shots = qgetenv("SANTRAL_TEST_SHOTS"); !shots.isEmpty())
+        f.grab().save(QString::fromLocal8Bit(shots) + "/phone-book.png");
     EXPECT_TRUE(errors().isEmpty()) << errors().join("|").toStdString();
     f.close();
 }

@@ -2,6 +2,7 @@
 #include "forms/FormDefinition.h"
 #include "forms/ui/FilterHeader.h"
 #include "forms/ui/StdGrid.h"
+#include "forms/ui/TFLog.h"
 #include "forms/ui/TFStdAdo.h"
 #include "hotel/ui/TFArsivleme.h"
 #include "hotel/ui/TFGorusme.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QHeaderView>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
@@ -126,6 +128,116 @@ TEST_P(HotelListsTest, CallsListShowsTheDaysCallsOfTheDateAndExtensionBoxes)
     enter(f.ETarih(), "31.02.2024");
     EXPECT_EQ(ui.texts("error").size(), errorsBefore + 1) << "an impossible date is told";
     EXPECT_EQ(column(f.tSantral2(), "ICHAT"), QStringList({"101"})) << "and the rows stay";
+    f.close();
+}
+
+TEST_P(HotelListsTest, TheCallsListShowsPriceTimeAndDateAsPeopleReadThem)
+{
+    call(day, QTime(8, 30, 15), "101", 1234.5);
+    t->exec("UPDATE SANTRAL SET KONTUR=12345, SURE='00:01:30'");
+    struct Case
+    {
+        QLocale locale;
+        const char *price;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::Turkish, QLocale::Turkey), "1.234,50"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "1,234.50"},
+    };
+    const QLocale before;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        TFGorusme f(*sdm, *folio);
+        f.resize(900, 300);
+        f.show();
+        StdGrid *grid = f.DBG();
+        const auto cell = [&](const char *field) {
+            return grid->model()->index(0, grid->columnOf(field));
+        };
+        struct Shown
+        {
+            const char *field;
+            QString text;
+            bool right;
+        };
+        const Shown shown[] = {
+            {"FIYAT", c.price, true},
+            {"SAAT", "08:30", false},
+            {"TARIH", "28.02.2024", false},
+            {"KONTUR", "12345", true},
+            {"SURE", "00:01:30", false},
+            {"ICHAT", "101", false},
+        };
+        for (const Shown &s : shown) {
+            SCOPED_TRACE(s.field);
+            EXPECT_EQ(cell(s.field).data().toString(), s.text);
+            const auto align = Qt::Alignment(cell(s.field).data(Qt::TextAlignmentRole).toInt());
+            EXPECT_EQ(align.testFlag(Qt::AlignRight), s.right);
+            const auto title = Qt::Alignment(grid->model()
+                ->headerData(grid->columnOf(s.field), Qt::Horizontal, Qt::TextAlignmentRole)
+                .toInt());
+            EXPECT_EQ(title.testFlag(Qt::AlignRight), s.right)
+                << "the title stands over its values";
+            const int width = grid->columnWidth(grid->columnOf(s.field));
+            EXPECT_GE(width, grid->fontMetrics().horizontalAdvance(s.text))
+                << "the value fits its column";
+            EXPECT_GE(width, grid->horizontalHeader()->sectionSizeHint(grid->columnOf(s.field)))
+                << "the title fits its column";
+        }
+        EXPECT_NE(cell("ODANO").data(Qt::BackgroundRole), QVariant())
+            << "a looked-up column is tinted";
+        EXPECT_EQ(cell("FIYAT").data(Qt::EditRole).toDouble(), 1234.5)
+            << "an edit starts from the stored price";
+        if (const QByteArray shots = qgetenv("SANTRAL_TEST_SHOTS"); !shots.isEmpty())
+            f.grab().save(QString::fromLocal8Bit(shots) + "/calls-list-" + c.locale.name()
+                          + ".png");
+        f.close();
+    }
+    QLocale::setDefault(before);
+}
+
+// The later screens' grid is the same grid: a day as people write it, numbers on the right,
+// every column as wide as its title and values.
+TEST_P(HotelListsTest, TheLaterListsShowDaysAndNumbersAlike)
+{
+    t->exec("INSERT INTO [LOG] (TARIH,SAAT,[USER],ISLEM,[TABLE],KAYITNO,DEGISIKLIK) "
+            "VALUES (?,'08:30:15','ALI','Düzeltme','ICHAT','101','KULLANICI')",
+            {t->db().dialect().toDatabase(day)});
+    TFLog f(*sdm);
+    f.resize(900, 300);
+    f.show();
+    StdGrid *grid = f.DBG();
+    ASSERT_GE(grid->model()->rowCount(), 1);
+    struct Shown
+    {
+        const char *field;
+        QString text;
+        bool right;
+    };
+    const Shown shown[] = {
+        {"TARIH", "28.02.2024", false},
+        {"SAAT", "08:30:15", false}, // a text column, shown as written
+        {"KULLANICI", "ALI", false},
+    };
+    for (const Shown &s : shown) {
+        SCOPED_TRACE(s.field);
+        const QModelIndex cell = grid->model()->index(0, grid->columnOf(s.field));
+        EXPECT_EQ(cell.data().toString(), s.text);
+        EXPECT_EQ(Qt::Alignment(cell.data(Qt::TextAlignmentRole).toInt()).testFlag(Qt::AlignRight),
+                  s.right);
+        EXPECT_GE(grid->columnWidth(grid->columnOf(s.field)),
+                  grid->fontMetrics().horizontalAdvance(s.text));
+    }
+    const int id = grid->columnOf("LOGID");
+    EXPECT_TRUE(Qt::Alignment(grid->model()->index(0, id).data(Qt::TextAlignmentRole).toInt())
+                    .testFlag(Qt::AlignRight));
+    EXPECT_TRUE(Qt::Alignment(grid->model()
+                                  ->headerData(id, Qt::Horizontal, Qt::TextAlignmentRole)
+                                  .toInt())
+                    .testFlag(Qt::AlignRight));
+    if (const QByteArray shots = qgetenv("SANTRAL_TEST_SHOTS"); !shots.isEmpty())
+        f.grab().save(QString::fromLocal8Bit(shots) + "/log-list.png");
     f.close();
 }
 

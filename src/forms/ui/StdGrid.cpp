@@ -1,28 +1,89 @@
 #include "forms/ui/StdGrid.h"
 
 #include "data/TDDSet.h"
+#include "forms/GridDisplay.h"
 #include "forms/ui/FilterHeader.h"
 
 #include <QByteArray>
+#include <QDateTimeEdit>
 #include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// A column taken from another table or computed: tinted, its title maroon, as the older
+// screens marked what cannot be typed into the table itself.
+const QColor kLookupColumn(0xFF, 0xFF, 0x80);
+const QColor kLookupTitle(0x80, 0x00, 0x00);
+
+// Editors of dates and times keep the display's form, day first and hours with minutes.
+class MaskedEditors : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        auto *edit = qobject_cast<QDateTimeEdit *>(editor);
+        const auto *grid = qobject_cast<const StdGrid *>(this->parent());
+        const TDDSet *set = grid ? grid->dataSet() : nullptr;
+        if (edit && set && index.column() < set->Fields().size()) {
+            const QString f = GridDisplay::format(set->Fields().at(index.column()));
+            if (f == QLatin1String("HH:MM"))
+                edit->setDisplayFormat(QStringLiteral("HH:mm"));
+            else if (!f.isEmpty())
+                edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        }
+        return editor;
+    }
+};
+
+} // namespace
+
+const TDDField *StdGrid::Captions::field(int column) const
+{
+    if (!set || sourceModel() != set || column < 0 || column >= set->Fields().size())
+        return nullptr;
+    return &set->Fields().at(column);
+}
 
 QVariant StdGrid::Captions::headerData(int section, Qt::Orientation o, int role) const
 {
     const QVariant base = QIdentityProxyModel::headerData(section, o, role);
-    if (o != Qt::Horizontal || role != Qt::DisplayRole)
+    if (o != Qt::Horizontal)
         return base;
-    const QString field = base.toString();
-    return captions.value(field.toUpper(), field);
+    const TDDField *f = field(section);
+    if (role == Qt::TextAlignmentRole && f && GridDisplay::rightAligned(*f))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::ForegroundRole && f && !f->inTable)
+        return kLookupTitle;
+    if (role != Qt::DisplayRole)
+        return base;
+    const QString name = base.toString();
+    return captions.value(name.toUpper(), name);
 }
 
 QVariant StdGrid::Captions::data(const QModelIndex &index, int role) const
 {
-    if (role == Qt::DisplayRole && display && index.isValid()) {
-        const QString field = QIdentityProxyModel::headerData(index.column(), Qt::Horizontal,
-            Qt::DisplayRole).toString();
-        if (const std::optional<QString> shown = display(index.row(), field))
-            return *shown;
+    if (!index.isValid())
+        return {};
+    const TDDField *f = field(index.column());
+    if (role == Qt::DisplayRole) {
+        if (display) {
+            const QString name = QIdentityProxyModel::headerData(index.column(),
+                Qt::Horizontal, Qt::DisplayRole).toString();
+            if (const std::optional<QString> shown = display(index.row(), name))
+                return *shown;
+        }
+        if (f)
+            return GridDisplay::text(QIdentityProxyModel::data(index, Qt::EditRole), *f,
+                QLocale());
     }
+    if (role == Qt::TextAlignmentRole && f && GridDisplay::rightAligned(*f))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::BackgroundRole && f && !f->inTable)
+        return kLookupColumn;
     return QIdentityProxyModel::data(index, role);
 }
 
@@ -52,17 +113,21 @@ StdGrid::StdGrid(QWidget *parent)
     // The model never sorts: a header click asks the screen to order on the server.
     setSortingEnabled(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setItemDelegate(new MaskedEditors(this));
 }
 
 void StdGrid::setDataSet(TDDSet *set)
 {
     m_set = set;
+    m_captions->set = set;
     m_captions->setSourceModel(set);
     setModel(m_captions);
     connect(m_captions, &QAbstractItemModel::modelReset, m_header, [this] {
         if (m_header->editorCount() != m_captions->columnCount())
             m_header->rebuildEditors();
+        widenToContents();
     });
+    connect(m_captions, &QAbstractItemModel::rowsInserted, this, &StdGrid::widenToContents);
     m_header->rebuildEditors();
 }
 
@@ -128,7 +193,29 @@ bool StdGrid::restoreLayout(const QString &layout)
 {
     if (layout.isEmpty())
         return false;
-    return m_header->restoreState(QByteArray::fromBase64(layout.toLatin1()));
+    if (!m_header->restoreState(QByteArray::fromBase64(layout.toLatin1())))
+        return false;
+    widenToContents();
+    return true;
+}
+
+void StdGrid::widenToContents()
+{
+    if (!model())
+        return;
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const int wanted = qMax(m_header->sectionSizeHint(c), sizeHintForColumn(c));
+        if (columnWidth(c) < wanted)
+            setColumnWidth(c, wanted);
+    }
+}
+
+void StdGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    widenToContents();
 }
 
 void StdGrid::paintEvent(QPaintEvent *event)

@@ -11,6 +11,7 @@
 
 class FilterHeader;
 class TDDSet;
+struct TDDField;
 
 // The list grid of table screens: a view over a dataset with a filter row in its header,
 // sorting by header clicks (done on the server by the screen), multi-select rows, a text
@@ -50,9 +51,13 @@ public:
     // Column widths, order and visibility as an opaque text, and back.
     QString saveLayout() const;
     bool restoreLayout(const QString &layout);
+    // Widens every shown column that is narrower than its title or the data in sight;
+    // no column is made narrower.
+    void widenToContents();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     class Captions : public QIdentityProxyModel
@@ -63,7 +68,9 @@ private:
         QVariant data(const QModelIndex &index, int role) const override;
         Qt::ItemFlags flags(const QModelIndex &index) const override;
         bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+        const TDDField *field(int column) const;
         QHash<QString, QString> captions;
+        TDDSet *set = nullptr;
         DisplayText display;
         EditGate editGate;
     };

@@ -410,6 +410,8 @@ void TFStdDao::AlanlariOku()
         if (column >= 0)
             m_grid->setColumnWidth(column, c.width);
     }
+    // A stored width never hides a column's title or values.
+    m_grid->widenToContents();
     MandatoryFields = def.mandatoryFields();
     const QString caption = windowTitle();
     ListTitle = def.read(QStringLiteral("Başlık"), QStringLiteral("Liste Başlığı"), caption);
