@@ -75,7 +75,8 @@ QString textOf(const QVariant &v, Kind kind)
 QString attributeName(const QString &field, int index)
 {
     static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.\\-]*$"));
-    if (name.match(field).hasMatch() && !field.startsWith(QLatin1String("xml"), Qt::CaseInsensitive))
+    if (name.match(field).hasMatch()
+        && !field.startsWith(QLatin1String("xml"), Qt::CaseInsensitive))
         return field;
     return QStringLiteral("c%1").arg(index);
 }
@@ -216,7 +217,8 @@ Status XmlDataset::write(ReportRows &rows, const QString &path)
             column.kind = merged(column.kind, kind);
             if (kind == Kind::Int) {
                 const qlonglong whole = v.toLongLong();
-                if (whole > std::numeric_limits<int>::max() || whole < std::numeric_limits<int>::min())
+                if (whole > std::numeric_limits<int>::max()
+                    || whole < std::numeric_limits<int>::min())
                     column.wide = true;
             }
             const QString text = textOf(v, kind);
