@@ -8,6 +8,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
 
 std::unique_ptr<Dialect> Dialect::create(Engine engine)
 {
@@ -256,6 +259,54 @@ QList<ColumnDef> SqliteDialect::tableColumns(const QSqlDatabase &db, const QStri
         out << c;
     }
     return out;
+}
+
+QList<QByteArray> SqliteDialect::declaredTypes(const QSqlQuery &query) const
+{
+    QList<QByteArray> out;
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    sqlite3_stmt *statement = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0
+                                  ? *static_cast<sqlite3_stmt *const *>(handle.constData())
+                                  : nullptr;
+    const int columns = query.record().count();
+    for (int i = 0; i < columns; ++i) {
+        const char *declared = statement ? sqlite3_column_decltype(statement, i) : nullptr;
+        out << QByteArray(declared ? declared : "").toLower();
+    }
+    return out;
+}
+
+QVariant SqliteDialect::fromResult(const QVariant &v, const QByteArray &declared) const
+{
+    // The file keeps 'YYYY-MM-DD', 'HH:MM:SS' and 'YYYY-MM-DD HH:MM:SS'. A column's declared
+    // type decides; only an expression's text is read by its shape. A text column stays
+    // text whatever it holds: a duration "00:01:30" is no time of day.
+    if (v.typeId() != QMetaType::QString)
+        return v;
+    const bool dated = declared == "date" || declared == "time" || declared == "timestamp"
+                       || declared == "datetime";
+    if (!declared.isEmpty() && !dated)
+        return v;
+    const QString s = v.toString();
+    static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    static const QRegularExpression time(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
+    static const QRegularExpression moment(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}:\\d{2}$"));
+    if (s.size() == 10 && day.match(s).hasMatch()) {
+        const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
+        return d.isValid() ? QVariant(d) : v;
+    }
+    if (s.size() == 8 && time.match(s).hasMatch()) {
+        const QTime t = QTime::fromString(s, QStringLiteral("HH:mm:ss"));
+        return t.isValid() ? QVariant(t) : v;
+    }
+    if (s.size() == 19 && moment.match(s).hasMatch()) {
+        QString iso = s;
+        iso[10] = QLatin1Char('T');
+        const QDateTime dt = QDateTime::fromString(iso, Qt::ISODate);
+        return dt.isValid() ? QVariant(dt) : v;
+    }
+    return v;
 }
 
 // --- PostgreSQL -----------------------------------------------------------------------

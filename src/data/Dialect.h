@@ -93,6 +93,16 @@ public:
     virtual QList<ColumnDef> tableColumns(const class QSqlDatabase &db,
                                           const QString &table) const = 0;
 
+    // Each result column's type as its table declares it, in lower case, empty for an
+    // expression; nothing where the engine hands values back typed anyway.
+    virtual QList<QByteArray> declaredTypes(const class QSqlQuery &) const { return {}; }
+    // A value of a result as the program reads it: SQLite's texts of days, times and
+    // instants become dates, so that both engines print a report alike.
+    virtual QVariant fromResult(const QVariant &value, const QByteArray &) const
+    {
+        return value;
+    }
+
     // Text concatenation and the null replacement, where a statement needs them.
     virtual QString concat(const QStringList &parts) const;
     virtual QString ifNull(const QString &expr, const QString &replacement) const;
@@ -128,6 +138,8 @@ public:
     QStringList bulkMoveBeginSql(int cacheKb) const override;
     QStringList bulkMoveEndSql(const QString &before) const override;
     QList<ColumnDef> tableColumns(const QSqlDatabase &db, const QString &table) const override;
+    QList<QByteArray> declaredTypes(const QSqlQuery &query) const override;
+    QVariant fromResult(const QVariant &value, const QByteArray &declared) const override;
 
 protected:
     QString identityColumnSql() const override;

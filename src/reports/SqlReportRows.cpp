@@ -1,52 +1,10 @@
 #include "reports/SqlReportRows.h"
 
-#include <QDate>
-#include <QDateTime>
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
-#include <QSqlResult>
-#include <QTime>
-
-#include <sqlite3.h>
 
 namespace {
-
-// SQLite keeps days, times and instants as the texts 'YYYY-MM-DD', 'HH:MM:SS' and
-// 'YYYY-MM-DD HH:MM:SS'; the server hands back typed values. Turning the texts back into
-// dates lets both engines print a report alike. A column's declared type decides; only an
-// expression's text is read by its shape. A text column stays text whatever it holds: a
-// duration "00:01:30" is no time of day.
-QVariant sqliteValue(const QVariant &v, const QByteArray &declared)
-{
-    if (v.typeId() != QMetaType::QString)
-        return v;
-    const bool dated = declared == "date" || declared == "time" || declared == "timestamp"
-                       || declared == "datetime";
-    if (!declared.isEmpty() && !dated)
-        return v;
-    const QString s = v.toString();
-    static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    static const QRegularExpression time(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
-    static const QRegularExpression moment(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}:\\d{2}$"));
-    if (s.size() == 10 && day.match(s).hasMatch()) {
-        const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
-        return d.isValid() ? QVariant(d) : v;
-    }
-    if (s.size() == 8 && time.match(s).hasMatch()) {
-        const QTime t = QTime::fromString(s, QStringLiteral("HH:mm:ss"));
-        return t.isValid() ? QVariant(t) : v;
-    }
-    if (s.size() == 19 && moment.match(s).hasMatch()) {
-        QString iso = s;
-        iso[10] = QLatin1Char('T');
-        const QDateTime dt = QDateTime::fromString(iso, Qt::ISODate);
-        return dt.isValid() ? QVariant(dt) : v;
-    }
-    return v;
-}
 
 bool numericMeta(int typeId)
 {
@@ -67,7 +25,7 @@ bool numericMeta(int typeId)
 SqlReportRows::SqlReportRows(const QSqlDatabase &db, QString sql)
     : m_db(db), m_sql(std::move(sql)), m_query(db)
 {
-    m_sqlite = db.driverName() == QLatin1String("QSQLITE");
+    m_dialect = Dialect::forDriver(db.driverName());
 }
 
 Result<std::unique_ptr<SqlReportRows>> SqlReportRows::open(
@@ -90,18 +48,7 @@ Status SqlReportRows::execute()
         return Status::failure(m_query.lastError().text());
     }
     m_record = m_query.record();
-    m_declared.clear();
-    if (m_sqlite) {
-        const QVariant handle = m_query.result()->handle();
-        sqlite3_stmt *statement = handle.isValid()
-                                          && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0
-                                      ? *static_cast<sqlite3_stmt *const *>(handle.constData())
-                                      : nullptr;
-        for (int i = 0; i < m_record.count(); ++i) {
-            const char *declared = statement ? sqlite3_column_decltype(statement, i) : nullptr;
-            m_declared << QByteArray(declared ? declared : "").toLower();
-        }
-    }
+    m_declared = m_dialect->declaredTypes(m_query);
     return {};
 }
 
@@ -131,7 +78,7 @@ QVariant SqlReportRows::value(int index) const
     const QVariant v = m_query.value(index);
     if (v.isNull())
         return {};
-    return m_sqlite ? sqliteValue(v, m_declared.value(index)) : v;
+    return m_dialect->fromResult(v, m_declared.value(index));
 }
 
 bool SqlReportRows::isNumeric(int index) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Dialect.h"
 #include "reports/ReportRows.h"
 
 #include <QSqlDatabase>
@@ -36,8 +37,8 @@ private:
     QString m_sql;
     QSqlQuery m_query;
     QSqlRecord m_record;
-    bool m_sqlite = false;
-    // SQLite: each column's declared type in lower case, empty for an expression.
+    std::unique_ptr<Dialect> m_dialect;
+    // Each column's declared type in lower case where the engine tells it (SQLite).
     QList<QByteArray> m_declared;
     int m_row = -1;
     bool m_atEnd = false;
