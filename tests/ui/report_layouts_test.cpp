@@ -11,6 +11,7 @@
 #include "forms/ui/TFStdDev.h"
 #include "reports/ReportDestination.h"
 #include "reports/ShippedReports.h"
+#include "reports/layout/LayoutData.h"
 #include "reports/layout/LayoutFiles.h"
 #include "reports/layout/LayoutXml.h"
 #include "reports/layout/NamedLayoutOutput.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -35,13 +37,16 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -502,6 +507,104 @@ TEST(LayoutDesigner, ADamagedFileIsRefusedWithItsName)
     ASSERT_FALSE(s);
     EXPECT_TRUE(s.error().startsWith(path + QString::fromUtf8(" rapor tasarımı bozuk")))
         << s.error().toStdString();
+}
+
+// The designer draws its objects as they print: a frame in the object's ink, a picture
+// kept in proportion in a box wider than it, word-wrapped text from the top on the right.
+TEST(LayoutDesigner, ObjectsLookAsTheyPrint)
+{
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    for (int x = 20; x < 40; ++x)
+        for (int y = 0; y < 20; ++y)
+            logo.setPixelColor(x, y, Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && logo.save(&buffer, "PNG"));
+
+    LayoutBand band;
+    band.kind = BandKind::ReportTitle;
+    band.name = QStringLiteral("ReportTitle1");
+    band.height = 130;
+    const auto object = [](LayoutObjectKind kind, const char *name, QRectF geometry) {
+        LayoutObject o;
+        o.kind = kind;
+        o.name = QString::fromLatin1(name);
+        o.geometry = geometry;
+        return o;
+    };
+    LayoutObject framed = object(LayoutObjectKind::Text, "Cerceve", QRectF(10, 10, 100, 24));
+    framed.text = QStringLiteral("Toplam");
+    framed.frame = true;
+    framed.color = QStringLiteral("#800000");
+    framed.wordWrap = false;
+    LayoutObject picture = object(LayoutObjectKind::Picture, "Logo", QRectF(130, 10, 120, 30));
+    picture.picture = png;
+    LayoutObject wrapped = object(LayoutObjectKind::Text, "Not", QRectF(10, 50, 150, 70));
+    wrapped.text = QStringLiteral("Odadan yapılan görüşmeler gün sonunda folyoya aktarılır");
+    wrapped.align = LayoutAlign::Right;
+    band.objects = { framed, picture, wrapped };
+    LayoutPage page;
+    page.leftMargin = page.topMargin = 0; // the sheet and the band share their origin
+    page.bands << band;
+    ReportLayout layout;
+    layout.pages << page;
+
+    // On paper, through the layout pass and the painter every print goes through.
+    const LayoutData none;
+    const Result<PreparedReport> prepared = LayoutEngine(layout, none).prepare();
+    ASSERT_TRUE(prepared) << prepared.error().toStdString();
+    ASSERT_FALSE(prepared->pages.isEmpty());
+    QImage printed(800, 400, QImage::Format_ARGB32);
+    printed.fill(Qt::white);
+    {
+        QPainter painter(&printed);
+        LayoutPainter::paintPage(painter, prepared->pages.first(), 1.0);
+    }
+
+    // In the designer, nothing selected.
+    QTemporaryDir dir;
+    ScriptedUserInterface ui;
+    Messages messages(&ui);
+    TFLayoutDesigner designer(messages);
+    designer.setLayout(layout, dir.filePath(QStringLiteral("Deneme.FR3")));
+    designer.show();
+    QApplication::processEvents();
+    QGraphicsScene *scene = designer.view()->scene();
+    scene->clearSelection();
+    const QRectF area = scene->sceneRect();
+    QImage shown(area.size().toSize(), QImage::Format_ARGB32);
+    shown.fill(Qt::white);
+    {
+        QPainter painter(&shown);
+        scene->render(&painter, QRectF(QPointF(0, 0), area.size()), area);
+    }
+
+    for (const PreparedObject &p : prepared->pages.first().objects) {
+        SCOPED_TRACE(p.object.name.toStdString());
+        QGraphicsItem *item = nullptr;
+        for (QGraphicsItem *i : scene->items())
+            if (i->data(0).toString() == p.object.name)
+                item = i;
+        ASSERT_NE(item, nullptr);
+        const QRectF box = item->mapRectToScene(
+            QRectF(QPointF(0, 0), p.object.geometry.size())).translated(-area.topLeft());
+        // A frame lies on the box's edge, the right and lower one just outside; an object
+        // without one is compared inside the outline the designer draws for it.
+        const QRect compared = p.object.frame
+            ? QRect(0, 0, int(box.width()) + 1, int(box.height()) + 1)
+            : QRect(1, 1, int(box.width()) - 1, int(box.height()) - 1);
+        int differing = 0;
+        QPoint first;
+        for (int y = compared.top(); y <= compared.bottom(); ++y)
+            for (int x = compared.left(); x <= compared.right(); ++x) {
+                const QPoint onPaper = p.object.geometry.topLeft().toPoint() + QPoint(x, y);
+                const QPoint onScreen = box.topLeft().toPoint() + QPoint(x, y);
+                if (printed.pixel(onPaper) != shown.pixel(onScreen) && differing++ == 0)
+                    first = QPoint(x, y);
+            }
+        EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
+    }
 }
 
 // Every page of a prepared layout on paper: the PDF holds the texts where the pass put
