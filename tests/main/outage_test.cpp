@@ -23,6 +23,16 @@ QString sourceDir()
     return {};
 }
 
+// Up to a minute for what another process does.
+bool waitFor(const std::function<bool()> &done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 60000)
+        QThread::msleep(50);
+    return done();
+}
+
 // A PostgreSQL server of this test alone, which it can stop and start again.
 class PrivateServer
 {
@@ -114,13 +124,6 @@ TEST_P(OutageTest, AFeedStoppedWhileCallsWaitForTheServerFailsAndKeepsThem)
             bytes += numberedCallLine(n).toLatin1() + '\r';
         return bytes;
     };
-    const auto waitFor = [](const std::function<bool()> &done) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < 60000)
-            QThread::msleep(50);
-        return done();
-    };
     {
         FeedProcess p(t->homePath(), databaseArgs());
         p.write(lines(0, 5));
@@ -153,13 +156,6 @@ TEST_P(OutageTest, AnOutageIsToldByTheDriversCodesInWhateverLanguageTheClientSpe
     } cases[] = {{"C"}, {"tr_TR.UTF-8"}, {"de_DE.UTF-8"}};
     param("IPPhone", "Koc Net Aktif", "1");
     const QString waiting = QStringLiteral("veritabanını bekliyor");
-    const auto waitFor = [](const std::function<bool()> &done) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < 60000)
-            QThread::msleep(50);
-        return done();
-    };
     constexpr int kPerPart = 300;
     int stored = 0;
     for (const auto &c : cases) {
