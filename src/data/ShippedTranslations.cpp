@@ -5,6 +5,39 @@
 
 #include <map>
 
+namespace {
+
+QString unescaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == text.size()) {
+            out += c;
+            continue;
+        }
+        const QChar next = text.at(++i);
+        if (next == QLatin1Char('n'))
+            out += QLatin1Char('\n');
+        else if (next == QLatin1Char('t'))
+            out += QLatin1Char('\t');
+        else if (next == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        else
+            out += c, out += next;
+    }
+    return out;
+}
+
+const QRegularExpression &valueMark()
+{
+    static const QRegularExpression mark(QStringLiteral("%([1-9])"));
+    return mark;
+}
+
+} // namespace
+
 const ShippedTranslations &ShippedTranslations::of(const QString &language)
 {
     static QMutex lock;
@@ -19,6 +52,31 @@ const ShippedTranslations &ShippedTranslations::of(const QString &language)
                  .first;
     }
     return it->second;
+}
+
+QString ShippedTranslations::find(const QString &turkish) const
+{
+    if (const auto it = m_texts.constFind(turkish); it != m_texts.cend())
+        return it.value();
+    for (const Pattern &p : m_patterns) {
+        const QRegularExpressionMatch m = p.turkish.match(turkish);
+        if (!m.hasMatch())
+            continue;
+        QString out = p.translation;
+        // From the highest number down, so that %1 does not take the start of a %10.
+        for (int n = 9; n >= 1; --n) {
+            const qsizetype at = p.marks.indexOf(n);
+            if (at < 0)
+                continue;
+            // A value that is itself a listed text (a screen's caption) is shown translated.
+            const QString value = m.captured(int(at) + 1);
+            const QString translated = find(value);
+            out.replace(QLatin1Char('%') + QString::number(n),
+                        translated.isEmpty() ? value : translated);
+        }
+        return out;
+    }
+    return {};
 }
 
 QString ShippedTranslations::findCaption(const QString &caption) const
@@ -40,8 +98,31 @@ ShippedTranslations ShippedTranslations::parse(const QByteArray &text)
         if (l.trimmed().isEmpty() || l.startsWith(QLatin1Char('#')))
             continue;
         const int tab = l.indexOf(QLatin1Char('\t'));
-        if (tab > 0 && tab < l.size() - 1)
-            out.m_texts.insert(l.left(tab), l.mid(tab + 1));
+        if (tab <= 0 || tab >= l.size() - 1)
+            continue;
+        const QString turkish = unescaped(l.left(tab));
+        const QString translation = unescaped(l.mid(tab + 1));
+        if (!turkish.contains(valueMark())) {
+            out.m_texts.insert(turkish, translation);
+            continue;
+        }
+        Pattern p;
+        QString expression = QStringLiteral("^");
+        qsizetype from = 0;
+        for (auto it = valueMark().globalMatch(turkish); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            expression += QRegularExpression::escape(turkish.mid(from, m.capturedStart() - from))
+                + QStringLiteral("(.*?)");
+            p.marks << m.captured(1).toInt();
+            from = m.capturedEnd();
+        }
+        expression += QRegularExpression::escape(turkish.mid(from)) + QStringLiteral("$");
+        // Nothing but values would match every text, its own values included.
+        if (QString(turkish).remove(valueMark()).trimmed().isEmpty())
+            continue;
+        p.turkish = QRegularExpression(expression, QRegularExpression::DotMatchesEverythingOption);
+        p.translation = translation;
+        out.m_patterns << p;
     }
     return out;
 }
