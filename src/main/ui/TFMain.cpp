@@ -2,6 +2,7 @@
 
 #include "data/TFSDM.h"
 #include "data/ui/WidgetUserInterface.h"
+#include "forms/ui/ScreenLanguage.h"
 #include "main/ui/DesktopServices.h"
 #include "main/ui/DisplayMirror.h"
 #include "pipeline/CallSources.h"
@@ -42,6 +43,8 @@ TFMain::TFMain(DesktopServices &services, WidgetUserInterface &ui, QWidget *pare
         [this] { return m_sdm.startup().mdiDefault; },
         m_formTabs, {} });
     buildMenu();
+    // Every window of the program, this one too, shows in the user's language.
+    new ScreenLanguage(m_sdm, this);
     m_services.menuLanguage = [this](const QString &language) { setLanguage(language); };
     statusBar()->setObjectName(QStringLiteral("SB"));
     ui.setStatusBar(statusBar());
