@@ -332,6 +332,9 @@ TEST_F(MainWindowTest, LoggingInAsAnotherUserChangesWhoTheWindowNames)
             return;
         whileAsked = statusText();
         dialog->codeEdit()->setText("B");
+        // Typed into its own field, as a person does: with the code field focused, the
+        // dialog's OK only moves on to the password.
+        dialog->passwordEdit()->setFocus();
         dialog->passwordEdit()->setText("PW");
         dialog->okButton()->click();
     });
