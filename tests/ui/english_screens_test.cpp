@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStatusBar>
@@ -110,28 +111,35 @@ QStringList visibleTexts(QWidget *window)
 }
 
 // The commands of the main menu, by their designed captions, and the windows that show:
-// the screen (by object name, else class name), then the dialogs its own commands open.
+// the screen (by object name, else class name), then the dialogs its own commands open and
+// theirs, each named once.
 const std::map<QString, QStringList> &menuScreens()
 {
-    static const QStringList parameterTable { "FConfig", "FRaporSec", "FYetkiTDev", "FLog",
-        "FRaporTas", "FKolonD", "FFormList", "FDilCeviri" };
-    static const QStringList hotelList { "FLCTuru", "FKolonD", "FConfig", "FRehber", "FYetkiT" };
+    // The dialogs of a list screen's tools, one level down included.
+    static const QStringList tools { "FRaporSec", "FYetkiTDev", "FLog", "FRaporTas", "FKolonD",
+        "FFormList", "FDilCeviri" };
+    static const QStringList parameters
+        = QStringList { "FConfig" } + tools + QStringList { "FAlanSec" };
+    static const QStringList hotel { "FLCTuru", "FKolonD", "FConfig", "FRaporSec", "FYetkiTDev",
+        "FLog", "FRaporTas", "FFormList", "FDilCeviri" };
+    static const QStringList table { "FLog", "FRaporSec", "FYetkiTDev", "FRaporTas", "FKolonD",
+        "FFormList", "FDilCeviri", "FConfig", "FYetkiT", "FAlanSec" };
     static const std::map<QString, QStringList> screens {
         { "Si&fre Degistir", { "FSifreD" } },
         { "Iletisim &Ayarlari", { "PortSettingsDialog" } },
-        { "Alan Bas Son Tanımları", parameterTable },
-        { "Konfigürasyon Tablosu", parameterTable },
+        { "Alan Bas Son Tanımları", parameters },
+        { "Konfigürasyon Tablosu", parameters },
         { "Kullanici Parametreleri", { "FStdKonfig" } },
         { "Dil Seçimi", { "QInputDialog" } },
         { "Rapor Tasarim", { "FRaporTas", "FAlanSec" } },
         { "Raporla", { "QFileDialog" } },
-        { "Görüsmel&er", QStringList { "FGorusme" } + hotelList },
-        { "Reh&ber", { "FRehber", "FLCTuru", "FKolonD", "FConfig", "FYetkiT" } },
-        { "Oda Listesi", QStringList { "FCIN2" } + hotelList },
-        { "InfoRack", QStringList { "FInfoRack" } + hotelList },
-        { "Iç &Hatlar", { "FICHAT", "FLog", "FKolonD", "FConfig", "FYetkiT", "FRaporTas" } },
-        { "Extra Ücretlenecek Telefonlar",
-            { "FEXTRATEL", "FLog", "FKolonD", "FConfig", "FYetkiT", "FRaporTas" } },
+        { "Görüsmel&er",
+            QStringList { "FGorusme" } + hotel + QStringList { "FRehber", "FYetkiT" } },
+        { "Reh&ber", QStringList { "FRehber" } + hotel + QStringList { "FYetkiT" } },
+        { "Oda Listesi", QStringList { "FCIN2" } + hotel + QStringList { "FRehber", "FYetkiT" } },
+        { "InfoRack", QStringList { "FInfoRack" } + hotel + QStringList { "FRehber", "FYetkiT" } },
+        { "Iç &Hatlar", QStringList { "FICHAT" } + table },
+        { "Extra Ücretlenecek Telefonlar", QStringList { "FEXTRATEL" } + table },
         { "Iç hatlara göre gruplu görüsme listesi", { "FFilitre" } },
         { "Tarihe göre gruplu görüsme listesi", { "FFilitre" } },
         { "Iç hat görüsmle toplamlari listesi", { "FFilitre" } },
@@ -140,7 +148,7 @@ const std::map<QString, QStringList> &menuScreens()
         { "En Çok Aranan Telefon Numaralari", { "FFilitre" } },
         { "Es&ki liste aç", { "QFileDialog" } },
         { "A&rsivleme", { "FArsivleme" } },
-        { "Fiyat Tarifesi", { "FTELTARIFE", "FLCTuru", "FKolonD", "FConfig", "FYetkiT" } },
+        { "Fiyat Tarifesi", QStringList { "FTELTARIFE" } + hotel + QStringList { "FYetkiT" } },
         { "Rapor Menüsü Oluştur", { "FRaporM" } },
         // Read in the language of nobody logged in, as the login logs the user out first.
         { "Sisteme &Giris", { "FLogin" } },
@@ -163,7 +171,9 @@ const QStringList kScreenDialogs {
     // the older table screens' pop-up menu
     "Kayıt Tarihçesi (Log)", "Listeyi Yazdır", "Alanları Listeden Seç",
     "Formda Gözükecek Alanları Seç", "Aktif Parametreler", "Yetki Tanımları",
-    "Rapor Tasarımı", "Telefon Rehberi", "Adres ve Tel Rehberi"
+    "Rapor Tasarımı", "Telefon Rehberi", "Adres ve Tel Rehberi",
+    // the permission screens
+    "Kullanıcı Tanımları Formu"
 };
 
 QString designedCaption(const QAction *a)
@@ -274,10 +284,11 @@ TEST_F(EnglishScreensTest, EveryScreenAndDialogReadsInEnglish)
     std::map<QString, QStringList> opened;
     int depth = 0;
     ModalDriver driver([&](QWidget *modal) {
-        opened[command] << windowName(modal);
+        if (!opened[command].contains(windowName(modal)))
+            opened[command] << windowName(modal);
         collect(command, modal);
-        if (depth == 0) {
-            // The screen's own dialogs, each closed again as it shows.
+        if (depth < 2) {
+            // The screen's own dialogs and theirs, each closed again as it shows.
             ++depth;
             for (QAction *a : modal->findChildren<QAction *>()) {
                 const QString name = a->objectName().isEmpty() ? designedCaption(a)
@@ -286,6 +297,14 @@ TEST_F(EnglishScreensTest, EveryScreenAndDialogReadsInEnglish)
                         || kScreenDialogs.contains(designedCaption(a)))
                     && a->isEnabled() && modal->isVisible()) {
                     a->trigger();
+                    QApplication::processEvents();
+                }
+            }
+            for (QPushButton *b : modal->findChildren<QPushButton *>()) {
+                const QVariant kept = b->property("languageDesignedCaption");
+                if (kScreenDialogs.contains(kept.isValid() ? kept.toString() : b->text())
+                    && b->isEnabled() && modal->isVisible()) {
+                    b->click();
                     QApplication::processEvents();
                 }
             }
