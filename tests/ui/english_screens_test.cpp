@@ -1,7 +1,5 @@
 #include "data/OutsidePrograms.h"
-#include "data/ShippedTranslations.h"
 #include "data/TFSDM.h"
-#include "forms/ui/ScreenLanguage.h"
 #include "main/ui/TFMain.h"
 #include "ui/DesktopTest.h"
 #include "ui/ModalDriver.h"
@@ -23,7 +21,6 @@
 #include <QSet>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTableView>
 #include <QWindow>
 
 #include <map>
@@ -349,6 +346,38 @@ TEST_F(EnglishScreensTest, EveryScreenAndDialogReadsInEnglish)
     found.sort();
     EXPECT_TRUE(found.isEmpty()) << found.size() << " Turkish texts:\n"
                                  << found.join('\n').toStdString();
+}
+
+TEST_F(EnglishScreensTest, TranslationIsOnlyWhatIsShown)
+{
+    window = std::make_unique<TFMain>(*services, ui);
+    window->setLanguage("ENGLISH");
+    window->show();
+    QApplication::processEvents();
+    ui.answers.push_back(QString()); // the empty system password
+    QString title;
+    QString shownTitle;
+    QString action;
+    QString shownAction;
+    ModalDriver driver([&](QWidget *modal) {
+        title = modal->windowTitle();
+        shownTitle = modal->windowHandle()->title();
+        if (QAction *add = modal->findChild<QAction *>("AEkle")) {
+            action = add->objectName();
+            shownAction = add->text();
+        }
+        modal->close();
+    });
+    for (QAction *a : commandsOf(window->menuBar()->actions()))
+        if (designedCaption(a) == "Konfigürasyon Tablosu") {
+            EXPECT_EQ(a->text(), "Configuration Table");
+            a->trigger();
+        }
+    // Rights, layouts and record history are kept under the screen's own title and names.
+    EXPECT_EQ(title, "Konfigürasyon Tablosu");
+    EXPECT_EQ(shownTitle, "Configuration Table");
+    EXPECT_EQ(action, "AEkle");
+    EXPECT_EQ(shownAction.remove('&').trimmed(), "Add");
 }
 
 } // namespace
