@@ -110,8 +110,9 @@ bool isScreen(QObject *o)
     if (!o->isWidgetType())
         return false;
     auto *w = static_cast<QWidget *>(o);
+    // A tool tip shows a hint its widget already gives translated.
     if (w->isWindow())
-        return true;
+        return w->windowType() != Qt::ToolTip;
     auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget());
     return stack && qobject_cast<QTabWidget *>(stack->parentWidget())
         && dynamic_cast<OpenableForm *>(w);
