@@ -3,6 +3,7 @@
 #include "data/ParamStore.h"
 #include "data/ProgramDateSource.h"
 #include "data/SqlExecutor.h"
+#include "data/TDDSet.h"
 
 namespace {
 
@@ -87,4 +88,24 @@ bool Currency::SeedCurrencies()
 QVariantMap Currency::NewRateDefaults()
 {
     return {{QStringLiteral("TARIH"), m_programDate.ProgramDate()}};
+}
+
+void Currency::AttachCurrencyList(TDDSet &set)
+{
+    set.eTableName = QStringLiteral("DOVIZ");
+    set.events.BeforeOpen = [this](TDDSet &s) {
+        if (s.eFilter.trimmed().isEmpty())
+            SeedCurrencies();
+        return Status{};
+    };
+}
+
+void Currency::AttachRates(TDDSet &set)
+{
+    set.eTableName = QStringLiteral("DOVIZISL");
+    set.events.OnNewRecord = [this](TDDSet &s) {
+        const QVariantMap defaults = NewRateDefaults();
+        for (auto it = defaults.begin(); it != defaults.end(); ++it)
+            s.SetFieldValue(it.key(), it.value());
+    };
 }

@@ -7,6 +7,7 @@
 class ParamStore;
 class ProgramDateSource;
 class SqlExecutor;
+class TDDSet;
 
 // Currencies (DOVIZ) and the daily rates (DOVIZISL): the rate lookup used in pricing and
 // posting, the home-currency row made at start, and the defaults of the currency screens.
@@ -33,6 +34,12 @@ public:
     bool SeedCurrencies();
     // Field values of a new rate row.
     QVariantMap NewRateDefaults();
+
+    // The shared currency datasets: the whole list seeds an empty table as it opens (a
+    // filtered one does not, its emptiness says nothing), and a rate row starts on the
+    // program date.
+    void AttachCurrencyList(TDDSet &set);
+    void AttachRates(TDDSet &set);
 
 private:
     SqlExecutor &m_sql;

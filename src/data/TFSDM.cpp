@@ -28,9 +28,20 @@ TFSDM::TFSDM(const HomeFolder &home, UserInterface *ui, QStringList databaseArgs
                     [this] { return m_choice.followNightAudit; }),
       m_branches(m_sql, m_db, m_messages, [this] { return m_login.allowedBranches; }),
       m_currency(m_sql, m_params, m_programDate),
+      m_tDoviz(&m_db, ui),
+      m_tDovizD(&m_db, ui),
+      m_tKurGir(&m_db, ui),
       m_outside(m_messages)
 {
     m_messages.setTranslator([this](const QString &text) { return m_translator.Translate(text); });
+    m_currency.AttachCurrencyList(m_tDoviz);
+    m_currency.AttachRates(m_tDovizD);
+    m_currency.AttachRates(m_tKurGir);
+    m_tDovizD.eFilter = QStringLiteral("KODU=:KODU");
+    m_tDovizD.events.BeforeOpen = [this](TDDSet &rates) {
+        rates.setParam(QStringLiteral("KODU"), m_tDoviz.FieldByName(QStringLiteral("KODU")));
+        return Status{};
+    };
     m_params.setErrorLog([this](const QString &text) { m_errors.WriteErrorLog(text); });
     // Each connect re-reads the choice, so an edited Database.ini applies at the next one.
     m_db.setBeforeConnect([this] {

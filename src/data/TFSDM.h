@@ -17,6 +17,7 @@
 #include "data/SqlExecutor.h"
 #include "data/SqlText.h"
 #include "data/StartupSettings.h"
+#include "data/TDDSet.h"
 #include "data/TVarneloDB.h"
 
 #include <QDate>
@@ -57,6 +58,11 @@ public:
     ProgramDateSource &programDates() { return m_programDate; }
     Branches &branches() { return m_branches; }
     Currency &currency() { return m_currency; }
+    // The shared currency datasets: every currency, the rates of tDoviz's current one, and
+    // rate entry.
+    TDDSet &tDoviz() { return m_tDoviz; }
+    TDDSet &tDovizD() { return m_tDovizD; }
+    TDDSet &tKurGir() { return m_tKurGir; }
     OutsidePrograms &outside() { return m_outside; }
 
     // Everything that stamps a date or time reads this clock.
@@ -115,5 +121,8 @@ private:
     ProgramDateSource m_programDate;
     Branches m_branches;
     Currency m_currency;
+    TDDSet m_tDoviz;
+    TDDSet m_tDovizD;
+    TDDSet m_tKurGir;
     OutsidePrograms m_outside;
 };

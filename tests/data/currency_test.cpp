@@ -24,6 +24,14 @@ protected:
             out << q.value(0).toString() + "|" + q.value(1).toString();
         return out;
     }
+    // The command line that starts the program on the test's database.
+    QStringList startArgs() const
+    {
+        const ConnectionSettings &s = t->settings();
+        if (s.engine == Dialect::Engine::Sqlite)
+            return {s.filePath};
+        return {s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port), s.login, "-"};
+    }
     std::unique_ptr<RoutinesFixture> r;
     const QDate day{2024, 3, 1};
 };
@@ -101,18 +109,51 @@ TEST_P(CurrencyTest, ANewRateRowIsDatedWithTheProgramDate)
 
 TEST_P(CurrencyTest, StartGivesAnEmptyCurrencyListTheHomeCurrency)
 {
-    const ConnectionSettings &s = t->settings();
-    const QStringList args =
-        s.engine == Dialect::Engine::Sqlite
-            ? QStringList{s.filePath}
-            : QStringList{s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port),
-                          s.login, "-"};
     t->exec("INSERT INTO PTARIH (TARIH) VALUES (?)", {QDate(2024, 2, 27)});
     ScriptedUserInterface ui;
-    TFSDM sdm(t->home(), &ui, args);
+    TFSDM sdm(t->home(), &ui, startArgs());
     ASSERT_TRUE(sdm.start());
     EXPECT_EQ(currencies(), QStringList{"TL|TURK LIRASI"});
     EXPECT_EQ(sdm.startup().homeCurrency, "TL");
+}
+
+TEST_P(CurrencyTest, TheSharedCurrencyDatasetsSeedTheListAndDateNewRates)
+{
+    t->exec("INSERT INTO PTARIH (TARIH) VALUES (?)", {QDate(2024, 2, 27)});
+    ScriptedUserInterface ui;
+    TFSDM sdm(t->home(), &ui, startArgs());
+    ASSERT_TRUE(sdm.start());
+    t->exec("DELETE FROM DOVIZ");
+
+    sdm.tDoviz().eFilter = "KODU='USD'";
+    ASSERT_TRUE(sdm.tDoviz().Open());
+    EXPECT_EQ(sdm.tDoviz().RecordCount(), 0) << "a filtered list says nothing of the table";
+    EXPECT_TRUE(currencies().isEmpty());
+    sdm.tDoviz().Close();
+
+    sdm.tDoviz().eFilter.clear();
+    sdm.tDoviz().eOrder = "KODU";
+    ASSERT_TRUE(sdm.tDoviz().Open());
+    EXPECT_EQ(currencies(), QStringList({"EURO|", "GBP|", "TL|", "USD|"}));
+    EXPECT_EQ(sdm.tDoviz().RecordCount(), 4) << "the seeded rows are read by the same open";
+
+    rate(day, "USD", 31.5, 32.25);
+    rate(day, "EURO", 34.0, 34.5);
+    ASSERT_TRUE(sdm.tDoviz().MoveTo(3));
+    ASSERT_EQ(sdm.tDoviz().FieldByName("KODU").toString(), "USD");
+    ASSERT_TRUE(sdm.tDovizD().Open());
+    ASSERT_EQ(sdm.tDovizD().RecordCount(), 1) << "only the current currency's rates";
+    EXPECT_DOUBLE_EQ(sdm.tDovizD().FieldByName("KUR3").toDouble(), 32.25);
+
+    for (TDDSet *rates : {&sdm.tDovizD(), &sdm.tKurGir()}) {
+        if (!rates->Active()) {
+            ASSERT_TRUE(rates->Open());
+        }
+        ASSERT_TRUE(rates->Append());
+        EXPECT_EQ(rates->FieldByName("TARIH").toDate(), QDate(2024, 2, 27))
+            << rates->eTableName.toStdString() << " starts a new row on the program date";
+        rates->Cancel();
+    }
 }
 
 } // namespace
