@@ -6,6 +6,7 @@
 #include "data/ConsoleUserInterface.h"
 #include "data/TDDSet.h"
 #include "data/TVarneloDB.h"
+#include "data/TextFold.h"
 #include "forms/ListQuery.h"
 
 #include <QCoreApplication>
@@ -74,6 +75,12 @@ void sqliteFirstPage(benchmark::State &state, Shared &ran)
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return;
+    }
+    // The searches fold letter case with the program's function; the engine gets it too.
+    if (!TextFold::registerOn(db)) {
+        state.SkipWithError("the folding function could not be added");
         sqlite3_close(db);
         return;
     }

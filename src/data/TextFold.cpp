@@ -45,7 +45,11 @@ bool TextFold::registerOn(const QSqlDatabase &db)
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return false;
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    return registerOn(*static_cast<sqlite3 *const *>(handle.constData()));
+}
+
+bool TextFold::registerOn(sqlite3 *connection)
+{
     if (!connection)
         return false;
     return sqlite3_create_function_v2(connection, sqliteFunction().toUtf8().constData(), 1,

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QSqlDatabase;
+struct sqlite3;
 
 // The letter-case folding that searches use: Turkish rules (I to ı, İ to i), the same in the
 // program and on both engines, whatever the server's locale says about letters.
@@ -20,4 +21,6 @@ public:
     static QString sqliteFunction() { return QStringLiteral("TRLOWER"); }
     // Gives a SQLite connection the folding as that function; false when it cannot be added.
     static bool registerOn(const QSqlDatabase &db);
+    // The same on a connection opened with the library itself (the benchmarks' baselines).
+    static bool registerOn(sqlite3 *connection);
 };
