@@ -46,6 +46,13 @@ TFSDM::TFSDM(const HomeFolder &home, UserInterface *ui, QStringList databaseArgs
     // Each connect re-reads the choice, so an edited Database.ini applies at the next one.
     m_db.setBeforeConnect([this] {
         m_choice = ChooseDatabase(m_databaseArgs, m_params, m_home);
+        if (!m_choice.chosen && m_choiceDialog && m_databaseArgs.isEmpty() && !m_choosing) {
+            m_choosing = true;
+            const bool confirmed = m_choiceDialog();
+            m_choosing = false;
+            if (confirmed)
+                m_choice = ChooseDatabase(m_databaseArgs, m_params, m_home);
+        }
         if (m_choice.chosen) {
             m_sql.releaseQueries(); // they belong to the connection about to be replaced
             m_db.BuildConnectionString(m_choice.settings);
@@ -180,13 +187,27 @@ void TFSDM::readLateParameters(StartupSettings &values)
     values.showFilterSql = m_params.ReadFlag(
         "Rapor Tasarım", "Raporlarken SQL i Filitreleri ile Birlikte Göster", "0");
     values.refusalText = m_params.ReadParam("Sistem", "Ozel Yetkiniz Yok Mesajı", "");
-    values.securityOn = m_params.ReadFlag("Yetkilendirme", "Güvenlik Sistemi Devrede", "0");
+    values.securityOn = readSecuritySwitch();
     m_params.setCacheEnabled(m_params.ReadFlag("Sistem", "Parametreleri Hafızada Tut", "1"));
     values.standardListSize = m_params.ReadInt("DataSet", "Listelerde Std Kayit Sayisi", 1000);
     values.recordFormNames = m_params.ReadFlag("Sistem", "Form Adı Kaydet Modu", "0");
     values.textOutputLocked
         = m_params.ReadFlag("Rapor Tasarim", "Ekran Ciktisina Mudahale Edilemesin", "1");
     values.mdiDefault = m_params.ReadFlag("Sistem", "MDI Sistem Std Olarak Aktif", "1");
+}
+
+bool TFSDM::readSecuritySwitch()
+{
+    return m_params.ReadFlag("Yetkilendirme", "Güvenlik Sistemi Devrede", "0");
+}
+
+void TFSDM::databaseChosenAgain()
+{
+    m_params.ClearParamCache();
+    StartupSettings values = m_startup;
+    values.securityOn = readSecuritySwitch();
+    setStartup(values);
+    showStatusLine();
 }
 
 QString TFSDM::statusLine() const

@@ -24,6 +24,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 class UserInterface;
 
 // The system data module: owns the main connection, the parameter store and the values
@@ -46,6 +48,13 @@ public:
     UserInterface *ui() const { return m_ui; }
     const DatabaseChoice &choice() const { return m_choice; }
     bool databaseChosen() const { return m_choice.chosen; }
+    // Asks the person for a database when a connect finds no usable choice (a lost file, an
+    // emptied Database.ini) without a command line; true when one was confirmed. Unset, such
+    // a connect fails.
+    void setChoiceDialog(std::function<bool()> dialog) { m_choiceDialog = std::move(dialog); }
+    // A database chosen while the program runs brings its own permission switch and status
+    // line; who may work on it is the login's to decide.
+    void databaseChosenAgain();
 
     // The shared routines.
     Messages &messages() { return m_messages; }
@@ -99,6 +108,7 @@ signals:
 private:
     void readStartupParameters(StartupSettings &values);
     void readLateParameters(StartupSettings &values);
+    bool readSecuritySwitch();
     void applyLogin();
 
     HomeFolder m_home;
@@ -107,6 +117,8 @@ private:
     TVarneloDB m_db;
     ParamStore m_params;
     DatabaseChoice m_choice;
+    std::function<bool()> m_choiceDialog;
+    bool m_choosing = false; // the dialog's own checks connect too
     LoginState m_login;
     StartupSettings m_startup;
     bool m_reportMode = false;

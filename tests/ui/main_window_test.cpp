@@ -1,5 +1,6 @@
 #include "data/NewDatabase.h"
 #include "data/TFSDM.h"
+#include "data/ui/TFDYSec.h"
 #include "forms/ui/TFConfig.h"
 #include "forms/ui/TFLog.h"
 #include "main/ui/DesktopServices.h"
@@ -16,9 +17,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -343,6 +346,69 @@ TEST_F(MainWindowTest, LoggingInAsAnotherUserChangesWhoTheWindowNames)
         << "while the dialog asks, nobody is logged in: " << whileAsked.toStdString();
     EXPECT_TRUE(statusText().contains(" : B (5) Logged In ")) << statusText().toStdString();
     EXPECT_EQ(sdm->login().userCode, "B");
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, ALostDatabaseIsChosenAgainAndTheUserLogsInOnTheChosenOne)
+{
+    // The database to be chosen: its own permission switch and its own user.
+    sdm->params().WriteParam("Yetkilendirme", "Güvenlik Sistemi Devrede", "1");
+    QSqlQuery q(sdm->DB().database());
+    q.prepare("INSERT INTO [USER] (KODU,SIFRESI,YETKISI) VALUES ('B',?,5)");
+    q.addBindValue(PasswordHasher(1000).hash("PW"));
+    ASSERT_TRUE(q.exec());
+    q.finish();
+    services.reset();
+    dm.reset();
+    sdm.reset();
+    ASSERT_TRUE(QDir(dir.path()).mkpath("DB"));
+    ASSERT_TRUE(QFile::copy(dir.filePath("t.db"), dir.filePath("DB/second.db")));
+    ConnectionSettings first;
+    first.filePath = dir.filePath("DB/first.db");
+    ASSERT_TRUE(createNewDatabase(first).ok());
+
+    // Started without a command line, on the file Database.ini names.
+    sdm = std::make_unique<TFSDM>(HomeFolder(dir.path()), &ui, QStringList{});
+    sdm->params().WriteDatabaseIni("Database", "SQL Server 2000", "0");
+    sdm->params().WriteDatabaseIni("Hotel", "Veri Tabanı Dosyası", "DB/first.db");
+    ASSERT_TRUE(sdm->start().ok());
+    dm = std::make_unique<TFDM>(*sdm);
+    services = std::make_unique<DesktopServices>(*sdm, *dm);
+    open();
+    ASSERT_FALSE(sdm->startup().securityOn);
+
+    sdm->DB().close();
+    ASSERT_TRUE(QFile::rename(first.filePath, dir.filePath("moved.db")));
+    ui.yes = true; // "... Olarak Seçtiniz ... Emin misiniz ?"
+    QStringList asked;
+    ModalDriver driver([&](QWidget *modal) {
+        if (auto *choice = qobject_cast<TFDYSec *>(modal)) {
+            asked << "choice";
+            const QList<QListWidgetItem *> found =
+                choice->files()->findItems("second.db", Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            choice->files()->setCurrentItem(found.first());
+            for (QPushButton *b : choice->findChildren<QPushButton *>())
+                if (b->text() == "&Seç")
+                    b->click();
+        } else if (auto *login = qobject_cast<TFLogin *>(modal)) {
+            asked << "login";
+            login->codeEdit()->setText("B");
+            login->passwordEdit()->setFocus();
+            login->passwordEdit()->setText("PW");
+            login->okButton()->click();
+        }
+    });
+    // The next statement finds the connection closed and its file gone.
+    ASSERT_TRUE(sdm->DB().open().ok());
+    EXPECT_TRUE(sdm->DB().settings().filePath.endsWith("DB/second.db"))
+        << sdm->DB().settings().filePath.toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, QStringList({"choice", "login"}));
+    EXPECT_TRUE(sdm->startup().securityOn) << "the permission switch is the chosen database's";
+    EXPECT_EQ(sdm->login().userCode, "B");
+    EXPECT_TRUE(statusText().contains(" : B (5) Logged In ")) << statusText().toStdString();
+    EXPECT_TRUE(statusText().contains("second.db")) << statusText().toStdString();
     EXPECT_TRUE(window->isVisible());
 }
 

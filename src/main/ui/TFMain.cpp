@@ -1,6 +1,7 @@
 #include "main/ui/TFMain.h"
 
 #include "data/TFSDM.h"
+#include "data/ui/TFDYSec.h"
 #include "data/ui/WidgetUserInterface.h"
 #include "forms/ui/ScreenLanguage.h"
 #include "main/ui/DesktopServices.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -56,11 +58,25 @@ TFMain::TFMain(DesktopServices &services, WidgetUserInterface &ui, QWidget *pare
     connect(&m_services.intake, &SerialIntake::stateChanged, this, &TFMain::showPortState);
     connect(&m_dm.lineStore(), &LineStore::waitingChanged, this, &TFMain::showPortState);
     showPortState();
+    // A connect that finds the database gone asks for one again, as the start does.
+    m_sdm.setChoiceDialog([this] {
+        TFDYSec choice(m_sdm.params(), m_sdm.home(), m_sdm.messages(), this);
+        if (choice.exec() != QDialog::Accepted)
+            return false;
+        // Once the connect that asked has opened the chosen database. The password is never
+        // kept, so whoever works on the new database logs in on it.
+        QTimer::singleShot(0, this, [this] {
+            m_sdm.databaseChosenAgain();
+            loginCommand();
+        });
+        return true;
+    });
 }
 
 TFMain::~TFMain()
 {
     m_services.menuLanguage = {};
+    m_sdm.setChoiceDialog({});
 }
 
 void TFMain::buildPanels()
