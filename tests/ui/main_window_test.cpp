@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -410,6 +411,27 @@ TEST_F(MainWindowTest, ALostDatabaseIsChosenAgainAndTheUserLogsInOnTheChosenOne)
     EXPECT_TRUE(statusText().contains(" : B (5) Logged In ")) << statusText().toStdString();
     EXPECT_TRUE(statusText().contains("second.db")) << statusText().toStdString();
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, ThePictureNamedAfterTheDatabaseShowsFromTheNextLogin)
+{
+    QSqlQuery q(sdm->DB().database());
+    ASSERT_TRUE(q.exec("INSERT INTO [USER] (KODU,YETKISI) VALUES ('A',7)"));
+    open();
+    auto *image = window->findChild<QLabel *>("MainImage");
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->isVisible()) << "without a picture it takes no room";
+
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(dir.filePath("t.db.jpg")));
+    ASSERT_FALSE(services->login.confirm("A", "").has_value());
+    EXPECT_TRUE(image->isVisible());
+    EXPECT_EQ(image->pixmap().size(), QSize(40, 30));
+
+    ASSERT_TRUE(QFile::remove(dir.filePath("t.db.jpg")));
+    ASSERT_FALSE(services->login.confirm("A", "").has_value());
+    EXPECT_FALSE(image->isVisible()) << "a removed picture goes at the next login";
 }
 
 TEST_F(MainWindowTest, TheHiddenEditSwitchOpensOnlyForItsCode)

@@ -14,11 +14,13 @@
 #include "security/ui/FormTabWidget.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QStatusBar>
@@ -28,6 +30,23 @@
 #include <QVBoxLayout>
 
 #include <utility>
+
+namespace {
+
+// The site's own picture, named after the database it works on, in the home folder.
+void showDatabasePicture(QLabel *image, TFSDM &sdm)
+{
+    QPixmap picture;
+    if (const QString database = sdm.DB().databaseLabel(); !database.isEmpty()) {
+        const QString path = sdm.home().filePath(database + QStringLiteral(".jpg"));
+        if (QFileInfo(path).isFile())
+            picture.load(path);
+    }
+    image->setPixmap(picture);
+    image->setVisible(!picture.isNull());
+}
+
+} // namespace
 
 TFMain::TFMain(DesktopServices &services, WidgetUserInterface &ui, QWidget *parent)
     : QMainWindow(parent),
@@ -55,6 +74,11 @@ TFMain::TFMain(DesktopServices &services, WidgetUserInterface &ui, QWidget *pare
             [this] { setWindowTitle(QStringLiteral("VARNELO 2000 SANTRAL")); });
     // The first panel of the status bar always names who is logged in now.
     connect(&m_sdm, &TFSDM::loginChanged, this, [this] { m_sdm.showStatusLine(); });
+    // A login may be the first on a database chosen while the program runs.
+    auto *image = findChild<QLabel *>(QStringLiteral("MainImage"));
+    showDatabasePicture(image, m_sdm);
+    connect(&m_sdm, &TFSDM::loginChanged, image,
+            [this, image] { showDatabasePicture(image, m_sdm); });
     connect(&m_services.intake, &SerialIntake::stateChanged, this, &TFMain::showPortState);
     connect(&m_dm.lineStore(), &LineStore::waitingChanged, this, &TFMain::showPortState);
     showPortState();
@@ -101,6 +125,12 @@ void TFMain::buildPanels()
     m_panel1->installEventFilter(this);
     m_toolBar->installEventFilter(this);
     layout->addWidget(m_panel1);
+
+    auto *image = new QLabel(central);
+    image->setObjectName(QStringLiteral("MainImage"));
+    image->setAlignment(Qt::AlignCenter);
+    image->hide();
+    layout->addWidget(image);
 
     // Lists opened in tabbed-window mode; the live display stays in sight below them.
     m_formTabs = new FormTabWidget(central);
