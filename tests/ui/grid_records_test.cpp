@@ -17,6 +17,9 @@
 #include <QApplication>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QFile>
 #include <QHeaderView>
@@ -322,6 +325,85 @@ TEST_P(GridRecordsTest, ThePhoneBookKeepsItsRecordsAndNumbersThem)
     if (const QByteArray shots = qgetenv("SANTRAL_TEST_SHOTS"); !shots.isEmpty())
         f.grab().save(QString::fromLocal8Bit(shots) + "/phone-book.png");
     EXPECT_TRUE(errors().isEmpty()) << errors().join("|").toStdString();
+    f.close();
+}
+
+TEST_P(GridRecordsTest, ThePhoneBookOffersItsGroupsAndKeepsTheTwoAddressesApart)
+{
+    TFRehber f(*sdm);
+    f.show();
+    const struct
+    {
+        const char *field;
+        QStringList choices;
+    } lists[] = {
+        {"GRUBU", {"BASIN", "PROTOKOL", "YURTDISI", "YONETICI", "VIP", "BLACK", "SAHIBI"}},
+        {"YAZISMA", {"EV", "IS"}},
+    };
+    for (const auto &l : lists) {
+        auto *box = qobject_cast<QComboBox *>(f.recordEditor(l.field)->parentWidget());
+        ASSERT_NE(box, nullptr) << l.field << " is a choice";
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        EXPECT_EQ(items, l.choices) << l.field;
+    }
+    const struct
+    {
+        const char *title;
+        QStringList fields;
+    } groups[] = {
+        {"İş Adresi", {"FIRMA", "GOREVI", "ISADRES", "ISADRES2", "ISPKODU", "ISADRES3", "VD",
+                          "VDNO", "EMAIL", "ISTEL", "ISTEL2", "ISTEL3", "ISFAXNO", "CEPTEL"}},
+        {"Ev Adresi", {"EVADRES", "EVADRES2", "EVPKODU", "EVADRES3", "EVTEL", "EVFAX",
+                          "ARACTEL"}},
+    };
+    for (const auto &g : groups) {
+        QGroupBox *found = nullptr;
+        for (QGroupBox *box : f.findChildren<QGroupBox *>())
+            if (box->title() == QString::fromUtf8(g.title))
+                found = box;
+        ASSERT_NE(found, nullptr) << g.title;
+        for (const QString &field : g.fields)
+            EXPECT_TRUE(f.recordEditor(field) && found->isAncestorOf(f.recordEditor(field)))
+                << field.toStdString() << " in " << g.title;
+    }
+
+    // A group is picked from the list as a person does, the correspondence typed.
+    f.NewRecClick();
+    type(f.recordEditor("ADISOYADI"), "AYSE KAYA");
+    auto *groupBox = qobject_cast<QComboBox *>(f.recordEditor("GRUBU")->parentWidget());
+    EXPECT_EQ(groupBox->currentText(), "") << "a new record starts without a group";
+    groupBox->showPopup();
+    QAbstractItemView *view = groupBox->view();
+    ASSERT_TRUE(view->isVisible());
+    const QModelIndex vip = view->model()->index(4, 0);
+    const QPointF at = view->visualRect(vip).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &click);
+    }
+    EXPECT_EQ(groupBox->currentText(), "VIP");
+    type(f.recordEditor("YAZISMA"), "EV");
+    type(f.recordEditor("EVADRES3"), "ANKARA");
+    f.BtnKaydetClick();
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("|").toStdString();
+    EXPECT_EQ(t->scalar("SELECT GRUBU FROM REHBER").toString(), "VIP");
+    EXPECT_EQ(t->scalar("SELECT YAZISMA FROM REHBER").toString(), "EV");
+    EXPECT_EQ(t->scalar("SELECT EVADRES3 FROM REHBER").toString(), "ANKARA");
+
+    // Browsing, the list neither opens nor steps to another value.
+    f.setPage(TFStdDao::Kayit);
+    groupBox->showPopup();
+    EXPECT_FALSE(groupBox->view()->isVisible());
+    groupBox->setFocus();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(groupBox, &down);
+    EXPECT_EQ(groupBox->currentText(), "VIP");
+    EXPECT_EQ(f.tRehber().FieldByName("GRUBU").toString(), "VIP");
+    if (const QByteArray shots = qgetenv("SANTRAL_TEST_SHOTS"); !shots.isEmpty())
+        f.grab().save(QString::fromLocal8Bit(shots) + "/phone-book-record.png");
     f.close();
 }
 
