@@ -11,6 +11,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QMouseEvent>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -165,6 +168,52 @@ TEST_P(RightsScreensTest, MessagesAreReadSentToOneAndSentToEveryone)
         << "one message for every row of USER, groups included";
     EXPECT_EQ(f.currentPage(), TFStdDev::Liste);
     EXPECT_EQ(f.tDBG().RecordCount(), 1) << "the list shows the new unread one";
+}
+
+TEST_P(RightsScreensTest, MessagesNameTheirPeopleAndTheReceiverIsPickedFromTheUsers)
+{
+    t->exec("INSERT INTO MESAJ (TARIH,GONDEREN,ALAN,MESAJ,OKUNDU) VALUES (?,'VELI','ALI','Merhaba',0)",
+        { t->db().dialect().toDatabase(QDateTime(QDate(2024, 3, 1), QTime(9, 0))) });
+    TFMesajListesi f(*sdm);
+    f.show();
+    ASSERT_EQ(f.tDBG().RecordCount(), 1);
+    QAbstractItemModel *list = f.DBG()->model();
+    QHash<QString, QString> shown;
+    for (int c = 0; c < list->columnCount(); ++c)
+        shown.insert(list->headerData(c, Qt::Horizontal).toString(),
+            list->index(0, c).data().toString());
+    EXPECT_EQ(shown.value("Alan"), "ALI");
+    EXPECT_EQ(shown.value("Alan Adı"), "Ali");
+    EXPECT_EQ(shown.value("Gönderen Adı"), "Veli");
+
+    // The receiver is picked from the users' codes, each with its name beside it.
+    f.action("AEkle")->trigger();
+    auto *receiver = qobject_cast<QComboBox *>(f.recordEditor("ALAN")->parentWidget());
+    ASSERT_NE(receiver, nullptr);
+    QStringList users;
+    for (int r = 0; r < receiver->model()->rowCount(); ++r)
+        users << receiver->model()->index(r, 0).data().toString() + "|"
+                + receiver->model()->index(r, 1).data().toString();
+    EXPECT_EQ(users, (QStringList { "ALI|Ali", "KAT|Kat", "VELI|Veli" })) << "groups too";
+    EXPECT_EQ(receiver->currentText(), "");
+    receiver->showPopup();
+    QAbstractItemView *view = receiver->view();
+    ASSERT_TRUE(view->isVisible());
+    const QPointF at = view->visualRect(view->model()->index(2, 1)).center();
+    for (QEvent::Type kind : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+        QMouseEvent click(kind, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+            kind == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &click);
+    }
+    EXPECT_EQ(receiver->currentText(), "VELI") << "the code is what the field takes";
+    type(f.findChild<QPlainTextEdit *>("MESAJ"), "Geliyorum");
+    if (const QByteArray shots = qgetenv("SANTRAL_TEST_SHOTS"); !shots.isEmpty())
+        f.grab().save(QString::fromLocal8Bit(shots) + "/message.png");
+    const QStringList before = ui.texts("error");
+    f.action("AKaydet")->trigger();
+    EXPECT_EQ(ui.texts("error"), before);
+    EXPECT_EQ(rows("SELECT GONDEREN,ALAN,MESAJ FROM MESAJ WHERE MESAJ='Geliyorum'"),
+        (QStringList { "ALI|VELI|Geliyorum" }));
 }
 
 TEST_P(RightsScreensTest, TheFormRecordScreenEditsAScreensRowAndListsItsControls)

@@ -1,10 +1,15 @@
 #include "security/ui/TFMesajListesi.h"
 
 #include "data/Messages.h"
+#include "data/TDDSet.h"
 #include "data/TFSDM.h"
+#include "forms/ui/ChoiceBox.h"
 #include "security/UserMessages.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTreeView>
 
 TFMesajListesi::TFMesajListesi(TFSDM &sdm, QWidget *parent) : TFStdDev(sdm, parent)
 {
@@ -13,6 +18,17 @@ TFMesajListesi::TFMesajListesi(TFSDM &sdm, QWidget *parent) : TFStdDev(sdm, pare
     TDDSet &set = tDBG();
     set.eTableName = QStringLiteral("MESAJ");
     set.eOrder = QStringLiteral("TARIH DESC");
+    // The names of the receiver and the sender come from USER beside each message; they
+    // are shown, never written.
+    set.eColumns = QStringLiteral(
+        "*, (SELECT MAX([ADI]) FROM [USER] WHERE [USER].[KODU]=[MESAJ].[ALAN]) AS ALANADI, "
+        "(SELECT MAX([ADI]) FROM [USER] WHERE [USER].[KODU]=[MESAJ].[GONDEREN]) AS GONDERENADI");
+    listQuery().setLookup(QStringLiteral("ALANADI"),
+        { QStringLiteral("ALAN"), QStringLiteral("USER"), QStringLiteral("KODU"),
+            QStringLiteral("ADI") });
+    listQuery().setLookup(QStringLiteral("GONDERENADI"),
+        { QStringLiteral("GONDEREN"), QStringLiteral("USER"), QStringLiteral("KODU"),
+            QStringLiteral("ADI") });
     set.events.OnNewRecord = [this](TDDSet &s) {
         s.SetFieldValue(QStringLiteral("GONDEREN"), this->sdm().login().userCode);
         s.SetFieldValue(QStringLiteral("TARIH"), this->sdm().clock()());
@@ -28,9 +44,18 @@ TFMesajListesi::TFMesajListesi(TFSDM &sdm, QWidget *parent) : TFStdDev(sdm, pare
     addColumn(QStringLiteral("TARIH"), QStringLiteral("Tarih"));
     addColumn(QStringLiteral("GONDEREN"), QStringLiteral("Gönderen"));
     addColumn(QStringLiteral("ALAN"), QStringLiteral("Alan"));
+    addColumn(QStringLiteral("ALANADI"), QString::fromUtf8("Alan Adı"));
+    addColumn(QStringLiteral("GONDERENADI"), QString::fromUtf8("Gönderen Adı"));
     addColumn(QStringLiteral("MESAJ"), QStringLiteral("Mesaj"));
     addColumn(QStringLiteral("OKUNDU"), QStringLiteral("Okundu"));
-    addRecordField(QStringLiteral("ALAN"), QStringLiteral("Mesajı Alacak Olan"));
+    m_receiver = new ChoiceBox(
+        addRecordField(QStringLiteral("ALAN"), QString::fromUtf8("Mesajı Alacak Olan")));
+    // The code is what is written; the name beside it tells who that is.
+    auto *users = new QTreeView(m_receiver);
+    users->setHeaderHidden(true);
+    users->setRootIsDecorated(false);
+    users->setAllColumnsShowFocus(true);
+    m_receiver->setView(users);
     addRecordMemo(QStringLiteral("MESAJ"), QStringLiteral("Mesaj"));
 
     m_showRead = addCommand(QStringLiteral("Okundu Olanları Göster"), [this] {
@@ -79,10 +104,38 @@ void TFMesajListesi::AKaydet()
     showFailure(RefreshList());
 }
 
+void TFMesajListesi::fillReceivers()
+{
+    TDDSet users(&sdm().DB(), sdm().ui());
+    users.eTableName = QStringLiteral("USER");
+    users.eColumns = QStringLiteral("[KODU],[ADI]");
+    users.eOrder = QStringLiteral("KODU");
+    if (Status s = users.Open(); !s)
+        return showFailure(s);
+    users.FetchAll();
+    // The box's own model, refilled: what the record page shows stays as it is.
+    auto *model = static_cast<QStandardItemModel *>(m_receiver->model());
+    const QString shown = m_receiver->lineEdit()->text();
+    model->clear();
+    model->setColumnCount(2);
+    for (int r = 0; r < users.RecordCount(); ++r)
+        model->appendRow({ new QStandardItem(users.value(r, 0).toString()),
+            new QStandardItem(users.value(r, 1).toString()) });
+    m_receiver->setCurrentIndex(-1);
+    m_receiver->lineEdit()->setText(shown);
+    auto *view = static_cast<QTreeView *>(m_receiver->view());
+    view->resizeColumnToContents(0);
+    view->resizeColumnToContents(1);
+    view->setMinimumWidth(view->columnWidth(0) + view->columnWidth(1) + 30);
+}
+
 void TFMesajListesi::PCChange()
 {
     TFStdDev::PCChange();
     const bool writing = tDBG().state() == TDDSet::dsInsert;
+    // The users as they are now: a new one may have come since the screen opened.
+    if (writing)
+        fillReceivers();
     action(QStringLiteral("AKaydet"))->setText(writing ? QStringLiteral("&Gönder")
                                                        : QStringLiteral("&Okudum"));
     m_everyone->setVisible(writing);

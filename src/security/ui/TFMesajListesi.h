@@ -2,6 +2,7 @@
 
 #include "forms/ui/TFStdDev.h"
 
+class ChoiceBox;
 class QAction;
 
 // "Mesaj Listesi": the logged-in user's messages, unread ones unless asked otherwise,
@@ -21,6 +22,10 @@ public:
     Status RefreshList() override;
 
 private:
+    // The users' codes with their names beside, to pick the receiver from.
+    void fillReceivers();
+
+    ChoiceBox *m_receiver;
     QAction *m_showRead;
     QAction *m_everyone;
 };
