@@ -350,6 +350,34 @@ TEST_P(StdDevTest, AScreenWritesItsFormRecordOnceAndFollowsItsChanges)
     EXPECT_EQ(ui.texts("info").last(), "Lütfen Formu Kapatıp Tekrar Açınız");
 }
 
+TEST_P(StdDevTest, AScreenLiesOverTheMainWindowsPictureWhenTheSiteAsksForIt)
+{
+    QWidget main;
+    main.setGeometry(100, 50, 900, 700);
+    auto *picture = new QLabel(&main);
+    picture->setObjectName("MainImage");
+    picture->setGeometry(10, 20, 640, 480);
+    main.show();
+    const struct
+    {
+        const char *setting;
+        QRect expected;
+    } cases[] = {
+        { "0", QRect() },
+        { "1", QRect(110, 115, 640, 480) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setting);
+        sdm->params().WriteParam("Sistem", "Ana Ekranda Formlar Resim Buyuklugunde", c.setting);
+        TFCalls f(*sdm);
+        f.show();
+        if (c.expected.isNull())
+            EXPECT_NE(f.size(), QSize(640, 480)) << "the screen keeps its own size";
+        else
+            EXPECT_EQ(f.geometry(), c.expected);
+    }
+}
+
 TEST_P(StdDevTest, DesignedControlsComeBackAtEveryOpening)
 {
     const struct

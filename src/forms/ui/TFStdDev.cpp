@@ -185,6 +185,25 @@ void TFStdDev::buildLayout()
         [this](const QModelIndex &now) { currentRowChanged(now.row()); });
 }
 
+void TFStdDev::fitOverMainPicture()
+{
+    if (windowState().testFlag(Qt::WindowMaximized)
+        || !m_sdm.params().ReadFlag(QStringLiteral("Sistem"),
+            QStringLiteral("Ana Ekranda Formlar Resim Buyuklugunde"), QStringLiteral("0")))
+        return;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        const QWidget *picture
+            = top == this ? nullptr : top->findChild<QWidget *>(QStringLiteral("MainImage"));
+        if (!picture || !picture->isVisible())
+            continue;
+        // The picture's place in its window, below the window's title and menu.
+        const QPoint at = top->geometry().topLeft() + picture->mapTo(top, QPoint(0, 0))
+                          + QPoint(0, 45);
+        setGeometry(QRect(at, picture->size()));
+        return;
+    }
+}
+
 void TFStdDev::setShownModal(bool modal)
 {
     OpenableForm::setShownModal(modal);
@@ -642,6 +661,7 @@ void TFStdDev::ReadFormValues()
             setWindowState(windowState() | Qt::WindowMaximized);
         else
             resize(r.width > 100 ? r.width : width(), r.height > 100 ? r.height : height());
+        fitOverMainPicture();
     }
     ListTitle = r.listTitle;
     RecordTitle = r.recordTitle;

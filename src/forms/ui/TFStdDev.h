@@ -294,6 +294,8 @@ private:
     void updateRecInfo();
     void updateStatus();
     void applyMandatoryFields(const QStringList &fields);
+    // Lays the screen over the main window's picture when the site asks for it.
+    void fitOverMainPicture();
     // The key's receiver decides what Enter and Home/End mean.
     bool handleKey(QKeyEvent *event, QWidget *focus);
 
