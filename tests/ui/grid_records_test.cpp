@@ -407,21 +407,40 @@ TEST_P(GridRecordsTest, ThePhoneBookOffersItsGroupsAndKeepsTheTwoAddressesApart)
     f.close();
 }
 
-// An older screen on the tariff table with two text columns of known widths.
-class TFUlkeler : public TFStdDao
+// An older screen over one table, with the columns given (name, title, width).
+class TFOlderList : public TFStdDao
 {
 public:
-    explicit TFUlkeler(TFSDM &sdm) : TFStdDao(sdm), m_set(&sdm.DB(), sdm.ui())
+    struct Column
     {
-        setObjectName("FUlkeler");
-        setWindowTitle("Ülkeler");
-        m_set.eTableName = "TELTARIFE";
-        m_set.eOrder = "ULKE";
+        const char *name;
+        const char *title;
+        int width;
+    };
+    TFOlderList(TFSDM &sdm, const char *name, const char *title, const char *table,
+        const char *order, std::initializer_list<Column> columns)
+        : TFStdDao(sdm), m_set(&sdm.DB(), sdm.ui())
+    {
+        setObjectName(name);
+        setWindowTitle(title);
+        m_set.eTableName = table;
+        m_set.eOrder = order;
         setDataSet(&m_set);
-        addColumn("ULKE", "Ülke", 160);
-        addColumn("ULKEKODU", "Kodu", 40);
+        for (const Column &c : columns)
+            addColumn(c.name, c.title, c.width);
     }
     TDDSet m_set;
+};
+
+// The tariff table with two text columns of known widths.
+class TFUlkeler : public TFOlderList
+{
+public:
+    explicit TFUlkeler(TFSDM &sdm)
+        : TFOlderList(sdm, "FUlkeler", "Ülkeler", "TELTARIFE", "ULKE",
+            { { "ULKE", "Ülke", 160 }, { "ULKEKODU", "Kodu", 40 } })
+    {
+    }
 };
 
 TEST_P(GridRecordsTest, SilAndADoubleClickOnTheFilterRowEmptyEveryBoxAndCutTheListAgain)
@@ -478,21 +497,15 @@ TEST_P(GridRecordsTest, TheOlderListMarksItsSortedColumnAndCountsInEnglish)
     EXPECT_EQ(header->sortIndicatorSection(), -1) << "back to the list's own order";
 }
 
-// An older screen of folio lines, with a date column.
-class TFFolioDays : public TFStdDao
+// Folio lines, with a date column.
+class TFFolioDays : public TFOlderList
 {
 public:
-    explicit TFFolioDays(TFSDM &sdm) : TFStdDao(sdm), m_set(&sdm.DB(), sdm.ui())
+    explicit TFFolioDays(TFSDM &sdm)
+        : TFOlderList(sdm, "FFolioDays", "Folyo Günleri", "FOLYOISL", "COUNTER",
+            { { "NOTE", "Not", 100 }, { "TARIH", "Tarih", 80 } })
     {
-        setObjectName("FFolioDays");
-        setWindowTitle("Folyo Günleri");
-        m_set.eTableName = "FOLYOISL";
-        m_set.eOrder = "COUNTER";
-        setDataSet(&m_set);
-        addColumn("NOTE", "Not", 100);
-        addColumn("TARIH", "Tarih", 80);
     }
-    TDDSet m_set;
 };
 
 TEST_P(GridRecordsTest, UpAndDownStepTheDayOfADateFilterBox)
