@@ -66,6 +66,16 @@ void ListQuery::setDateRange(const QString &field, const QDate &from, const QDat
     m_dateTo = to;
 }
 
+QStringList ListQuery::tabCaptions(TVarneloDB &db, const QString &sql)
+{
+    QStringList captions;
+    // Run as written, unprepared: it is the site's own text.
+    if (Result<SqlCursor> q = db.run(sql, QVariantList(), {true, false, true}))
+        while (q.value().next())
+            captions << QStringLiteral("&%1 %2").arg(captions.size() + 1).arg(q->value(0).toString());
+    return captions;
+}
+
 Status ListQuery::chooseTab(const QString &tabField, const QString &caption)
 {
     QString text = caption;

@@ -13,6 +13,7 @@
 
 class Dialect;
 class TDDSet;
+class TVarneloDB;
 
 // What narrows and orders a table screen's list, kept apart from any model: the filter
 // row's column conditions, the date range, the chosen value-group tab, the branch
@@ -69,6 +70,9 @@ public:
     // "&0 HEPSI" (which removes the tab condition). A date tab that cannot be read keeps
     // the old condition.
     Status chooseTab(const QString &tabField, const QString &caption);
+    // The tabs a statement the site wrote for the strip gives, "&1 <first value>", "&2 …";
+    // none when it fails, as the strip is then simply not shown.
+    static QStringList tabCaptions(TVarneloDB &db, const QString &sql);
     void clearTab() { m_tabField.clear(); }
 
     // A ready condition made by the branch condition builders from codes of SUBELER.

@@ -492,6 +492,23 @@ TEST_P(ListQueryRows, TurkishLettersFindTheirRowsInEitherCase)
     }
 }
 
+TEST_P(ListQueryRows, ASitesTabStatementGivesNumberedTabsAndAFailedOneNone)
+{
+    const struct
+    {
+        const char *sql;
+        QStringList expected;
+    } cases[] = {
+        { "SELECT DISTINCT ICHAT FROM SANTRAL ORDER BY ICHAT", { "&1 101", "&2 102", "&3 103" } },
+        { "SELECT ICHAT FROM SANTRAL WHERE ICHAT='999'", {} },
+        { "SELECT YOK FROM SANTRAL", {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(ListQuery::tabCaptions(t->db(), c.sql), c.expected);
+    }
+}
+
 INSTANTIATE_ENGINES(ListQueryRows);
 
 } // namespace

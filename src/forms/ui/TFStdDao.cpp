@@ -442,12 +442,7 @@ void TFStdDao::readTabs()
     QStringList captions;
     const QString sql = def.read(kTabSection, QStringLiteral("SQL"), QString());
     if (!sql.isEmpty()) {
-        // A statement the site wrote for this purpose runs as written.
-        if (Result<SqlCursor> q = m_sdm.DB().run(sql, QVariantList(), {true, false, true})) {
-            while (q.value().next())
-                captions << QStringLiteral("&%1 %2").arg(captions.size() + 1).arg(
-                    q->value(0).toString());
-        }
+        captions = ListQuery::tabCaptions(m_sdm.DB(), sql);
     } else {
         for (int n = 1; n <= 100; ++n) {
             const QString value = def.value(kTabSection, QString::number(n));

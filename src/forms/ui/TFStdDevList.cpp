@@ -236,11 +236,7 @@ void TFStdDev::buildTabs()
         return;
     QStringList captions;
     if (!TabSql.isEmpty()) {
-        if (Result<SqlCursor> q = m_sdm.DB().run(TabSql, QVariantList(), {true, false, true})) {
-            int n = 0;
-            while (q.value().next())
-                captions << QStringLiteral("&%1 %2").arg(++n).arg(q->value(0).toString());
-        }
+        captions = ListQuery::tabCaptions(m_sdm.DB(), TabSql);
     } else if (!TabList.isEmpty()) {
         captions = TabList.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
