@@ -314,6 +314,30 @@ TEST_F(MainWindowTest, AUserWhoseLanguageIsEnglishGetsAnEnglishProgram)
     EXPECT_EQ(window->action("Sisteme &Giris")->text(), "Sisteme &Giris");
 }
 
+TEST_F(MainWindowTest, TheLanguageChoiceFollowsTheStoredDefaultLanguage)
+{
+    open();
+    // The value as an administrator may have typed it in the configuration table.
+    const struct
+    {
+        const char *stored;
+        bool translated;
+        const char *login;
+    } cases[] = {
+        {"english", true, "Log In"},
+        {"TURKISH", false, "Sisteme &Giris"},
+        {"ENGLISH", true, "Log In"},
+        {"", false, "Sisteme &Giris"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        sdm->params().WriteParam("Language", "Default Language", c.stored);
+        window->applyDefaultLanguage();
+        EXPECT_EQ(sdm->translator().active(), c.translated);
+        EXPECT_EQ(window->action("Sisteme &Giris")->text(), c.login);
+    }
+}
+
 TEST_F(MainWindowTest, LoggingInAsAnotherUserChangesWhoTheWindowNames)
 {
     QSqlQuery q(sdm->DB().database());

@@ -52,6 +52,9 @@ public:
     // Messages and the menu in a language ("TURKISH" gives the designed captions back).
     void setLanguage(const QString &language);
     void translateMenu(const QString &language);
+    // "Dil Seçimi" after its choice: messages are translated when "Language" / "Default
+    // Language" names another language than Turkish.
+    void applyDefaultLanguage();
 
     // The window-shown algorithm; runs once, at the first show.
     void startUp();

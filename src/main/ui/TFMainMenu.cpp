@@ -213,12 +213,35 @@ void TFMain::chooseLanguage()
 {
     bool ok = false;
     const QStringList languages { "TURKISH", "ENGLISH", "GERMAN", "RUSSIAN" };
-    const QString current = m_sdm.translator().active() ? m_sdm.translator().language()
-                                                         : QStringLiteral("TURKISH");
+    const QString current = m_sdm.params()
+                                .ReadParam(QStringLiteral("Language"),
+                                    QStringLiteral("Default Language"), QStringLiteral("TURKISH"))
+                                .toUpper();
     const QString chosen = QInputDialog::getItem(this, QStringLiteral("Dil Seçimi"),
         QStringLiteral("Dil"), languages, qMax(0, int(languages.indexOf(current))), false, &ok);
-    if (ok)
-        setLanguage(chosen);
+    if (!ok)
+        return;
+    m_sdm.params().WriteParam(QStringLiteral("Language"), QStringLiteral("Default Language"), chosen);
+    applyDefaultLanguage();
+}
+
+void TFMain::applyDefaultLanguage()
+{
+    // The stored choice is what counts, so a value an administrator typed in the
+    // configuration table takes effect here too.
+    const QString language = m_sdm.params()
+                                 .ReadParam(QStringLiteral("Language"),
+                                     QStringLiteral("Default Language"), QStringLiteral("TURKISH"))
+                                 .trimmed()
+                                 .toUpper();
+    if (language != QLatin1String("TURKISH") && !language.isEmpty()) {
+        setLanguage(language);
+        return;
+    }
+    LoginState state = m_sdm.login();
+    state.translationOn = false;
+    m_sdm.setLogin(state);
+    translateMenu(QStringLiteral("TURKISH"));
 }
 
 void TFMain::setLanguage(const QString &language)
