@@ -5,12 +5,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
-// The rows of one table held as SQLite's own values, to be written again by SQLite alone:
+// The rows of one table held as SQLite's own values, to be written again by the engine alone:
 // the baseline does exactly the inserts our program did, without the program.
 class BaselineRows
 {
@@ -52,28 +53,35 @@ public:
         return true;
     }
 
-    // Inserts every row into `file`, one durable transaction per row, as a program storing
-    // calls one by one would; `seconds`, when given, gets the time of each.
-    bool insertEach(const QString &file, std::string *error,
+    // Inserts every row into `file` in durable transactions of `groups` rows each (the rest
+    // one per row), as the program grouped them, on a connection set as the program sets its
+    // own; `seconds`, when given, gets the time of each row's transaction.
+    bool insertGrouped(const QString &file, const std::vector<int> &groups, std::string *error,
         std::vector<double> *seconds = nullptr) const
     {
         sqlite3 *db = nullptr;
         const QByteArray path = file.toLocal8Bit();
         if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             return fail(db, error);
+        sqlite3_exec(db, "PRAGMA secure_delete=ON", nullptr, nullptr, nullptr);
         sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare_v2(db, m_insert.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
             return fail(db, error);
-        for (const auto &row : m_rows) {
+        size_t at = 0;
+        for (size_t g = 0; at < m_rows.size(); ++g) {
+            const size_t end = std::min(m_rows.size(), at + size_t(g < groups.size() ? std::max(groups[g], 1) : 1));
             const auto start = std::chrono::steady_clock::now();
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-            for (size_t i = 0; i < row.size(); ++i)
-                sqlite3_bind_value(stmt, int(i) + 1, row[i]);
-            if (sqlite3_step(stmt) != SQLITE_DONE) {
-                sqlite3_finalize(stmt);
-                return fail(db, error);
+            for (; at < end; ++at) {
+                const auto &row = m_rows[at];
+                for (size_t i = 0; i < row.size(); ++i)
+                    sqlite3_bind_value(stmt, int(i) + 1, row[i]);
+                if (sqlite3_step(stmt) != SQLITE_DONE) {
+                    sqlite3_finalize(stmt);
+                    return fail(db, error);
+                }
+                sqlite3_reset(stmt);
             }
-            sqlite3_reset(stmt);
             if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
                 sqlite3_finalize(stmt);
                 return fail(db, error);
@@ -86,6 +94,17 @@ public:
         sqlite3_close(db);
         return true;
     }
+
+    // One durable transaction per row, as a program storing calls one by one would.
+    bool insertEach(const QString &file, std::string *error,
+        std::vector<double> *seconds = nullptr) const
+    {
+        return insertGrouped(file, {}, error, seconds);
+    }
+
+    // The rows themselves, for a baseline on another engine.
+    const std::vector<std::vector<sqlite3_value *>> &rows() const { return m_rows; }
+    const std::string &insertSql() const { return m_insert; }
 
     size_t size() const { return m_rows.size(); }
 

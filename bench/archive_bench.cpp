@@ -1,5 +1,6 @@
 // Moving a million calls into the archive SANTARV, beside SQLite alone running the same
-// INSERT ... SELECT and DELETE in one transaction.
+// INSERT ... SELECT and DELETE in one transaction with the page cache and pragmas the
+// program's move sets.
 #include "CallFiles.h"
 #include "Figure.h"
 
@@ -20,6 +21,8 @@ namespace {
 
 // Every call of the table: CallFiles dates them in March 2024.
 const QDate kUpTo(2024, 3, 28);
+// The page cache the program's move asks for.
+constexpr int kMoveCacheKb = 64 * 1024;
 
 // A copy of the filled table for one run, made before the clock starts.
 QString freshCopy(benchmark::State &state, CallFiles &files, const QTemporaryDir &dir)
@@ -65,10 +68,12 @@ void sqliteAlone(benchmark::State &state, CallFiles &files)
     QTemporaryDir dir;
     const QString list = QStringLiteral("TARIH,SAAT,ICHAT,ARANANNO,SURE,KONTUR,FIYAT,[NOTE],AKTARILDI,KCN");
     const QString upTo = Dialect::create(Dialect::Engine::Sqlite)->dateLiteral(kUpTo);
-    const QByteArray sql = QStringLiteral("BEGIN IMMEDIATE; INSERT INTO SANTARV (%1) SELECT %1 FROM "
+    const QStringList pragmas
+        = Dialect::create(Dialect::Engine::Sqlite)->bulkMoveBeginSql(kMoveCacheKb);
+    const QByteArray sql = (pragmas.join(QStringLiteral("; ")) + QStringLiteral("; BEGIN IMMEDIATE; INSERT INTO SANTARV (%1) SELECT %1 FROM "
                                           "SANTRAL WHERE TARIH <= %2 ORDER BY NO; DELETE FROM "
                                           "SANTRAL WHERE TARIH <= %2; COMMIT;")
-                               .arg(list, upTo)
+                                   .arg(list, upTo))
                                .toUtf8();
     for (auto _ : state) {
         state.PauseTiming();

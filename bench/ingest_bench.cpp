@@ -1,6 +1,7 @@
 // Calls a second through the whole line pass (extraction, pricing with KocNet and both
 // multipliers, the call row, the folio posting of a room call) into an SQLite file with
-// durable commits, beside SQLite alone inserting the same rows one transaction per row.
+// durable commits, beside SQLite alone inserting the same rows in the same transactions: as
+// many rows in each as the program committed together, on a connection set alike.
 #include "BenchSite.h"
 #include "Figure.h"
 #include "BaselineRows.h"
@@ -37,7 +38,8 @@ QList<QByteArray> chunks(const QList<QByteArray> &lines)
 struct Stored
 {
     BaselineRows rows;
-    QString folder;
+    // The lines of each of the program's commits, in order.
+    std::vector<int> groups;
 };
 
 void linePass(benchmark::State &state, Stored &stored)
@@ -46,6 +48,9 @@ void linePass(benchmark::State &state, Stored &stored)
     qint64 calls = 0;
     for (auto _ : state) {
         BenchSite site;
+        std::vector<int> groups;
+        QObject::connect(&site.dm().lineStore(), &LineStore::linesDone,
+            [&groups](int count) { groups.push_back(count); });
         QElapsedTimer clock;
         clock.start();
         for (const QByteArray &piece : pieces)
@@ -61,6 +66,7 @@ void linePass(benchmark::State &state, Stored &stored)
             state.SkipWithError(error.c_str());
             return;
         }
+        stored.groups = groups;
     }
     state.counters["calls"] = double(calls);
     state.counters["calls_per_s"] = benchmark::Counter(double(calls), benchmark::Counter::kIsRate);
@@ -84,7 +90,7 @@ void sqliteInserts(benchmark::State &state, Stored &stored)
         QElapsedTimer clock;
         clock.start();
         std::string error;
-        if (!stored.rows.insertEach(file, &error)) {
+        if (!stored.rows.insertGrouped(file, stored.groups, &error)) {
             state.SkipWithError(error.c_str());
             return;
         }

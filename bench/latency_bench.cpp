@@ -1,6 +1,6 @@
 // From a call line's last byte written to a pseudo-terminal to its row committed, at the
-// pace of an exchange (40 lines a second), beside SQLite alone committing the same rows
-// one durable transaction each.
+// pace of an exchange (40 lines a second), beside SQLite alone committing the same rows in
+// the same durable transactions as the program did.
 #include "BenchSite.h"
 #include "Figure.h"
 #include "Percentiles.h"
@@ -70,6 +70,8 @@ struct Pty
 struct Stored
 {
     BaselineRows rows;
+    // The lines of each of the program's commits, in order.
+    std::vector<int> groups;
 };
 
 void serialToCommit(benchmark::State &state, Stored &stored)
@@ -89,7 +91,9 @@ void serialToCommit(benchmark::State &state, Stored &stored)
 
         std::vector<std::atomic<qint64>> sent(size_t(lines.size()));
         size_t done = 0;
+        stored.groups.clear();
         QObject::connect(&site.dm().lineStore(), &LineStore::linesDone, [&](int count) {
+            stored.groups.push_back(count);
             const qint64 now = Clock::now().time_since_epoch().count();
             for (int i = 0; i < count && done < sent.size(); ++i, ++done)
                 latencies.push_back(double(now - sent[done].load()) / 1e9);
@@ -147,7 +151,7 @@ void sqliteCommits(benchmark::State &state, Stored &stored)
             return;
         }
         std::string error;
-        if (!stored.rows.insertEach(settings.filePath, &error, &latencies)) {
+        if (!stored.rows.insertGrouped(settings.filePath, stored.groups, &error, &latencies)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -172,12 +176,12 @@ int main(int argc, char **argv)
             b->Arg(benchLines())->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
         },
         [](const FigureReporter &r) -> std::vector<Figure> {
-            // The 99th percentile, ours against one durable commit of SQLite alone.
+            // The 99th percentile, ours against the same durable commits of SQLite alone.
             Figure f { "latency", r.counter("latency", "p99_ms"), r.counter("sqlite", "p99_ms"),
                 "ms" };
-            f.target = "p99<20ms(p50=" + FigureReporter::number(r.counter("latency", "p50_ms"))
+            f.target = "<=2,p99<20ms(p50=" + FigureReporter::number(r.counter("latency", "p50_ms"))
                 + "ms)";
-            f.met = f.ours < 20;
+            f.met = f.ratio <= 2 && f.ours < 20;
             return { f };
         });
 }
