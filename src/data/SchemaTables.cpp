@@ -222,6 +222,32 @@ QList<TableDef> hotelTables()
     };
 }
 
+// The alarm rules and the alerts they raised; the action columns say what is still to be
+// done for an alert (0 nothing, 1 waiting, 2 done), so that a failed action is tried again.
+QList<TableDef> alarmTables()
+{
+    return {
+        {"ALARMKURAL",
+         {Col::text("KOD", 10), Col::text("TUR", 10), Col::text("ACIKLAMA", 50),
+          Col::text("DESEN", 100), Col::real("SINIR"), Col::integer("ADET"),
+          Col::integer("PENCERE"), Col::time("BASSAAT"), Col::time("BITSAAT"),
+          Col::text("DAHILI", 100), Col::integer("ONCELIK"), Col::flag("AKTIF"),
+          Col::flag("EPOSTA"), Col::flag("KOMUT")},
+         "KOD",
+         {}},
+        {"ALARM",
+         {Col::identity("ALARMID"), Col::dateTime("ZAMAN"), Col::text("KURAL", 10),
+          Col::text("ICHAT", 10), Col::text("ODANO", 10), Col::text("MISAFIR", 30),
+          Col::text("ARANANNO", 20), Col::real("FIYAT"), Col::text("SURE", 8),
+          Col::text("METIN", 200), Col::integer("ONCELIK"), Col::text("ISTASYON", 50),
+          Col::text("ONAYLAYAN", 30), Col::dateTime("ONAYZAMANI"), Col::integer("EPOSTADURUM"),
+          Col::integer("KOMUTDURUM"), Col::integer("DENEME"), Col::text("SONHATA", 200)},
+         "ALARMID",
+         {{"IX_ALARM_ZAMAN", {"ZAMAN"}, false},
+          {"IX_ALARM_ONAYLAYAN", {"ONAYLAYAN", "ONCELIK"}, false}}},
+    };
+}
+
 } // namespace
 
 const QList<TableDef> &tables()
@@ -231,6 +257,7 @@ const QList<TableDef> &tables()
         out += pipelineTables();
         out += formTables();
         out += hotelTables();
+        out += alarmTables();
         return out;
     }();
     return all;
