@@ -16,7 +16,8 @@ TableDef callTable(const QString &name)
             {Col::date("TARIH"), Col::time("SAAT"), Col::text("ICHAT", 10),
              Col::text("ARANANNO", 20), Col::text("SURE", 8), Col::integer("KONTUR"),
              Col::real("FIYAT"), Col::text("NOTE", 80), Col::flag("AKTARILDI"),
-             Col::text("KCN", 1), Col::identity("NO"), Col::integer("COUNTER")},
+             Col::text("KCN", 1), Col::identity("NO"), Col::integer("COUNTER"),
+             Col::text("SINIF", 15), Col::real("MALIYET")},
             "NO",
             {{"IX_" + name + "_TARIH", {"TARIH", "SAAT"}, false},
              {"IX_" + name + "_ICHAT", {"ICHAT", "TARIH"}, false}}};
@@ -68,6 +69,37 @@ QList<TableDef> pipelineTables()
          {Col::identity("KONUID"), Col::text("KONUNO", 15), Col::text("KONU", 255),
           Col::real("SAYFANO"), Col::memo("METIN"), Col::blob("RESIM")},
          "KONUID",
+         {}},
+    };
+}
+
+// The destination tariff of exchanges that send no pulses: prices by dialled prefix, the
+// time bands that multiply them, the holidays and the hotel's mark-ups. SANTRAL.SINIF and
+// MALIYET keep the class and carrier price of the calls it priced.
+QList<TableDef> tariffTables()
+{
+    return {
+        {"HEDEFTARIFE",
+         {Col::identity("HEDEFTARIFEID"), Col::text("ONEK", 20), Col::text("ADI", 50),
+          Col::text("SINIF", 15), Col::text("BANT", 10), Col::integer("ILKSURE"),
+          Col::real("ILKUCRET"), Col::integer("ADIMSURE"), Col::real("ADIMUCRET"),
+          Col::real("ACILIS"), Col::real("ENAZ"), Col::text("DOVIZKODU", 5),
+          Col::date("GECERLIBAS"), Col::date("GECERLIBIT")},
+         "HEDEFTARIFEID",
+         {{"IX_HEDEFTARIFE_ONEK", {"ONEK"}, false}}},
+        {"TARIFEBANT",
+         {Col::identity("TARIFEBANTID"), Col::text("BANT", 10), Col::text("GUNTURU", 10),
+          Col::time("BASSAAT"), Col::time("BITSAAT"), Col::real("CARPAN")},
+         "TARIFEBANTID",
+         {}},
+        {"TATIL",
+         {Col::identity("TATILID"), Col::date("TARIH"), Col::text("ADI", 50)},
+         "TATILID",
+         {}},
+        {"TARIFEKAR",
+         {Col::identity("TARIFEKARID"), Col::text("SINIF", 15), Col::text("GRUBU", 20),
+          Col::real("YUZDE"), Col::real("SABIT")},
+         "TARIFEKARID",
          {}},
     };
 }
@@ -255,6 +287,7 @@ const QList<TableDef> &tables()
     static const QList<TableDef> all = [] {
         QList<TableDef> out = systemTables();
         out += pipelineTables();
+        out += tariffTables();
         out += formTables();
         out += hotelTables();
         out += alarmTables();

@@ -37,6 +37,14 @@ struct CallPrice
     double minutes = 0; // to two decimals
     QString currency; // the price-list currency
     double exchangeRate = 1; // the rate the price was multiplied by; 1 when none was
+
+    // Set when the destination tariff priced the call: the matched prefix (empty when the
+    // number is not in the tariff), its call class and the carrier's price in local currency
+    // before the hotel's mark-up.
+    bool byDestination = false;
+    QString tariffPrefix;
+    QString callClass;
+    double carrierCost = 0;
 };
 
 // The settings pricing reads, as values: the start-up ones, the pulse price and limit of the
@@ -62,10 +70,18 @@ struct PricingSettings
     QString countryCodeStart = QStringLiteral("2");
     QString missingCodeRate = QStringLiteral("1");
     bool hourDigitDuration = false; // a 5-character duration is hmmss, without colons
+
+    // The destination tariff, for exchanges that send no pulses; off leaves pricing as it was.
+    bool destinationTariff = false;
+    bool allFromTariff = false; // every call, not only those without pulses
+    QString accessCode; // the outside-line digit some exchanges put before the number
+    QString freeSeconds = QStringLiteral("0"); // kept as typed
 };
 
 // The tariff tables' answers pricing needs, asked one value at a time. The program's own
 // answers come from the database; tests hand in tables of their own.
+class DestinationTariff;
+
 class TariffLookup
 {
 public:
@@ -90,6 +106,8 @@ public:
     // "NetPhone" / "Ulke Kodu Uzunlugu": the two rules create it with their own default,
     // so whichever prices first decides it.
     virtual QString countryCodeLength(const QString &ruleDefault) = 0;
+    // The destination tariff as loaded; null when there is none.
+    virtual const DestinationTariff *destinations() { return nullptr; }
 };
 
 // A parsed call with its price: the second step of the call path.

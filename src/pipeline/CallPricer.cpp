@@ -3,6 +3,7 @@
 #include "data/ParamStore.h"
 #include "data/Rounding.h"
 #include "data/Schema.h"
+#include "pipeline/DestinationTariff.h"
 
 #include <algorithm>
 #include <limits>
@@ -119,6 +120,7 @@ PricingSettings CallPricer::readSettings(const QDate &programDate)
         kNetPhone, QStringLiteral("Ulke Kodu Tarifesinde Yoksa Fiyat"), QStringLiteral("1"));
     s.hourDigitDuration = m_params->ReadFlag(
         kNetPhone, QStringLiteral("Sure 5 Karekter ama iki nokta yok"), QStringLiteral("0"));
+    readDestinationSettings(*m_params, s);
     return s;
 }
 
@@ -139,9 +141,25 @@ Result<QString> CallPricer::pulseTrace(const ParsedCall &call, const FieldColumn
            + QStringLiteral("KOnturun İlk 5 Karekteri:") + excerpt + QLatin1Char(':');
 }
 
+void CallPricer::readDestinationSettings(ParamStore &params, PricingSettings &s)
+{
+    const QString section = QStringLiteral("Tarife");
+    s.destinationTariff
+        = params.ReadFlag(section, QStringLiteral("Hedef Tarifesi Aktif"), QStringLiteral("0"));
+    s.allFromTariff = params.ReadFlag(section, QStringLiteral("Tüm Çağrılar Tarifeden"),
+                                      QStringLiteral("0"));
+    s.accessCode = params.ReadParam(section, QStringLiteral("Dış Hat Erişim Kodu"), QString())
+                       .trimmed();
+    s.freeSeconds
+        = params.ReadParam(section, QStringLiteral("Ücretsiz Süre (sn)"), QStringLiteral("0"));
+}
+
 bool CallPricer::AcceptCall(const ParsedCall &call, const PricingSettings &settings)
 {
     if (settings.kocNet)
+        return true;
+    // An exchange on IP trunks sends no pulses: the tariff prices what would be dropped.
+    if (settings.destinationTariff && wholeOr(call.pulseText, 0) == 0)
         return true;
     if (isNetPhoneTrunk(call.netPhoneTrunk, settings))
         return true;
@@ -160,6 +178,7 @@ PricedCall CallPricer::priceCall(const ParsedCall &call, const PricingSettings &
     BasePrice(toPrice(call), settings, tariffs, out);
     applyKocNetRule(call, settings, tariffs, out);
     applyNetPhoneRule(call, settings, tariffs, out);
+    applyDestinationRule(call, settings, tariffs, out);
     return out;
 }
 
@@ -297,6 +316,144 @@ void CallPricer::PriceByCountryCode(const CallToPrice &call, const PricingSettin
                      + QStringLiteral(" Kullanıldı BFiyatxSure : ") + numbers.text(rate)
                      + QLatin1Char('x') + numbers.text(rounded) + QStringLiteral("sn =")
                      + numbers.text(amount));
+    explain(out, kSeparator);
+}
+
+void CallPricer::applyDestinationRule(const ParsedCall &call, const PricingSettings &settings,
+                                      TariffLookup &tariffs, PricedCall &out)
+{
+    if (!settings.destinationTariff || out.price.rule != PerMinuteRule::None)
+        return;
+    if (!settings.allFromTariff && wholeOr(call.pulseText, 0) != 0)
+        return;
+    PriceByDestination(toPrice(call), call.endedAt, settings, tariffs, out);
+}
+
+void CallPricer::PriceByDestination(const CallToPrice &call, const QDateTime &endedAt,
+                                    const PricingSettings &settings, TariffLookup &tariffs,
+                                    PricedCall &out)
+{
+    CallPrice &price = out.price;
+    const DecimalText &numbers = settings.numbers;
+    const QDateTime ended = endedAt.isValid()
+                                ? endedAt
+                                : QDateTime(settings.programDate, QTime(0, 0));
+    const QDate day = ended.date();
+    QString number = asStored(call.dialledNumber, "ARANANNO").trimmed();
+    if (!settings.accessCode.isEmpty() && number.startsWith(settings.accessCode))
+        number = number.mid(settings.accessCode.size());
+
+    price.byDestination = true;
+    price.price = 0;
+    price.pulses = 0;
+    price.tariffPrefix.clear();
+    price.callClass.clear();
+    price.carrierCost = 0;
+
+    const DestinationTariff *tariff = tariffs.destinations();
+    const DestinationTariff::Row *row = tariff ? tariff->match(number, day) : nullptr;
+    if (!row) {
+        const QString missing = QStringLiteral("Tarifede Yok : ") + number.left(6);
+        price.noteTexts += missing;
+        explain(out, missing);
+        return;
+    }
+    price.tariffPrefix = row->prefix;
+    price.callClass = row->callClass;
+    explain(out, QStringLiteral("Hedef : ") + row->prefix + QLatin1Char(' ') + row->name
+                     + QStringLiteral(" (") + row->callClass + QLatin1Char(')'));
+
+    const int seconds
+        = int(RoundHalfEven(DurationMinutes(asStored(call.duration, "SURE"), settings) * 60));
+    explain(out, QStringLiteral("Süre : ") + QString::number(seconds) + QStringLiteral(" sn"));
+    if (seconds < wholeOr(settings.freeSeconds, 0)) {
+        explain(out, QStringLiteral("Ücretsiz süreden kısa, fiyat sıfır"));
+        return;
+    }
+
+    double carrier = row->setUp;
+    if (row->setUp != 0)
+        explain(out, QStringLiteral("Açılış : ") + numbers.text(row->setUp));
+    if (seconds > 0) {
+        // Step k starts at `first + k x step`; each is priced at the band it starts in, so a
+        // call crossing a band boundary is split there.
+        const QDateTime started = ended.addSecs(-seconds);
+        const qint64 first = std::max(row->firstSeconds, 0);
+        const qint64 step = row->stepSeconds;
+        const qint64 further = step > 0 && seconds > first ? (seconds - first + step - 1) / step
+                                                           : 0;
+        const qint64 end = first + further * step; // the offset after the last step started
+        qint64 from = 0;
+        while (from < std::max<qint64>(end, 1)) {
+            const QDateTime at = started.addSecs(from);
+            const double m = tariff->multiplier(row->band, at);
+            const qint64 to = std::max(from + 1, at.secsTo(tariff->nextChange(row->band, at)) + from);
+            double part = 0;
+            QStringList what;
+            if (from == 0) {
+                part += row->firstPrice;
+                what << QStringLiteral("ilk adım");
+            }
+            // Further steps starting in [from, to).
+            if (further > 0) {
+                const auto startingBefore = [&](qint64 offset) -> qint64 {
+                    if (offset <= first)
+                        return 0;
+                    return std::min(further, (offset - first + step - 1) / step);
+                };
+                const qint64 n = startingBefore(to) - startingBefore(from);
+                if (n > 0) {
+                    part += double(n) * row->stepPrice;
+                    what << QString::number(n) + QStringLiteral(" adım x ")
+                                + numbers.text(row->stepPrice);
+                }
+            }
+            if (!what.isEmpty()) {
+                carrier += part * m;
+                explain(out, QStringLiteral("Bant ") + at.time().toString(QStringLiteral("HH:mm"))
+                                 + QStringLiteral(" x") + numbers.text(m) + QStringLiteral(" : ")
+                                 + what.join(QStringLiteral(" + ")) + QStringLiteral(" = ")
+                                 + numbers.text(part * m));
+            }
+            from = to;
+        }
+    }
+    if (carrier < row->minimum) {
+        carrier = row->minimum;
+        explain(out, QStringLiteral("En az ücret : ") + numbers.text(row->minimum));
+    }
+
+    const double factor = numbers.decimal(settings.roundingFactor).value_or(100);
+    const auto rounded = [factor](double v) {
+        return factor != 0 ? RoundHalfEven(v * factor) / factor : v;
+    };
+    double amount = carrier;
+    if (!row->currency.trimmed().isEmpty() && amount != 0) {
+        const double r
+            = tariffs.exchangeRate(row->currency.trimmed(), QStringLiteral("KUR3"), day);
+        amount *= r;
+        price.currency = row->currency.trimmed();
+        price.exchangeRate = r;
+        explain(out, QStringLiteral("Kur ") + price.currency + QStringLiteral(" : ")
+                         + numbers.text(r));
+    }
+    price.carrierCost = rounded(amount);
+
+    const QString group = tariff->extensionGroup(asStored(call.extension, "ICHAT"));
+    if (const std::optional<DestinationTariff::MarkUp> markUp
+        = tariff->markUp(row->callClass, group)) {
+        amount = amount * (1 + markUp->percent / 100) + markUp->fixed;
+        explain(out, QStringLiteral("Kar : %") + numbers.text(markUp->percent)
+                         + QStringLiteral(" + ") + numbers.text(markUp->fixed));
+    }
+    amount = rounded(amount);
+
+    price.price = amount;
+    if (settings.pulsePrice != 0)
+        price.pulses = pulsesOf(amount / settings.pulsePrice);
+    explain(out, kSeparator);
+    explain(out, QStringLiteral("Hedef Tarifesi Kullanıldı : ") + numbers.text(price.carrierCost)
+                     + QStringLiteral(" -> ") + numbers.text(amount));
     explain(out, kSeparator);
 }
 

@@ -33,13 +33,17 @@ public:
     // The settings for a chunk of lines: the held ones, the switches read now.
     PricingSettings readSettings(const QDate &programDate);
 
+    // The destination tariff's switches and values, read with the others for each round.
+    static void readDestinationSettings(ParamStore &params, PricingSettings &settings);
+
     // Where the pulses are read, for status panel 1. Fails when the pulse start column is
     // not a whole number, which ends the store of that line.
     static Result<QString> pulseTrace(const ParsedCall &call, const FieldColumns &columns);
     // Whether a row is written at all.
     static bool AcceptCall(const ParsedCall &call, const PricingSettings &settings);
 
-    // `BasePrice`, then the KocNet rule, then the NetPhone rule, for an accepted call.
+    // `BasePrice`, then the KocNet rule, then the NetPhone rule, then the destination tariff,
+    // for an accepted call.
     static PricedCall priceCall(const ParsedCall &call, const PricingSettings &settings,
                                 TariffLookup &tariffs);
     static void BasePrice(const CallToPrice &call, const PricingSettings &settings,
@@ -48,6 +52,15 @@ public:
                                 TariffLookup &tariffs, PricedCall &out);
     static void applyNetPhoneRule(const ParsedCall &call, const PricingSettings &settings,
                                   TariffLookup &tariffs, PricedCall &out);
+    // Calls without pulses (or every call, when the site says so) that neither per-minute
+    // rule priced go to the destination tariff when it is on.
+    static void applyDestinationRule(const ParsedCall &call, const PricingSettings &settings,
+                                     TariffLookup &tariffs, PricedCall &out);
+    // Set-up, first step and further steps, each at the multiplier of the time band it
+    // starts in, at least the minimum, converted on the call's day, marked up, rounded.
+    static void PriceByDestination(const CallToPrice &call, const QDateTime &endedAt,
+                                   const PricingSettings &settings, TariffLookup &tariffs,
+                                   PricedCall &out);
     static void PriceByCountryCode(const CallToPrice &call, const PricingSettings &settings,
                                    TariffLookup &tariffs, PerMinuteRule rule, PricedCall &out);
     // 2 characters are seconds, 5 mm:ss (or hmmss when the site says so), 8 hh:mm:ss;

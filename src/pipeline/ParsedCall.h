@@ -2,6 +2,7 @@
 
 #include "pipeline/FieldSet.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -36,4 +37,7 @@ struct ParsedCall
     QString netPhoneTrunk;
     // For whoever watches the display: why the second layout was chosen.
     QStringList notes;
+    // When the call ended: the row's TARIH and SAAT, given by the call path (the line says
+    // nothing of it); the destination tariff's time bands are read back from it.
+    QDateTime endedAt;
 };

@@ -24,6 +24,9 @@ public:
     double exchangeRate(const QString &currency, const QString &rateColumn,
                         const QDate &day) override;
     QString countryCodeLength(const QString &ruleDefault) override;
+    // The destination tariff held in memory (TariffBook); the tables answer nothing of it.
+    void setDestinations(const DestinationTariff *tariff) { m_destinations = tariff; }
+    const DestinationTariff *destinations() override { return m_destinations; }
 
 private:
     // The first row's column of a statement with one text bound to it.
@@ -32,4 +35,5 @@ private:
     TVarneloDB &m_db;
     ParamStore &m_params;
     ExchangeRate m_exchangeRate;
+    const DestinationTariff *m_destinations = nullptr;
 };

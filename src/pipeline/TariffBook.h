@@ -1,0 +1,41 @@
+#pragma once
+
+#include "data/Result.h"
+#include "pipeline/DestinationTariff.h"
+
+#include <memory>
+
+class ParamStore;
+class TVarneloDB;
+class UserInterface;
+
+// The destination tariff of the database, loaded into memory once per change of its tables:
+// each refresh asks the database for a short summary of the tables and reloads only when it
+// differs from the one the tariff was loaded with. Pricing then reads the tariff in memory,
+// without a statement per call. A failed load keeps the tariff loaded before.
+class TariffBook
+{
+public:
+    TariffBook(TVarneloDB &db, ParamStore &params, UserInterface *ui);
+
+    Status refresh();
+    // Null until the first load succeeded.
+    const DestinationTariff *tariff() const { return m_tariff.get(); }
+    // How many times the tables were read, for whoever checks that it is once per change.
+    int loads() const { return m_loads; }
+
+    // Creates the tariff tables and the call row's class and cost columns in a database made
+    // before they existed.
+    static void EnsureTables(TVarneloDB &db, ParamStore &params, UserInterface *ui);
+    static Result<DestinationTariff> load(TVarneloDB &db);
+    static Result<QString> summary(TVarneloDB &db);
+
+private:
+    TVarneloDB &m_db;
+    ParamStore &m_params;
+    UserInterface *m_ui;
+    std::shared_ptr<const DestinationTariff> m_tariff;
+    QString m_summary;
+    bool m_ensured = false;
+    int m_loads = 0;
+};
