@@ -254,6 +254,27 @@ QList<TableDef> hotelTables()
     };
 }
 
+// The hotel system link: its picture of the stays, and every record to send, kept in the
+// transaction that made it until the hotel system has answered it. PMSSAYAC hands out the
+// posting numbers, each once in the database's life.
+QList<TableDef> pmsTables()
+{
+    return {
+        {"PMSKONAK",
+         {Col::text("ODANO", 10), Col::text("KONAKNO", 20), Col::text("ADI", 50)},
+         {},
+         {{"IX_PMSKONAK_ODANO", {"ODANO"}, false}}},
+        {"PMSKUYRUK",
+         {Col::bigint("PNO"), Col::text("TUR", 2), Col::text("ODANO", 10),
+          Col::text("KAYIT", 250), Col::text("DURUM", 10), Col::integer("DENEME"),
+          Col::text("CEVAP", 10), Col::bigint("SANTRALNO"), Col::dateTime("YAZILDI"),
+          Col::dateTime("GONDERILDI"), Col::dateTime("CEVAPLANDI")},
+         "PNO",
+         {{"IX_PMSKUYRUK_DURUM", {"DURUM"}, false}}},
+        {"PMSSAYAC", {Col::text("AD", 10), Col::bigint("SONNO")}, "AD", {}},
+    };
+}
+
 // The alarm rules and the alerts they raised; the action columns say what is still to be
 // done for an alert (0 nothing, 1 waiting, 2 done), so that a failed action is tried again.
 QList<TableDef> alarmTables()
@@ -291,6 +312,7 @@ const QList<TableDef> &tables()
         out += formTables();
         out += hotelTables();
         out += alarmTables();
+        out += pmsTables();
         return out;
     }();
     return all;

@@ -72,6 +72,7 @@ Status CallStore::StoreCall(const PricedCall &call)
     stored.no = santral.FieldByName(QStringLiteral("NO")).toLongLong();
     stored.extension = santral.FieldByName(QStringLiteral("ICHAT")).toString();
     stored.dialledNumber = santral.FieldByName(QStringLiteral("ARANANNO")).toString();
+    stored.duration = santral.FieldByName(QStringLiteral("SURE")).toString();
     stored.time = santral.FieldByName(QStringLiteral("SAAT")).toTime();
     stored.price = santral.FieldByName(QStringLiteral("FIYAT")).toDouble();
     stored.posted = false;

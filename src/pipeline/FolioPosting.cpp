@@ -11,6 +11,7 @@
 #include "data/TVarneloDB.h"
 #include "data/Transaction.h"
 #include "data/UserInterface.h"
+#include "pms/PmsPostings.h"
 
 
 namespace {
@@ -209,7 +210,10 @@ Status FolioPosting::PostCallToFolio(const StoredCall &call, bool newRow)
     Result<std::optional<QString>> room = roomOf(ext);
     if (!room)
         return Status::failure(room.error());
-    if (room->has_value()) {
+    if (room->has_value() && m_pms) {
+        if (Status s = m_pms->postCall(call, **room); !s)
+            return s;
+    } else if (room->has_value()) {
         Result<std::optional<Stay>> stay = stayIn(**room);
         if (!stay)
             return Status::failure(stay.error());

@@ -16,6 +16,7 @@
 class ErrorReporter;
 class Messages;
 class ParamStore;
+class PmsPostings;
 class ProgramDateSource;
 class SqlExecutor;
 class TDDSet;
@@ -47,6 +48,8 @@ public:
 
     // Read once when the program starts; until then the defaults hold.
     void loadStartupValues();
+    // While the hotel system link is on, the stays are its and the postings its records.
+    void setPms(PmsPostings *pms) { m_pms = pms; }
 
     // Whether a stay of this kind (`KONAKLAMA`) and mark (`EK3`) is charged for calls;
     // `postHouseUse` is "HUSE ve FCOMP a Görüşmeyi Aktar".
@@ -122,4 +125,5 @@ private:
     bool m_applyDiscount = true;
     bool m_trace = false;
     QString m_currency = QStringLiteral("TL");
+    PmsPostings *m_pms = nullptr;
 };

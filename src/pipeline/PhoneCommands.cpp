@@ -9,6 +9,7 @@
 #include "data/SqlText.h"
 #include "data/UserInterface.h"
 #include "pipeline/FieldExtractor.h"
+#include "pms/PmsPostings.h"
 
 
 #include <memory>
@@ -100,14 +101,39 @@ bool PhoneCommands::HandlePhoneCommand(const QString &line)
 
 bool PhoneCommands::SetRoomStatus(const QString &room, const std::optional<QString> &status)
 {
+    if (m_pms) {
+        using S = PmsPostings::RoomStatus;
+        const S code = !status                      ? S::Clean
+            : *status == QLatin1String("KIRLI")     ? S::Dirty
+            : *status == QLatin1String("ARIZALI")   ? S::OutOfOrder
+                                                    : S::OutOfService;
+        return pmsDone(m_pms->roomStatus(room, code));
+    }
     if (status)
         return m_sql.RunSQL(QStringLiteral("UPDATE ODALAR SET DURUM=? WHERE ODANO=?"),
             { *status, room });
     return m_sql.RunSQL(QStringLiteral("UPDATE ODALAR SET DURUM=NULL WHERE ODANO=?"), { room });
 }
 
+bool PhoneCommands::pmsDone(const Status &status)
+{
+    if (!status)
+        m_messages.StatusMessage(status.error(), 1);
+    return status.ok();
+}
+
 bool PhoneCommands::PostMinibar(const QString &room, const QString &amountDigits)
 {
+    if (m_pms) {
+        // The dialled digits name the product; the amount is read from them as without the
+        // link, so the hotel system gets the same charge the folio would.
+        const std::optional<double> dialled = m_numbers.decimal(amountDigits);
+        if (!dialled) {
+            m_messages.StatusMessage(QStringLiteral("Minibar tutarı okunamadı: ") + amountDigits, 1);
+            return true;
+        }
+        return pmsDone(m_pms->postMinibar(room, amountDigits, *dialled * m_minibarMultiplier));
+    }
     // An empty room, or one with several stays, is not charged.
     std::unique_ptr<SqlCursor> stays;
     if (!m_sql.OpenNewQuery(stays, QStringLiteral("SELECT KNO FROM CIN WHERE ODANO = ?"), { room }))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Clock.h"
+#include "data/Result.h"
 #include "pipeline/DecimalText.h"
 
 #include <QLocale>
@@ -11,6 +12,7 @@
 class FieldExtractor;
 class Messages;
 class ParamStore;
+class PmsPostings;
 class ProgramDateSource;
 class SqlExecutor;
 class SqlText;
@@ -27,6 +29,8 @@ public:
 
     // Read once when the program starts; until then the defaults hold.
     void loadStartupValues();
+    // While the hotel system link is on, room states and minibar charges are its records.
+    void setPms(PmsPostings *pms) { m_pms = pms; }
 
     // Examines a call line; shows nothing in the live display. Database errors are reported
     // by the executor and the pass goes on; the answer is false when a statement failed, so
@@ -42,6 +46,9 @@ public:
     const QString &prefix() const { return m_prefix; }
 
 private:
+    // A record for the hotel system kept, or its failure told.
+    bool pmsDone(const Status &status);
+
     ParamStore &m_params;
     Messages &m_messages;
     SqlExecutor &m_sql;
@@ -61,4 +68,5 @@ private:
     QString m_minibarDepartment = QStringLiteral("13");
     bool m_showMinibarStatement = false;
     QString m_currency = QStringLiteral("TL");
+    PmsPostings *m_pms = nullptr;
 };

@@ -9,6 +9,7 @@ struct StoredCall
     qint64 no = 0; // NO
     QString extension; // ICHAT
     QString dialledNumber; // ARANANNO
+    QString duration; // SURE
     QTime time; // SAAT
     double price = 0; // FIYAT
     bool posted = false; // AKTARILDI

@@ -2,6 +2,7 @@
 
 #include "data/ProgramDateSource.h"
 #include "data/TFSDM.h"
+#include "pms/PmsLink.h"
 
 TFDM::TFDM(TFSDM &sdm, QObject *parent)
     : QObject(parent),
@@ -62,6 +63,7 @@ void TFDM::readUnusedStartupValues()
 Status TFDM::start()
 {
     m_folio.loadStartupValues();
+    startPms();
     readUnusedStartupValues();
     m_commands.loadStartupValues();
     m_fields.loadStartupValues();
@@ -94,4 +96,29 @@ Status TFDM::start()
             status = kept;
     }
     return status;
+}
+
+void TFDM::startPms()
+{
+    m_pmsSettings = PmsSettings::read(m_sdm.params());
+    if (!m_pmsSettings.active)
+        return;
+    // The postings are kept for the link even when it cannot connect yet.
+    m_pms = std::make_unique<PmsLink>(m_sdm.DB(), m_sdm.clock(), m_sdm.ui());
+    m_folio.setPms(&m_pms->postings());
+    m_commands.setPms(&m_pms->postings());
+    connect(&m_lineStore, &LineStore::linesDone, m_pms.get(), &PmsLink::pump);
+    if (Status s = PmsOutbox::prepare(m_sdm.DB(), m_sdm.params(), m_sdm.ui()); !s)
+        m_sdm.ReportError(s.error());
+    const QString problem = m_pmsSettings.addressProblem();
+    if (!problem.isEmpty()) {
+        m_sdm.ReportError(problem);
+        return;
+    }
+    m_pms->setTiming([this] {
+        PmsLink::Timing t;
+        t.reconnectMs = m_pmsSettings.reconnectSeconds * 1000;
+        return t;
+    }());
+    m_pms->start(m_pmsSettings.host, m_pmsSettings.port);
 }

@@ -10,11 +10,13 @@
 #include "pipeline/LineStore.h"
 #include "pipeline/LiveDisplay.h"
 #include "pipeline/PhoneCommands.h"
+#include "pms/PmsSettings.h"
 
 #include <QObject>
 
 #include <memory>
 
+class PmsLink;
 class TFSDM;
 
 // The call data module: the road of one call from a chunk of the exchange's bytes to a
@@ -43,12 +45,18 @@ public:
     FolioPosting &folio() { return m_folio; }
     LineStore &lineStore() { return m_lineStore; }
 
+    // The hotel system link; null unless "PMS" / "Bağlantı Aktif" is on.
+    PmsLink *pms() { return m_pms.get(); }
+    const PmsSettings &pmsSettings() const { return m_pmsSettings; }
+
     // `LogLine`: the line into the day's line log, Actions/<program date>.SNT.
     void LogLine(const QString &line);
     QString lineLogName();
 
 private:
     void readUnusedStartupValues();
+    // Before any line is done: with the link on, postings go to its queue.
+    void startPms();
 
     TFSDM &m_sdm;
     LiveDisplay m_display;
@@ -61,4 +69,6 @@ private:
     CallPath m_path;
     LineStore m_lineStore;
     bool m_capturing = false;
+    PmsSettings m_pmsSettings;
+    std::unique_ptr<PmsLink> m_pms;
 };
