@@ -21,7 +21,8 @@ CallPath::CallPath(TFSDM &sdm, LiveDisplay &display, FieldExtractor &fields, Cal
       m_fields(fields),
       m_pricer(pricer),
       m_store(store),
-      m_commands(commands)
+      m_commands(commands),
+      m_tariffBook(sdm.DB(), sdm.params(), sdm.ui())
 {
 }
 
@@ -29,11 +30,19 @@ void CallPath::readSettings()
 {
     m_columns = m_fields.readColumns();
     m_settings = m_pricer.readSettings(m_sdm.ProgramDate());
+    if (m_settings.destinationTariff) {
+        // A tariff that cannot be read is told once, and the one loaded before stays.
+        const Status loaded = m_tariffBook.refresh();
+        if (!loaded && loaded.error() != m_tariffFailure)
+            m_sdm.ReportError(loaded.error());
+        m_tariffFailure = loaded ? QString() : loaded.error();
+    }
 }
 
 Result<PricedCall> CallPath::price(const QString &line)
 {
-    const ParsedCall parsed = FieldExtractor::parse(line, m_columns);
+    ParsedCall parsed = FieldExtractor::parse(line, m_columns);
+    parsed.endedAt = QDateTime(m_settings.programDate, m_sdm.clock()().time());
     for (const QString &note : parsed.notes)
         m_display.appendNote(note);
     const Result<QString> trace = CallPricer::pulseTrace(parsed, m_columns);
@@ -46,6 +55,8 @@ Result<PricedCall> CallPath::price(const QString &line)
                          [this](const QString &currency, const QString &column, const QDate &day) {
                              return m_sdm.currency().ExchangeRate(currency, column, day);
                          });
+    if (m_settings.destinationTariff)
+        tariffs.setDestinations(m_tariffBook.tariff());
     PricedCall priced = CallPricer::priceCall(parsed, m_settings, tariffs);
     for (const QString &note : priced.notes)
         m_display.appendNote(note);

@@ -3,6 +3,7 @@
 #include "data/Result.h"
 #include "pipeline/CallPrice.h"
 #include "pipeline/ParsedCall.h"
+#include "pipeline/TariffBook.h"
 
 class CallPricer;
 class CallStore;
@@ -26,6 +27,7 @@ public:
     void readSettings();
     const FieldColumns &columns() const { return m_columns; }
     const PricingSettings &settings() const { return m_settings; }
+    const TariffBook &tariffBook() const { return m_tariffBook; }
 
     // The first two steps, with their explanations shown and their failed look-ups told.
     // Fails when the pulse column is not a whole number, which ends the line's store.
@@ -45,6 +47,9 @@ private:
     CallPricer &m_pricer;
     CallStore &m_store;
     PhoneCommands &m_commands;
+    // Loaded while the destination tariff is on, again only when its tables changed.
+    TariffBook m_tariffBook;
+    QString m_tariffFailure;
     FieldColumns m_columns;
     PricingSettings m_settings;
 };

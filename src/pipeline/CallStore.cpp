@@ -46,7 +46,8 @@ Status CallStore::StoreCall(const PricedCall &call)
         const char *field;
         QVariant value;
     } values[] = {
-        {"SAAT", now.time()},
+        // The time pricing read the call's time bands from, when it did.
+        {"SAAT", call.call.endedAt.isValid() ? call.call.endedAt.time() : now.time()},
         {"TARIH", m_sdm.ProgramDate()},
         {"ICHAT", extension},
         {"NOTE", note},
@@ -61,6 +62,16 @@ Status CallStore::StoreCall(const PricedCall &call)
             santral.Cancel();
             return s;
         }
+    // Only calls the destination tariff priced: the columns exist once it has been loaded.
+    if (price.byDestination) {
+        for (const auto &[field, value] :
+             {std::pair{"SINIF", QVariant(price.callClass)},
+              std::pair{"MALIYET", QVariant(price.carrierCost)}})
+            if (Status s = santral.SetFieldValue(QString::fromLatin1(field), value); !s) {
+                santral.Cancel();
+                return s;
+            }
+    }
     if (Status s = santral.Post(); !s) {
         santral.Cancel();
         return s;

@@ -167,6 +167,12 @@ Result<DestinationTariff> TariffBook::load(TVarneloDB &db)
     return tariff;
 }
 
+QString TariffBook::unpricedCondition()
+{
+    return QStringLiteral("[NOTE] LIKE '%Tarifede Yok : %' AND [NOTE] NOT LIKE "
+                          "'%Ulke Kodu Tarifede Yok : %'");
+}
+
 Status TariffBook::refresh()
 {
     if (!m_ensured) {

@@ -29,6 +29,9 @@ public:
     static void EnsureTables(TVarneloDB &db, ParamStore &params, UserInterface *ui);
     static Result<DestinationTariff> load(TVarneloDB &db);
     static Result<QString> summary(TVarneloDB &db);
+    // The calls the tariff could not price ("Tarifesiz Çağrılar"), as a condition on SANTRAL:
+    // their note says so, and the country-code rule's note of the same words is not theirs.
+    static QString unpricedCondition();
 
 private:
     TVarneloDB &m_db;
