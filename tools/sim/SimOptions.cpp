@@ -29,7 +29,10 @@ QString SimOptions::usage()
         "  --line-end E  cr, lf or crlf (default cr)\n"
         "  --seed N      the same seed prints the same lines\n"
         "  --baud N      serial speed (default 38400)\n"
-        "  --layout      print the column definitions to copy into \"SANTRAL ALANLAR\"\n");
+        "  --layout      print the column definitions to copy into \"SANTRAL ALANLAR\"\n"
+        "  --pms PORT    play the hotel system on 127.0.0.1:PORT (0: any free port, printed)\n"
+        "  --pms-script FILE  guest records (GI|, GO|, GC|) and \"bekle MS\" lines to send\n"
+        "                once the link has started\n");
 }
 
 Result<SimOptions> SimOptions::parse(const QStringList &arguments)
@@ -60,6 +63,12 @@ Result<SimOptions> SimOptions::parse(const QStringList &arguments)
             quint32 seed = 0;
             ok = number(v, seed);
             o.seed = seed;
+        } else if (a == u"--pms") {
+            quint32 port = 0;
+            ok = number(v, port) && port < 65536;
+            o.pms = quint16(port);
+        } else if (a == u"--pms-script") {
+            o.pmsScript = v;
         } else if (a == u"--baud") {
             ok = number(v, o.baud) && o.baud > 0;
         } else if (a == u"--line-end") {

@@ -18,6 +18,9 @@ struct SimOptions
     std::optional<quint32> seed;
     qint32 baud = 38400;
     bool layout = false;
+    // Plays the hotel system on this port of 127.0.0.1 instead of printing lines; 0 is off.
+    std::optional<quint16> pms;
+    QString pmsScript; // guest records to send once the link has started
     bool help = false;
 
     static Result<SimOptions> parse(const QStringList &arguments);

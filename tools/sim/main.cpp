@@ -2,6 +2,7 @@
 // without one. See README.md for the columns.
 
 #include "CallLineGenerator.h"
+#include "PmsSimulator.h"
 #include "SimLayout.h"
 #include "SimOptions.h"
 #include "SimOutput.h"
@@ -35,6 +36,15 @@ int main(int argc, char **argv)
     if (o.layout) {
         std::fputs(SimLayout::definitions().constData(), stdout);
         return 0;
+    }
+
+    if (o.pms) {
+        PmsSimulator pms;
+        if (Status s = pms.start(*o.pms, o.pmsScript); !s) {
+            std::fprintf(stderr, "santral-sim: %s\n", qPrintable(s.error()));
+            return 1;
+        }
+        return app.exec();
     }
 
     SimOutput out;
