@@ -194,6 +194,7 @@ void AlarmStep::runActions()
     m_jobs.clear();
     m_mail = mailSettings();
     m_command = m_sdm.params().ReadParam("Alarm", "Komut", "").trimmed();
+    m_folder = m_sdm.home().path();
     m_commandTimeoutMs = 1000 * std::max(1, m_sdm.params().ReadInt(
                                                 "Alarm", "Komut Zaman Aşımı Saniye", 10));
 
@@ -247,7 +248,7 @@ void AlarmStep::runActions()
             else if (m_command.isEmpty())
                 j.result = Status::failure(QStringLiteral("Alarm komutu tanımlı değil"));
             else
-                j.result = CommandHook::run(m_command, j.arguments, m_commandTimeoutMs);
+                j.result = CommandHook::run(m_command, j.arguments, m_commandTimeoutMs, m_folder);
         }
     });
     connect(m_worker, &QThread::finished, this, &AlarmStep::finishActions);

@@ -79,5 +79,6 @@ private:
     QList<Job> m_jobs;
     MailSettings m_mail;
     QString m_command;
+    QString m_folder; // the hook runs in the home folder
     int m_commandTimeoutMs = 10000;
 };

@@ -2,12 +2,14 @@
 
 #include <QProcess>
 
-Status CommandHook::run(const QString &program, const QStringList &arguments, int timeoutMs)
+Status CommandHook::run(const QString &program, const QStringList &arguments, int timeoutMs,
+                        const QString &workingDirectory)
 {
     QProcess process;
     // The hook's output is not the program's to show; its code says how it went.
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    process.setWorkingDirectory(workingDirectory);
     process.setProgram(program);
     process.setArguments(arguments);
     process.start();

@@ -11,5 +11,6 @@ class CommandHook
 public:
     // Blocking; run away from the capture's thread. A program that does not start, ends
     // with a code other than 0 or outlasts the timeout is a failure that says so.
-    static Status run(const QString &program, const QStringList &arguments, int timeoutMs);
+    static Status run(const QString &program, const QStringList &arguments, int timeoutMs,
+                      const QString &workingDirectory = {});
 };

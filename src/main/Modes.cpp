@@ -70,6 +70,12 @@ int runHeadless(const CommandLine &cl)
         return 1;
     }
     TFDM dm(sdm);
+    // Alerts with a syslog level first, which journald takes for the entry's priority.
+    QObject::connect(&dm.alarms(), &AlarmStep::raised, [](const RaisedAlarm &a) {
+        const int level = a.priority <= 1 ? 2 : a.priority == 2 ? 4 : 5;
+        QTextStream(stderr) << '<' << level << ">ALARM " << a.rule << " öncelik " << a.priority
+                            << ": " << a.text << Qt::endl;
+    });
     QTextStream out(stdout);
     QObject::connect(&dm.display(), &LiveDisplay::lineAppended,
                      [&out](const QString &line) { out << line << Qt::endl; });

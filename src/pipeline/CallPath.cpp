@@ -70,9 +70,11 @@ Result<PricedCall> CallPath::price(const QString &line)
 
 Status CallPath::storeLine(const QString &line)
 {
+    m_lastPriced.reset();
     const Result<PricedCall> priced = price(line);
     if (!priced)
         return Status::failure(priced.error());
+    m_lastPriced = *priced;
     return m_store.StoreCall(*priced);
 }
 

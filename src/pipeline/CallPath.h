@@ -5,6 +5,8 @@
 #include "pipeline/ParsedCall.h"
 #include "pipeline/TariffBook.h"
 
+#include <optional>
+
 class CallPricer;
 class CallStore;
 class FieldExtractor;
@@ -37,6 +39,8 @@ public:
     Status storeLine(const QString &line);
     // Whether the last storeLine wrote its row (a failed posting leaves it stored).
     bool rowWritten() const;
+    // The last storeLine's priced call, accepted or not; empty when it could not be priced.
+    const std::optional<PricedCall> &lastPriced() const { return m_lastPriced; }
 
     bool HandlePhoneCommand(const QString &line);
 
@@ -52,4 +56,5 @@ private:
     QString m_tariffFailure;
     FieldColumns m_columns;
     PricingSettings m_settings;
+    std::optional<PricedCall> m_lastPriced;
 };

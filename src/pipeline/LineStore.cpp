@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <utility>
 
 const QString LineStore::kSequenceTable = QStringLiteral("SATIRSIRA");
 
@@ -330,6 +331,8 @@ void LineStore::process()
         m_problem.clear();
         m_spool->done(done);
         emit linesDone(done);
+        if (m_afterCommit && !m_settled.isEmpty())
+            m_afterCommit(std::exchange(m_settled, {}));
     }
     m_draining = false;
     // A line marked as examined while its work waits must survive a lost machine too.
@@ -345,6 +348,7 @@ int LineStore::doGroup(QString *why)
     // rather than one per line. The group is all or nothing, as a single line is; it is
     // bounded so that the write lock other workstations wait for is held briefly.
     constexpr int kGroupLines = 200;
+    m_settled.clear();
     Transaction group(m_db, kLineLockWaitMs);
     if (!group.begun()) {
         *why = group.error();
@@ -503,6 +507,8 @@ LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, QString *why
                 *why = s.error();
                 return Outcome::Waiting;
             }
+            if (m_afterCommit && first && m_path.lastPriced())
+                m_settled.append({*m_path.lastPriced(), m_sdm.clock()()});
             if (!stored)
                 status(stored.error());
             else if (!first)

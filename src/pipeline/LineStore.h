@@ -4,12 +4,14 @@
 #include "data/SqlCursor.h"
 #include "pipeline/LinePass.h"
 #include "pipeline/LineSpool.h"
+#include "pipeline/SettledCall.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class CallPath;
@@ -98,6 +100,13 @@ public:
     QString waitingText() const;
     const LineSpool *spool() const { return m_spool.get(); }
 
+    // Handed the calls of each committed group, after the commit: steps that must not
+    // slow or undo a line's work (alerts) start there.
+    void setAfterCommit(std::function<void(const QList<SettledCall> &)> step)
+    {
+        m_afterCommit = std::move(step);
+    }
+
     // The table of stored line numbers and its columns.
     static const QString kSequenceTable;
 
@@ -156,4 +165,6 @@ private:
     bool m_retrying = false;
     bool m_outage = false;
     int m_announced = 0;
+    std::function<void(const QList<SettledCall> &)> m_afterCommit;
+    QList<SettledCall> m_settled; // of the group being done
 };

@@ -16,8 +16,11 @@ TFDM::TFDM(TFSDM &sdm, QObject *parent)
       m_folio(sdm.DB(), sdm.params(), sdm.messages(), sdm.errors(), sdm.sql(),
               sdm.programDates(), sdm.clock()),
       m_path(sdm, m_display, m_fields, m_pricer, m_store, m_commands),
-      m_lineStore(sdm, m_path)
+      m_lineStore(sdm, m_path),
+      m_alarms(sdm, m_path, [this] { return m_lineStore.station(); })
 {
+    m_lineStore.setAfterCommit(
+        [this](const QList<SettledCall> &calls) { m_alarms.callsCommitted(calls); });
     m_linePass.setLineLog([this](const QString &line) { LogLine(line); });
     m_linePass.setPassScope(
         [&sdm] { return std::make_shared<ProgramDateSource::Hold>(sdm.programDates()); });
@@ -79,6 +82,10 @@ Status TFDM::start()
     LogLine(QStringLiteral(
         "         1         2         3         4         5         6         7         8         9"));
     LogLine(QStringLiteral("1234567890").repeated(10));
+    // Before the line store, so the lines an earlier run left are looked at too. Alerts
+    // that cannot start never stop capture.
+    if (Status s = m_alarms.start(); !s)
+        m_sdm.ReportError(QStringLiteral("Alarmlar başlatılamadı: ") + s.error());
     const Status kept = m_lineStore.start();
     // A program refused its workstation keeps its lines in the spool and stores none.
     m_capturing = kept || !m_lineStore.refusal().isEmpty();
@@ -121,4 +128,14 @@ void TFDM::startPms()
         return t;
     }());
     m_pms->start(m_pmsSettings.host, m_pmsSettings.port);
+}
+
+QString TFDM::waitingText() const
+{
+    QStringList parts;
+    if (const QString calls = m_lineStore.waitingText(); !calls.isEmpty())
+        parts << calls;
+    if (m_pms && !m_pms->waitingText().isEmpty())
+        parts << m_pms->waitingText();
+    return parts.join(QStringLiteral(" - "));
 }

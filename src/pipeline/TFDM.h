@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alerts/AlarmStep.h"
 #include "data/Result.h"
 #include "pipeline/CallPath.h"
 #include "pipeline/CallPricer.h"
@@ -44,10 +45,13 @@ public:
     PhoneCommands &commands() { return m_commands; }
     FolioPosting &folio() { return m_folio; }
     LineStore &lineStore() { return m_lineStore; }
+    AlarmStep &alarms() { return m_alarms; }
 
     // The hotel system link; null unless "PMS" / "Bağlantı Aktif" is on.
     PmsLink *pms() { return m_pms.get(); }
     const PmsSettings &pmsSettings() const { return m_pmsSettings; }
+    // What waits, for the port label: calls for the database, records for the hotel system.
+    QString waitingText() const;
 
     // `LogLine`: the line into the day's line log, Actions/<program date>.SNT.
     void LogLine(const QString &line);
@@ -68,6 +72,7 @@ private:
     FolioPosting m_folio;
     CallPath m_path;
     LineStore m_lineStore;
+    AlarmStep m_alarms;
     bool m_capturing = false;
     PmsSettings m_pmsSettings;
     std::unique_ptr<PmsLink> m_pms;
