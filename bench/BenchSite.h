@@ -29,30 +29,37 @@ class BenchSite
 {
 public:
     // `base`: the folder the home is made in ("" the system's temporary folder).
-    explicit BenchSite(const QString &base = {})
-        : m_dir(base.isEmpty() ? QDir::tempPath() + QStringLiteral("/santral-bench-XXXXXX")
-                               : base + QStringLiteral("/santral-bench-XXXXXX")),
-          m_home(m_dir.path())
+    explicit BenchSite(const QString &base = {}) : m_dir(folderIn(base)), m_home(m_dir.path())
     {
         const Result<QString> db
             = DemoHome::prepare(m_home, QStringLiteral(SANTRAL_SIM_PROGRAM), QStringLiteral("-"));
         if (!db)
             qFatal("%s", qPrintable(db.error()));
         m_dbPath = db.value();
-        m_sdm = std::make_unique<TFSDM>(m_home, &m_ui, QStringList { m_dbPath });
-        if (Status s = m_sdm->start(); !s)
-            qFatal("%s", qPrintable(s.error()));
-        ParamStore &p = m_sdm->params();
-        p.WriteParam(QStringLiteral("Tarife"), QStringLiteral("Ichat carpan uygula "),
-            QStringLiteral("1"));
-        p.WriteParam(QStringLiteral("Genel"), QStringLiteral("Bazi Telefonlara Carpan Uygula"),
-            QStringLiteral("1"));
-        p.WriteParam(QStringLiteral("IPPhone"), QStringLiteral("Koc Net Aktif"), QStringLiteral("1"));
-        exec(QStringLiteral("UPDATE ICHAT SET CARPAN = 1.5"));
-        exec(QStringLiteral("INSERT INTO EXTRATEL (TELNO, CARPAN) VALUES ('05301234567', 2)"));
-        m_dm = std::make_unique<TFDM>(*m_sdm);
-        if (Status s = m_dm->start(); !s)
-            qFatal("%s", qPrintable(s.error()));
+        start({ m_dbPath }, true);
+    }
+
+    // One workstation of a hotel on a server database made by makeServerHotel, with a home
+    // of its own and so a workstation name of its own.
+    BenchSite(const QStringList &databaseWords, const QString &base = {})
+        : m_dir(folderIn(base)), m_home(m_dir.path())
+    {
+        start(databaseWords, false);
+    }
+
+    // The demo hotel on `server`, an existing empty PostgreSQL database, set as the bench
+    // sets its own; returns the database words of its workstations.
+    static QStringList makeServerHotel(const ConnectionSettings &server)
+    {
+        QTemporaryDir dir(folderIn({}));
+        HomeFolder home(dir.path());
+        const Result<QStringList> words = DemoHome::prepareServer(
+            home, server, QStringLiteral(SANTRAL_SIM_PROGRAM), QStringLiteral("-"));
+        if (!words)
+            qFatal("%s", qPrintable(words.error()));
+        BenchSite site(*words);
+        site.configure();
+        return *words;
     }
 
     TFSDM &sdm() { return *m_sdm; }
@@ -89,6 +96,36 @@ public:
     }
 
 private:
+    static QString folderIn(const QString &base)
+    {
+        return (base.isEmpty() ? QDir::tempPath() : base) + QStringLiteral("/santral-bench-XXXXXX");
+    }
+
+    void start(const QStringList &words, bool configured)
+    {
+        m_sdm = std::make_unique<TFSDM>(m_home, &m_ui, words);
+        if (Status s = m_sdm->start(); !s)
+            qFatal("%s", qPrintable(s.error()));
+        if (configured)
+            configure();
+        m_dm = std::make_unique<TFDM>(*m_sdm);
+        if (Status s = m_dm->start(); !s)
+            qFatal("%s", qPrintable(s.error()));
+    }
+
+    // KocNet pricing and both multipliers on, so every call takes the whole road.
+    void configure()
+    {
+        ParamStore &p = m_sdm->params();
+        p.WriteParam(QStringLiteral("Tarife"), QStringLiteral("Ichat carpan uygula "),
+            QStringLiteral("1"));
+        p.WriteParam(QStringLiteral("Genel"), QStringLiteral("Bazi Telefonlara Carpan Uygula"),
+            QStringLiteral("1"));
+        p.WriteParam(QStringLiteral("IPPhone"), QStringLiteral("Koc Net Aktif"), QStringLiteral("1"));
+        exec(QStringLiteral("UPDATE ICHAT SET CARPAN = 1.5"));
+        exec(QStringLiteral("INSERT INTO EXTRATEL (TELNO, CARPAN) VALUES ('05301234567', 2)"));
+    }
+
     QTemporaryDir m_dir;
     HomeFolder m_home;
     QuietUserInterface m_ui;

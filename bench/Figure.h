@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-// One line of the summary: our figure beside the same work done by SQLite alone in the same
-// run. Printed as "figure NAME ours=X baseline=Y ratio=R target=T met|missed", which
+// One line of the summary: our figure beside the same work done by the engine alone in the
+// same run. Printed as "figure NAME ours=X baseline=Y ratio=R target=T met|missed", which
 // scripts/bench gathers into its table.
 struct Figure
 {
@@ -92,25 +92,36 @@ public:
     std::map<std::string, std::map<std::string, double>> counters;
 };
 
-// The main of every benchmark program: registers our run under `ours` and SQLite's under
-// "sqlite", both on `shared` and alike in `settings`, runs them, then prints the figures
-// made from the runs (none for a run filtered out or failed).
+// The main of every benchmark program: registers our run under `ours` and the engine's alone
+// under `baseline`, both on `shared` and alike in `settings`, runs them, then prints the
+// figures made from the runs (none for a run filtered out or failed).
+template <class Shared>
+int runFigures(int argc, char **argv, const char *ours,
+    void (*oursRun)(benchmark::State &, Shared &), const char *baseline,
+    void (*baselineRun)(benchmark::State &, Shared &), Shared &shared,
+    const std::function<void(benchmark::internal::Benchmark *)> &settings,
+    const std::function<std::vector<Figure>(const FigureReporter &)> &figures)
+{
+    benchmark::Initialize(&argc, argv);
+    settings(benchmark::RegisterBenchmark(ours, oursRun, std::ref(shared)));
+    settings(benchmark::RegisterBenchmark(baseline, baselineRun, std::ref(shared)));
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::vector<Figure> made;
+    if (reporter.has(ours) && reporter.has(baseline))
+        made = figures(reporter);
+    for (const Figure &f : made)
+        f.print();
+    return 0;
+}
+
+// The same with SQLite alone, under "sqlite", as the baseline.
 template <class Shared>
 int runFigures(int argc, char **argv, const char *ours,
     void (*oursRun)(benchmark::State &, Shared &), void (*sqliteRun)(benchmark::State &, Shared &),
     Shared &shared, const std::function<void(benchmark::internal::Benchmark *)> &settings,
     const std::function<std::vector<Figure>(const FigureReporter &)> &figures)
 {
-    benchmark::Initialize(&argc, argv);
-    settings(benchmark::RegisterBenchmark(ours, oursRun, std::ref(shared)));
-    settings(benchmark::RegisterBenchmark("sqlite", sqliteRun, std::ref(shared)));
-    FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    std::vector<Figure> made;
-    if (reporter.has(ours) && reporter.has("sqlite"))
-        made = figures(reporter);
-    for (const Figure &f : made)
-        f.print();
-    return 0;
+    return runFigures(argc, argv, ours, oursRun, "sqlite", sqliteRun, shared, settings, figures);
 }

@@ -133,43 +133,70 @@ Status fillHotel(TFSDM &sdm, const QStringList &layout)
 
 } // namespace
 
+Status DemoHome::fill(const HomeFolder &home, const ConnectionSettings &settings,
+                      const QStringList &words, const QString &simulator)
+{
+    if (Status st = createNewDatabase(settings); !st)
+        return st;
+    {
+        // The hotel's business date exists before the first start reads it, so the demo
+        // does not open with the date-repair messages.
+        TVarneloDB seed(QStringLiteral("demo_seed"));
+        seed.BuildConnectionString(settings);
+        if (Status st = seed.open(); !st)
+            return st;
+        const Result<SqlCursor> date =
+            seed.run(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES (?)"),
+                     {QDate::currentDate()});
+        if (!date)
+            return Status::failure(date.error());
+    }
+    ConsoleUserInterface ui;
+    TFSDM sdm(home, &ui, words);
+    if (Status st = sdm.start(); !st)
+        return st;
+    const Result<QStringList> layout = simulatorLayout(simulator);
+    if (!layout)
+        return Status::failure(layout.error());
+    return fillHotel(sdm, *layout);
+}
+
 Result<QString> DemoHome::prepare(const HomeFolder &home, const QString &simulator,
                                   const QString &portDevice)
 {
     const QString path = QDir(home.ensureFolder(QStringLiteral("DB")))
                              .filePath(QStringLiteral("DEMO.db"));
-    const bool fresh = !QFileInfo::exists(path);
-    if (fresh) {
+    if (!QFileInfo::exists(path)) {
         ConnectionSettings s;
         s.filePath = path;
-        if (Status st = createNewDatabase(s); !st)
+        if (Status st = fill(home, s, {path}, simulator); !st)
             return Result<QString>::failure(st.error());
-        // The hotel's business date exists before the first start reads it, so the demo
-        // does not open with the date-repair messages.
-        TVarneloDB seed(QStringLiteral("demo_seed"));
-        seed.BuildConnectionString(s);
-        if (Status st = seed.open(); !st)
-            return Result<QString>::failure(st.error());
-        const Result<SqlCursor> date =
-            seed.run(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES (?)"),
-                     {QDate::currentDate()});
-        if (!date)
-            return Result<QString>::failure(date.error());
     }
     ConsoleUserInterface ui;
     TFSDM sdm(home, &ui, {path});
     if (Status st = sdm.start(); !st)
         return Result<QString>::failure(st.error());
-    if (fresh) {
-        const Result<QStringList> layout = simulatorLayout(simulator);
-        if (!layout)
-            return Result<QString>::failure(layout.error());
-        if (Status st = fillHotel(sdm, *layout); !st)
-            return Result<QString>::failure(st.error());
-    }
     // The pseudo-terminal is new at every run.
     sdm.params().WriteParam(QStringLiteral("İletişim"), QStringLiteral("Port"), portDevice);
     sdm.params().WriteParam(QStringLiteral("İletişim"), QStringLiteral("Hız"),
                             QStringLiteral("38400"));
     return path;
+}
+
+Result<QStringList> DemoHome::prepareServer(const HomeFolder &home,
+                                            const ConnectionSettings &server,
+                                            const QString &simulator, const QString &portDevice)
+{
+    // "-": the password comes from PGPASSWORD or ~/.pgpass, never from the command line.
+    const QStringList words{server.databaseName,
+                            QStringLiteral("%1:%2").arg(server.host).arg(server.port),
+                            server.login, QStringLiteral("-")};
+    if (Status st = fill(home, server, words, simulator); !st)
+        return Result<QStringList>::failure(st.error());
+    ConsoleUserInterface ui;
+    TFSDM sdm(home, &ui, words);
+    if (Status st = sdm.start(); !st)
+        return Result<QStringList>::failure(st.error());
+    sdm.params().WriteParam(QStringLiteral("İletişim"), QStringLiteral("Port"), portDevice);
+    return words;
 }

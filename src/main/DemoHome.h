@@ -3,8 +3,10 @@
 #include "data/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 class HomeFolder;
+struct ConnectionSettings;
 
 // The demo's home: a database with a small hotel whose column definitions match the
 // exchange simulator, and the port parameter naming the pseudo-terminal it writes to.
@@ -15,4 +17,15 @@ public:
     // stored. Returns the database file.
     static Result<QString> prepare(const HomeFolder &home, const QString &simulator,
                                    const QString &portDevice);
+    // The same hotel on an existing, empty PostgreSQL database, for several workstations to
+    // share. Returns the database words the program is started with.
+    static Result<QStringList> prepareServer(const HomeFolder &home,
+                                             const ConnectionSettings &server,
+                                             const QString &simulator,
+                                             const QString &portDevice);
+
+private:
+    // Writes the schema and the hotel into a new database; `words` name it to the program.
+    static Status fill(const HomeFolder &home, const ConnectionSettings &settings,
+                       const QStringList &words, const QString &simulator);
 };

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "data/TVarneloDB.h"
+
+#include <libpq-fe.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QString>
+
+#include <string>
+
+// The bench's own PostgreSQL server, started as the tests start theirs (scripts/pg-cluster)
+// but with durable commits, in a folder of the build kept between runs, so that databases
+// made once (ten million calls take long to make) are there for the next run. Halted, not
+// removed, at the end.
+class BenchServer
+{
+public:
+    BenchServer()
+    {
+        const QString dir = folder();
+        const bool kept = QDir(dir + QStringLiteral("/data")).exists();
+        // A run that ended abruptly left its server running: it is taken as it is.
+        if (kept && readPort(dir)
+            && PQping(conninfo(QStringLiteral("postgres")).c_str()) == PQPING_OK)
+            return;
+        QProcess cluster;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SANTRAL_PG_DURABLE"), QStringLiteral("1"));
+        cluster.setProcessEnvironment(env);
+        cluster.start(QStringLiteral(SANTRAL_SCRIPTS "/pg-cluster"),
+            { kept ? QStringLiteral("resume") : QStringLiteral("start"), dir });
+        if (!cluster.waitForFinished(120000) || cluster.exitCode() != 0)
+            qFatal("the bench's PostgreSQL server did not start in %s: %s", qPrintable(dir),
+                cluster.readAllStandardError().constData());
+        if (!readPort(dir))
+            qFatal("no port file in %s", qPrintable(dir));
+    }
+
+    ~BenchServer()
+    {
+        QProcess cluster;
+        cluster.start(QStringLiteral(SANTRAL_SCRIPTS "/pg-cluster"),
+            { QStringLiteral("halt"), folder() });
+        cluster.waitForFinished(60000);
+    }
+
+    BenchServer(const BenchServer &) = delete;
+    BenchServer &operator=(const BenchServer &) = delete;
+
+    // SANTRAL_BENCH_PG, else the folder "bench-pg" of the build.
+    static QString folder()
+    {
+        const QString set = qEnvironmentVariable("SANTRAL_BENCH_PG");
+        return set.isEmpty() ? QStringLiteral(SANTRAL_BENCH_BUILD "/bench-pg") : set;
+    }
+
+    int port() const { return m_port; }
+
+    ConnectionSettings settings(const QString &database) const
+    {
+        ConnectionSettings s;
+        s.engine = Dialect::Engine::Postgres;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = m_port;
+        s.login = QStringLiteral("postgres");
+        s.databaseName = database;
+        return s;
+    }
+
+    std::string conninfo(const QString &database) const
+    {
+        return QStringLiteral("host=127.0.0.1 port=%1 user=postgres dbname=%2")
+            .arg(m_port)
+            .arg(database)
+            .toStdString();
+    }
+
+    // A connection of the engine's own client; fails loudly.
+    PGconn *connect(const QString &database) const
+    {
+        PGconn *conn = PQconnectdb(conninfo(database).c_str());
+        if (PQstatus(conn) != CONNECTION_OK)
+            qFatal("%s", PQerrorMessage(conn));
+        return conn;
+    }
+
+    bool exists(const QString &database) const
+    {
+        PGconn *conn = connect(QStringLiteral("postgres"));
+        const QByteArray name = database.toUtf8();
+        const char *values[] = { name.constData() };
+        PGresult *r = PQexecParams(conn, "SELECT 1 FROM pg_database WHERE datname = $1", 1,
+            nullptr, values, nullptr, nullptr, 0);
+        const bool found = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1;
+        PQclear(r);
+        PQfinish(conn);
+        return found;
+    }
+
+    // An empty database `database` (a bench's own name, never outside input), dropped first.
+    void recreate(const QString &database) const
+    {
+        admin("DROP DATABASE IF EXISTS " + database.toStdString() + " WITH (FORCE)");
+        admin("CREATE DATABASE " + database.toStdString());
+    }
+
+    void drop(const QString &database) const
+    {
+        admin("DROP DATABASE IF EXISTS " + database.toStdString() + " WITH (FORCE)");
+    }
+
+    // One statement on `database` that must succeed.
+    static void exec(PGconn *conn, const std::string &sql)
+    {
+        PGresult *r = PQexec(conn, sql.c_str());
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            qFatal("%s: %s", sql.c_str(), PQerrorMessage(conn));
+        PQclear(r);
+    }
+
+    // The first column of the first row of `sql`.
+    static qint64 count(PGconn *conn, const std::string &sql)
+    {
+        PGresult *r = PQexec(conn, sql.c_str());
+        if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) < 1)
+            qFatal("%s: %s", sql.c_str(), PQerrorMessage(conn));
+        const qint64 value = std::stoll(PQgetvalue(r, 0, 0));
+        PQclear(r);
+        return value;
+    }
+
+private:
+    bool readPort(const QString &dir)
+    {
+        QFile portFile(dir + QStringLiteral("/port"));
+        if (!portFile.open(QIODevice::ReadOnly))
+            return false;
+        m_port = portFile.readAll().trimmed().toInt();
+        return m_port > 0;
+    }
+
+    void admin(const std::string &sql) const
+    {
+        PGconn *conn = connect(QStringLiteral("postgres"));
+        exec(conn, sql);
+        PQfinish(conn);
+    }
+
+    int m_port = 0;
+};
