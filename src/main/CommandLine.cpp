@@ -7,6 +7,17 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     bool headless = false;
     bool demo = false;
     bool report = false;
+    bool reprice = false;
+    // A day as the program writes it (31.12.2026) or as ISO (2026-12-31).
+    const auto day = [&cl](const QString &text, QDate *out) {
+        *out = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+        if (!out->isValid())
+            *out = QDate::fromString(text, Qt::ISODate);
+        if (!out->isValid())
+            cl.error = QStringLiteral("--reprice için geçerli bir tarih yazılmalıdır "
+                                      "(GG.AA.YYYY): ")
+                       + text;
+    };
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
         auto value = [&](QString *out) {
@@ -29,6 +40,17 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         else if (a == QLatin1String("--report")) {
             report = true;
             value(&cl.reportDefinition);
+        } else if (a == QLatin1String("--reprice")) {
+            reprice = true;
+            QString from;
+            QString to;
+            value(&from);
+            if (cl.error.isEmpty())
+                value(&to);
+            if (cl.error.isEmpty())
+                day(from, &cl.repriceFrom);
+            if (cl.error.isEmpty())
+                day(to, &cl.repriceTo);
         } else if (a == QLatin1String("--to"))
             value(&cl.reportOutput);
         else if (a == QLatin1String("--format"))
@@ -46,9 +68,9 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     }
     if (cl.mode == Mode::Help || cl.mode == Mode::Version)
         return cl;
-    if (int(newDatabase) + int(headless) + int(demo) + int(report) > 1) {
-        cl.error = QStringLiteral("--headless, --new-database, --demo ve --report birlikte "
-                                  "kullanılamaz.");
+    if (int(newDatabase) + int(headless) + int(demo) + int(report) + int(reprice) > 1) {
+        cl.error = QStringLiteral("--headless, --new-database, --demo, --report ve --reprice "
+                                  "birlikte kullanılamaz.");
         return cl;
     }
     if (!cl.feed.isEmpty() && !headless) {
@@ -68,6 +90,10 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         cl.mode = Mode::Report;
         if (cl.reportOutput.isEmpty())
             cl.error = QStringLiteral("--report için --to ÇIKTI yazılmalıdır.");
+    } else if (reprice) {
+        cl.mode = Mode::Reprice;
+        if (cl.repriceTo < cl.repriceFrom)
+            cl.error = QStringLiteral("--reprice: bitiş tarihi başlangıçtan önce olamaz.");
     }
     if (cl.error.isEmpty() && cl.databaseArgs.size() > 1 && cl.databaseArgs.size() != 4)
         cl.error = QStringLiteral("Veritabanı için tek bir dosya adı ya da dört kelime "
@@ -89,6 +115,8 @@ QString CommandLine::usage()
         "      boş bir veritabanı yaratır\n"
         "  santral --demo                            örnek verilerle deneme\n"
         "  santral --report TANIM --to ÇIKTI [--format txt|xlsx|xml|pdf] [veritabanı]\n"
+        "  santral --reprice BAŞLANGIÇ BİTİŞ [veritabanı]\n"
+        "      tarihler arasındaki çağrıları hedef tarifesinden yeniden fiyatlar\n"
         "  santral --home KLASÖR ...                 programın dosyalarının klasörü\n"
         "      (yoksa $SANTRAL_HOME, programın klasörü ya da ~/.local/share/santral)\n");
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
 // What the program was asked to do on its command line.
 struct CommandLine
 {
-    enum class Mode { Desktop, Headless, NewDatabase, Demo, Report, Help, Version };
+    enum class Mode { Desktop, Headless, NewDatabase, Demo, Report, Reprice, Help, Version };
 
     Mode mode = Mode::Desktop;
     QString home;
@@ -14,6 +15,8 @@ struct CommandLine
     QString reportDefinition;
     QString reportOutput;
     QString reportFormat;
+    QDate repriceFrom; // --reprice FROM TO: the days whose calls are priced again
+    QDate repriceTo;
     QStringList databaseArgs;
     QString error; // not empty: the command line is wrong, and this says how
 

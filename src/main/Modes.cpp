@@ -10,6 +10,7 @@
 #include "main/FeedInput.h"
 #include "main/SignalWatcher.h"
 #include "pipeline/CallSources.h"
+#include "pipeline/Repricing.h"
 #include "pipeline/TFDM.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,25 @@ int runNewDatabase(const CommandLine &cl)
                         << (s.engine == Dialect::Engine::Sqlite ? s.filePath : s.databaseName)
                         << Qt::endl;
     return 0;
+}
+
+int runReprice(const CommandLine &cl)
+{
+    ConsoleUserInterface ui;
+    HomeFolder home(HomeFolder::resolve(cl.home));
+    QDir().mkpath(home.path());
+    TFSDM sdm(home, &ui, cl.databaseArgs);
+    if (Status s = sdm.start(); !s) {
+        printError(s.error());
+        return 1;
+    }
+    const Result<Repricing::Outcome> done = Repricing(sdm).run(cl.repriceFrom, cl.repriceTo);
+    if (!done) {
+        printError(done.error());
+        return 1;
+    }
+    QTextStream(stdout) << Repricing::summary(*done) << Qt::endl;
+    return done->cancelled ? 1 : 0;
 }
 
 int runHeadless(const CommandLine &cl)

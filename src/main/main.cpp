@@ -126,6 +126,8 @@ int main(int argc, char **argv)
         return runNewDatabase(cl);
     case CommandLine::Mode::Headless:
         return runHeadless(cl);
+    case CommandLine::Mode::Reprice:
+        return runReprice(cl);
     case CommandLine::Mode::Report:
         app.reset(); // the report makes the application it needs
         return runReport(cl, argc, argv);

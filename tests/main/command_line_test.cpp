@@ -49,4 +49,24 @@ TEST(CommandLineTest, ParsesModesAndDatabaseWords)
     EXPECT_EQ(cl.feed, "-");
 }
 
+
+TEST(CommandLineTest, RepriceTakesTwoDaysInEitherForm)
+{
+    const CommandLine cl = CommandLine::parse({"--reprice", "01.12.2026", "2026-12-31", "x.db"});
+    EXPECT_EQ(cl.mode, Mode::Reprice);
+    EXPECT_TRUE(cl.error.isEmpty()) << cl.error.toStdString();
+    EXPECT_EQ(cl.repriceFrom, QDate(2026, 12, 1));
+    EXPECT_EQ(cl.repriceTo, QDate(2026, 12, 31));
+    EXPECT_EQ(cl.databaseArgs, QStringList{"x.db"});
+
+    const QStringList wrong[] = {
+        {"--reprice", "01.12.2026"},
+        {"--reprice", "32.12.2026", "31.12.2026"},
+        {"--reprice", "31.12.2026", "01.12.2026"},
+        {"--reprice", "01.12.2026", "31.12.2026", "--headless"},
+    };
+    for (const QStringList &args : wrong)
+        EXPECT_FALSE(CommandLine::parse(args).error.isEmpty()) << args.join(' ').toStdString();
+}
+
 } // namespace
