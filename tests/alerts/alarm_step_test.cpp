@@ -4,7 +4,11 @@
 #include "support/CaptureFixture.h"
 #include "support/FeedProcess.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpServer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -169,6 +173,97 @@ TEST_P(AlarmStepTest, TheCaptureServiceTellsAlertsOnStandardErrorWithTheirLevel)
     EXPECT_TRUE(program.errors().contains("<2>ALARM ACIL öncelik 1: Acil numara arandı: 112"))
         << program.errors().toStdString();
     EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM ALARM").toInt(), 1);
+}
+
+// The Debian-packaged aiosmtpd on 127.0.0.1, with STARTTLS required under a certificate the
+// test makes, and a login.
+class SmtpServer
+{
+public:
+    explicit SmtpServer(const QString &folder) : m_folder(folder)
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        m_port = probe.serverPort();
+        probe.close();
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                                  "-subj", "/CN=127.0.0.1", "-addext",
+                                  "subjectAltName=IP:127.0.0.1", "-keyout", key(), "-out",
+                                  cert()});
+        openssl.waitForFinished(60000);
+        QDir().mkpath(mailFolder());
+    }
+    ~SmtpServer() { stop(); }
+    QString cert() const { return m_folder + "/smtp-cert.pem"; }
+    QString key() const { return m_folder + "/smtp-key.pem"; }
+    QString mailFolder() const { return m_folder + "/mails"; }
+    quint16 port() const { return m_port; }
+    bool start()
+    {
+        const QString script = QFileInfo(QStringLiteral(__FILE__)).absolutePath()
+                                + "/smtp_server.py";
+        // The Debian package is for the system interpreter, whatever python3 the PATH finds.
+        m_process.start("/usr/bin/python3", {script, QString::number(m_port), cert(), key(),
+                                             mailFolder(), "alarm", kPassword});
+        return m_process.waitForReadyRead(30000)
+               && m_process.readAllStandardOutput().contains("ready");
+    }
+    void stop()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    QStringList mails() const { return QDir(mailFolder()).entryList(QDir::Files); }
+    static constexpr const char *kPassword = "s3cr\"et;1";
+
+private:
+    QString m_folder;
+    quint16 m_port = 0;
+    QProcess m_process;
+};
+
+TEST_P(AlarmStepTest, AMailWaitsWhileTheServerIsDownAndIsSentOnceWhenItReturns)
+{
+    SmtpServer smtp(t->homePath());
+    param("Alarm", "SMTP Sunucu", QStringLiteral("127.0.0.1:%1").arg(smtp.port()));
+    param("Alarm", "SMTP Kullanıcı", "alarm");
+    param("Alarm", "Alıcılar", "onburo@otel.test; mudur@otel.test");
+    param("Alarm", "SMTP CA Dosyası", smtp.cert());
+    startProgram();
+    ASSERT_TRUE(sdm->params().WriteDatabaseIni("Alarm", "SMTP Şifre", SmtpServer::kPassword));
+    t->exec("UPDATE ALARMKURAL SET EPOSTA = 1 WHERE KOD = 'ACIL'");
+
+    feed(callLine(105, "112", 0));
+    waitForActions();
+    EXPECT_EQ(t->scalar("SELECT EPOSTADURUM FROM ALARM").toInt(), 1);
+    EXPECT_EQ(t->scalar("SELECT DENEME FROM ALARM").toInt(), 1);
+
+    ASSERT_TRUE(smtp.start());
+    dm->alarms().runActions();
+    waitForActions();
+    EXPECT_EQ(t->scalar("SELECT EPOSTADURUM FROM ALARM").toInt(), 2)
+        << t->scalar("SELECT SONHATA FROM ALARM").toString().toStdString();
+    dm->alarms().runActions();
+    waitForActions();
+    ASSERT_EQ(smtp.mails().size(), 1);
+    QFile mail(smtp.mailFolder() + "/" + smtp.mails().first());
+    ASSERT_TRUE(mail.open(QIODevice::ReadOnly));
+    const QByteArray text = mail.readAll();
+    EXPECT_TRUE(text.contains("To: onburo@otel.test, mudur@otel.test"));
+    EXPECT_TRUE(QByteArray::fromBase64(text.mid(text.indexOf("\r\n\r\n") + 4))
+                    .contains("Acil numara arandı: 112"));
+
+    // The password is kept only in the owner's Database.ini, never in CONFIG or a log.
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM [CONFIG] WHERE VALUESTR LIKE '%s3cr%'").toInt(), 0);
+    EXPECT_EQ(QFileInfo(t->homePath() + "/Database.ini").permissions()
+                  & (QFile::ReadGroup | QFile::ReadOther),
+              QFile::Permissions());
+    QFile log(t->homePath() + "/Errors/ErrorLog.Txt");
+    if (log.open(QIODevice::ReadOnly))
+        EXPECT_FALSE(log.readAll().contains("s3cr"));
 }
 
 INSTANTIATE_ENGINES(AlarmStepTest);
