@@ -109,7 +109,7 @@ void CallSources::stop()
 
 QString CallSources::stateText() const
 {
-    const QString waiting = m_dm.lineStore().waitingText();
+    const QString waiting = m_dm.waitingText();
     const QString source = sourceText();
     return waiting.isEmpty() ? source : source + QStringLiteral(" - ") + waiting;
 }

@@ -215,7 +215,7 @@ void TFMain::showPortState()
 {
     const bool other = m_otherSource != nullptr;
     const bool green = other ? m_otherSource->stateGreen() : m_services.intake.stateGreen();
-    const QString waiting = m_dm.lineStore().waitingText();
+    const QString waiting = m_dm.waitingText();
     m_portLabel->setText(other ? m_otherSource->stateText()
                                : m_services.intake.stateText()
                                      + (waiting.isEmpty() ? QString() : " - " + waiting));

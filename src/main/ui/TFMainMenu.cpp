@@ -16,6 +16,8 @@
 #include "main/ui/DesktopServices.h"
 #include "main/ui/PortSettingsDialog.h"
 #include "pipeline/TFDM.h"
+#include "pms/PmsLink.h"
+#include "pms/ui/PmsQueueWindow.h"
 #include "reports/ui/CallReports.h"
 #include "reports/ui/ReportServices.h"
 #include "reports/ui/TFRaporTas.h"
@@ -114,6 +116,16 @@ void TFMain::buildMenu()
     addCommand(service, QStringLiteral("Es&ki liste aç"), [this] { oldListCommand(); });
     addCommand(service, QStringLiteral("A&rsivleme"),
         [this] { HotelScreens::openArchiving(m_sdm, this); });
+    addCommand(service, QStringLiteral("PMS Kuyruğu"), [this] {
+        PmsLink *pms = m_dm.pms();
+        if (!pms) {
+            m_sdm.messages().ShowInfo(
+                QStringLiteral("PMS bağlantısı açık değil (PMS / Bağlantı Aktif)"));
+            return;
+        }
+        PmsQueueWindow queue(m_sdm, pms->outbox(), this);
+        queue.exec();
+    });
 
     QMenu *operators = mm->addMenu(QStringLiteral("Operatör Tanımları"));
     addCommand(operators, QStringLiteral("Fiyat Tarifesi"),

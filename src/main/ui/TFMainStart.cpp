@@ -13,6 +13,7 @@
 #include "main/ui/StartupValues.h"
 #include "pipeline/CallSources.h"
 #include "pipeline/TFDM.h"
+#include "pms/PmsLink.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -55,6 +56,8 @@ void TFMain::startUp()
     // definitions with their ruler into the display and writes the rulers to the line log.
     if (Status s = m_dm.start(); !s)
         m_sdm.messages().StatusMessage(s.error(), 0);
+    if (PmsLink *pms = m_dm.pms())
+        connect(pms, &PmsLink::waitingChanged, this, &TFMain::showPortState);
     if (!m_dm.capturing()) {
         // Nothing read could be kept: the exchange holds its lines until the spool works.
         m_services.intake.close();
