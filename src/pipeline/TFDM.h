@@ -52,8 +52,6 @@ public:
     const PmsSettings &pmsSettings() const { return m_pmsSettings; }
     // What waits, for the port label: calls for the database, records for the hotel system.
     QString waitingText() const;
-    // What waits, for the port label: calls for the database, records for the hotel system.
-    QString waitingText() const;
 
     // `LogLine`: the line into the day's line log, Actions/<program date>.SNT.
     void LogLine(const QString &line);
