@@ -1,14 +1,18 @@
 #include "hotel/ui/TFGorusme.h"
 
+#include "data/Messages.h"
 #include "data/TFSDM.h"
+#include "data/UserInterface.h"
 #include "forms/ui/StdGrid.h"
 #include "pipeline/FolioPosting.h"
+#include "pipeline/Repricing.h"
 #include "security/ui/UpperCaseValidator.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -105,6 +109,10 @@ void TFGorusme::FormShow()
     m_date->setText(sdm().ProgramDate().toString(kDateFormat));
     Sorgula();
     TFStdDao::FormShow();
+    if (!m_reprice && PupM()) {
+        m_reprice = PupM()->addAction(QStringLiteral("Yeniden Fiyatla"));
+        connect(m_reprice, &QAction::triggered, this, &TFGorusme::YenidenFiyatla);
+    }
     for (const char *name : {"NewRec", "EditRec", "DeleteRec", "CloneRec", "BtnDetay"})
         button(QLatin1String(name))->setEnabled(false);
     // Only the price and the note can be corrected in the grid.
@@ -153,6 +161,46 @@ Status TFGorusme::Sorgula()
         m_queried = queried;
     }
     return RefreshList();
+}
+
+void TFGorusme::YenidenFiyatla()
+{
+    const QDate from = QDate::fromString(m_date->text(), kDateFormat);
+    if (!from.isValid()) {
+        showFailure(Status::failure(QStringLiteral("'") + m_date->text()
+                                    + QStringLiteral("' geçerli bir tarih değil")));
+        return;
+    }
+    UserInterface *ui = sdm().ui();
+    const std::optional<QString> typed
+        = ui ? ui->inputText(QStringLiteral("Yeniden Fiyatla"),
+                             from.toString(kDateFormat)
+                                 + QStringLiteral(" tarihinden bu tarihe kadarki çağrılar "
+                                                  "(GG.AA.YYYY)"),
+                             from.toString(kDateFormat), false)
+             : std::nullopt;
+    if (!typed)
+        return;
+    const QDate to = QDate::fromString(typed->trimmed(), kDateFormat);
+    if (!to.isValid() || to < from) {
+        showFailure(Status::failure(QStringLiteral("'") + *typed
+                                    + QStringLiteral("' geçerli bir bitiş tarihi değil")));
+        return;
+    }
+    // Whatever is being corrected in the grid is written first, so it is priced as stored.
+    if (m_calls.state() == TDDSet::dsEdit) {
+        if (Status s = m_calls.Post(); !s) {
+            showFailure(s);
+            return;
+        }
+    }
+    const Result<Repricing::Outcome> done = Repricing(sdm()).run(from, to);
+    if (!done)
+        sdm().messages().ShowError(done.error());
+    else
+        sdm().messages().ShowInfo(Repricing::summary(*done));
+    m_calls.Close();
+    showFailure(RefreshList());
 }
 
 void TFGorusme::Aktar()

@@ -25,6 +25,9 @@ public:
     Status Sorgula();
     // "&Aktar": posts the current call to a folio by hand.
     void Aktar();
+    // "Yeniden Fiyatla": the calls from the listed day to the day asked for, priced again
+    // from the destination tariff; the outcome is told and the list shows the new prices.
+    void YenidenFiyatla();
 
 protected:
     void FormShow() override;
@@ -36,5 +39,6 @@ private:
     TDDSet m_calls;
     QLineEdit *m_date;
     QLineEdit *m_extension;
+    QAction *m_reprice = nullptr;
     QString m_queried; // the date, extension and tab last listed
 };

@@ -12,6 +12,7 @@
 #include "hotel/ui/TFAyar.h"
 #include "hotel/ui/HotelScreens.h"
 #include "hotel/ui/TFStdKonfig.h"
+#include "hotel/ui/TariffScreens.h"
 #include "main/ProgramInfo.h"
 #include "main/ui/DesktopServices.h"
 #include "main/ui/PortSettingsDialog.h"
@@ -130,6 +131,8 @@ void TFMain::buildMenu()
     QMenu *operators = mm->addMenu(QStringLiteral("Operatör Tanımları"));
     addCommand(operators, QStringLiteral("Fiyat Tarifesi"),
         [this] { HotelScreens::openTariffList(formOpener(), m_sdm); });
+    TariffScreens::addCommands(operators->addMenu(QStringLiteral("Hedef Tarifesi")),
+                               formOpener(), m_sdm, this);
 
     m_reportsMenu = mm->addMenu(QStringLiteral("Rap&orlar"));
     m_reportsMenu->setObjectName(QStringLiteral("Raporlar"));
