@@ -165,11 +165,13 @@ Result<int> AlarmStore::unacknowledgedCount()
     return q.value().next() ? q->value(0).toInt() : 0;
 }
 
-Result<QList<StoredAlarm>> AlarmStore::read(const QString &where, const QVariantList &binds)
+Result<QList<StoredAlarm>> AlarmStore::read(const QString &where, const QVariantList &binds,
+                                            const QString &order, int top)
 {
-    Result<SqlCursor> q = m_db.run(
-        QStringLiteral("SELECT %1 FROM [ALARM] WHERE %2 ORDER BY [ALARMID]").arg(kColumns, where),
-        binds);
+    const QString first = top > 0 ? QStringLiteral("TOP %1 ").arg(top) : QString();
+    Result<SqlCursor> q = m_db.run(QStringLiteral("SELECT %1%2 FROM [ALARM] WHERE %3 ORDER BY %4")
+                                       .arg(first, kColumns, where, order),
+                                   binds);
     if (!q)
         return Result<QList<StoredAlarm>>::failure(q.error(), q.kind());
     QList<StoredAlarm> out;
@@ -193,6 +195,20 @@ Result<QList<StoredAlarm>> AlarmStore::read(const QString &where, const QVariant
     if (Status s = q->failure(); !s)
         return Result<QList<StoredAlarm>>::failure(s.error(), s.kind());
     return out;
+}
+
+Result<QList<StoredAlarm>> AlarmStore::latest(int count)
+{
+    Result<QList<StoredAlarm>> waiting
+        = read(QStringLiteral("[ONAYLAYAN] IS NULL"), {}, QStringLiteral("[ALARMID] DESC"));
+    if (!waiting)
+        return waiting;
+    const Result<QList<StoredAlarm>> seen
+        = read(QStringLiteral("[ONAYLAYAN] IS NOT NULL"), {}, QStringLiteral("[ALARMID] DESC"),
+               count);
+    if (!seen)
+        return seen;
+    return waiting.value() + *seen;
 }
 
 Result<QList<StoredAlarm>> AlarmStore::unacknowledged(int upToPriority)

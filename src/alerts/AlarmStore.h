@@ -57,6 +57,8 @@ public:
     Result<int> unacknowledgedCount();
     // Unacknowledged alerts at or above the priority (1 is the highest), oldest first.
     Result<QList<StoredAlarm>> unacknowledged(int upToPriority);
+    // The latest alerts, those waiting for an acknowledgement first.
+    Result<QList<StoredAlarm>> latest(int count);
     // True when this call acknowledged it; false when someone else had already.
     Result<bool> acknowledge(qint64 id, const QString &user, const QDateTime &when);
 
@@ -68,7 +70,9 @@ public:
 
 private:
     static QString stateColumn(Action action);
-    Result<QList<StoredAlarm>> read(const QString &where, const QVariantList &binds);
+    Result<QList<StoredAlarm>> read(const QString &where, const QVariantList &binds,
+                                    const QString &order = QStringLiteral("[ALARMID]"),
+                                    int top = 0);
 
     TVarneloDB &m_db;
 };

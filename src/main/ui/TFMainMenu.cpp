@@ -1,6 +1,7 @@
 // The main window's menu MM, its tool bar and the commands they run.
 #include "main/ui/TFMain.h"
 
+#include "alerts/ui/AlarmDesk.h"
 #include "data/IniFile.h"
 #include "data/SqlText.h"
 #include "data/TFSDM.h"
@@ -12,13 +13,10 @@
 #include "hotel/ui/TFAyar.h"
 #include "hotel/ui/HotelScreens.h"
 #include "hotel/ui/TFStdKonfig.h"
-#include "hotel/ui/TariffScreens.h"
 #include "main/ProgramInfo.h"
 #include "main/ui/DesktopServices.h"
 #include "main/ui/PortSettingsDialog.h"
 #include "pipeline/TFDM.h"
-#include "pms/PmsLink.h"
-#include "pms/ui/PmsQueueWindow.h"
 #include "reports/ui/CallReports.h"
 #include "reports/ui/ReportServices.h"
 #include "reports/ui/TFRaporTas.h"
@@ -107,6 +105,10 @@ void TFMain::buildMenu()
         [this] { formOpener().OpenTableForm(QStringLiteral("ICHAT")); });
     addCommand(exchange, QStringLiteral("Extra Ücretlenecek Telefonlar"),
         [this] { formOpener().OpenTableForm(QStringLiteral("EXTRATEL")); });
+    auto *alarms = new AlarmDesk(m_sdm, statusBar(), this);
+    addCommand(exchange, QStringLiteral("Alarm Kuralları"),
+        [this] { formOpener().OpenTableForm(QStringLiteral("ALARMKURAL")); });
+    addCommand(exchange, QStringLiteral("Alarmlar"), [alarms] { alarms->openList(); });
     QMenu *reports = exchange->addMenu(QStringLiteral("&Raporlar"));
     reports->setObjectName(QStringLiteral("SantralRaporlar"));
     reports->setEnabled(false); // filled with the call reports
@@ -117,22 +119,10 @@ void TFMain::buildMenu()
     addCommand(service, QStringLiteral("Es&ki liste aç"), [this] { oldListCommand(); });
     addCommand(service, QStringLiteral("A&rsivleme"),
         [this] { HotelScreens::openArchiving(m_sdm, this); });
-    addCommand(service, QStringLiteral("PMS Kuyruğu"), [this] {
-        PmsLink *pms = m_dm.pms();
-        if (!pms) {
-            m_sdm.messages().ShowInfo(
-                QStringLiteral("PMS bağlantısı açık değil (PMS / Bağlantı Aktif)"));
-            return;
-        }
-        PmsQueueWindow queue(m_sdm, pms->outbox(), this);
-        queue.exec();
-    });
 
     QMenu *operators = mm->addMenu(QStringLiteral("Operatör Tanımları"));
     addCommand(operators, QStringLiteral("Fiyat Tarifesi"),
         [this] { HotelScreens::openTariffList(formOpener(), m_sdm); });
-    TariffScreens::addCommands(operators->addMenu(QStringLiteral("Hedef Tarifesi")),
-                               formOpener(), m_sdm, this);
 
     m_reportsMenu = mm->addMenu(QStringLiteral("Rap&orlar"));
     m_reportsMenu->setObjectName(QStringLiteral("Raporlar"));
