@@ -13,10 +13,13 @@
 #include "hotel/ui/TFAyar.h"
 #include "hotel/ui/HotelScreens.h"
 #include "hotel/ui/TFStdKonfig.h"
+#include "hotel/ui/TariffScreens.h"
 #include "main/ProgramInfo.h"
 #include "main/ui/DesktopServices.h"
 #include "main/ui/PortSettingsDialog.h"
 #include "pipeline/TFDM.h"
+#include "pms/PmsLink.h"
+#include "pms/ui/PmsQueueWindow.h"
 #include "reports/ui/CallReports.h"
 #include "reports/ui/ReportServices.h"
 #include "reports/ui/TFRaporTas.h"
@@ -119,10 +122,22 @@ void TFMain::buildMenu()
     addCommand(service, QStringLiteral("Es&ki liste aç"), [this] { oldListCommand(); });
     addCommand(service, QStringLiteral("A&rsivleme"),
         [this] { HotelScreens::openArchiving(m_sdm, this); });
+    addCommand(service, QStringLiteral("PMS Kuyruğu"), [this] {
+        PmsLink *pms = m_dm.pms();
+        if (!pms) {
+            m_sdm.messages().ShowInfo(
+                QStringLiteral("PMS bağlantısı açık değil (PMS / Bağlantı Aktif)"));
+            return;
+        }
+        PmsQueueWindow queue(m_sdm, pms->outbox(), this);
+        queue.exec();
+    });
 
     QMenu *operators = mm->addMenu(QStringLiteral("Operatör Tanımları"));
     addCommand(operators, QStringLiteral("Fiyat Tarifesi"),
         [this] { HotelScreens::openTariffList(formOpener(), m_sdm); });
+    TariffScreens::addCommands(operators->addMenu(QStringLiteral("Hedef Tarifesi")),
+                               formOpener(), m_sdm, this);
 
     m_reportsMenu = mm->addMenu(QStringLiteral("Rap&orlar"));
     m_reportsMenu->setObjectName(QStringLiteral("Raporlar"));
