@@ -497,6 +497,27 @@ TEST_P(GridRecordsTest, TheOlderListMarksItsSortedColumnAndCountsInEnglish)
     EXPECT_EQ(header->sortIndicatorSection(), -1) << "back to the list's own order";
 }
 
+TEST_P(GridRecordsTest, AUserKeptToSomeBranchesSeesOnlyTheirRowsOnEveryOlderList)
+{
+    for (const auto &[id, code] : {std::pair {1, "IST"}, {2, "ANK"}, {3, "IZM"}})
+        t->exec("INSERT INTO SUBELER (SUBEID,SUBEKODU,SUBEADI) VALUES (?,?,?)",
+            {id, code, QString(code) + " Şubesi"});
+    changeLogin(*sdm, [](LoginState &s) { s.allowedBranches = {"IZM", "IST"}; });
+    TFOlderList older(*sdm, "FSubeler", "Şubeler", "SUBELER", "SUBEID",
+        {{"SUBEKODU", "Kodu", 60}, {"SUBEADI", "Adı", 160}});
+    older.show();
+    EXPECT_EQ(column(older.m_set, "SUBEKODU"), (QStringList {"IST", "IZM"}))
+        << "narrowed from the first opening";
+    EXPECT_EQ(older.LCount()->text(), "Toplam : 2 Kayıt");
+    auto later = tableScreen(*sdm, "SUBELER");
+    later->tDBG().eOrder = "SUBEID";
+    later->show();
+    EXPECT_EQ(column(later->tDBG(), "SUBEKODU"), (QStringList {"IST", "IZM"}));
+    later->DBG()->filterHeader()->setFilterText(later->DBG()->columnOf("SUBEKODU"), "%");
+    EXPECT_EQ(column(later->tDBG(), "SUBEKODU"), (QStringList {"IST", "IZM"}))
+        << "a typed filter keeps the restriction";
+}
+
 // Folio lines, with a date column.
 class TFFolioDays : public TFOlderList
 {

@@ -27,7 +27,7 @@ const QString kGeneral = QStringLiteral("Genel");
 
 } // namespace
 
-TFStdDao::TFStdDao(TFSDM &sdm, QWidget *parent) : QDialog(parent), m_sdm(sdm)
+TFStdDao::TFStdDao(TFSDM &sdm, QWidget *parent) : QDialog(parent), m_sdm(sdm), m_list(sdm)
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
@@ -212,6 +212,7 @@ QPushButton *TFStdDao::addButton(QHBoxLayout *bar, const char *name, const QStri
 void TFStdDao::setDataSet(TDDSet *set)
 {
     m_set = set;
+    m_list.setDataset(set);
     m_grid->setDataSet(set);
     // A corrected cell is written when the edit ends, as the grid of a data module did.
     connect(set, &QAbstractItemModel::dataChanged, this, [this] {
@@ -264,7 +265,7 @@ void TFStdDao::FormShow()
         DateField = def.read(kGeneral, QStringLiteral("Tablodaki Tarih Alaninin Adi"),
                              QStringLiteral("TARIH"));
         // The later screen knows date fields that hold a time of day too.
-        m_query.setDatePartOnly(isLaterGeneration()
+        m_list.query().setDatePartOnly(isLaterGeneration()
             && def.flag(kGeneral,
                 QStringLiteral("Tablodaki Tarih Filtresi Alanı Saat Bilgisi İçeriyor")));
         m_dateFilterPanel->show();
@@ -317,26 +318,25 @@ Status TFStdDao::RefreshList()
     if (!m_set)
         return {};
     Messages::BusyScope busy(m_sdm.messages());
-    m_query.setMaxRecords(MaxRecords < 0 ? m_sdm.startup().standardListSize : MaxRecords);
+    // The older screen's day is compared as its form record says (no type guess), so it
+    // sets the query's day rule itself.
     if (!DateField.isEmpty() && m_dateFilterBox->isChecked())
-        m_query.setDateRange(DateField, m_datePicker->date(), m_datePicker->date());
+        m_list.query().setDateRange(DateField, m_datePicker->date(), m_datePicker->date());
     else
-        m_query.clearDateRange();
+        m_list.clearDateRange();
     // Without a highlighted column the dataset's own order applies again.
     if (!m_set->property("designedOrder").isValid())
         m_set->setProperty("designedOrder", m_set->eOrder);
     if (m_sortField.isEmpty())
         m_set->eOrder = m_set->property("designedOrder").toString();
-    m_query.setSort(m_sortField.isEmpty() ? QList<ListQuery::SortKey>{}
-                                          : QList<ListQuery::SortKey>{{m_sortField, false}});
-    const bool changed = m_query.apply(*m_set);
+    m_list.setSort(m_sortField.isEmpty() ? QList<ListQuery::SortKey>{}
+                                         : QList<ListQuery::SortKey>{{m_sortField, false}});
+    m_list.setBranchChoice(QString());
+    const Status opened =
+        m_list.refresh(MaxRecords < 0 ? m_sdm.startup().standardListSize : MaxRecords);
     m_sdm.messages().StatusMessage(m_set->composeStatement(), 0);
-    if (changed && m_set->Active())
-        m_set->Close();
-    if (!m_set->Active()) {
-        if (Status s = m_set->Open(); !s)
-            return s;
-    }
+    if (!opened)
+        return opened;
     RecordNoShow();
     return {};
 }
@@ -359,24 +359,7 @@ void TFStdDao::RecordNoShow()
         return;
     }
     // The list reads a page at a time, so the rows are counted by the server.
-    TDDSet count(m_set->connection(), m_set->userInterface());
-    count.eTableName = m_set->eTableName;
-    count.eFilter = m_set->eFilter;
-    count.eFilterUser = m_set->eFilterUser;
-    count.eFilterSube = m_set->eFilterSube;
-    count.eFilterOptions = m_set->eFilterOptions;
-    count.eColumns = QStringLiteral("COUNT(*)");
-    count.eNotSetNumFZero = true;
-    for (auto it = m_set->params().cbegin(); it != m_set->params().cend(); ++it)
-        count.setParam(it.key(), it.value());
-    qint64 rows = m_set->RecordCount();
-    if (count.Open() && count.RecordCount() > 0) {
-        rows = count.value(0, 0).toLongLong();
-        bool limited = false;
-        const qint64 top = m_set->eTop.toLongLong(&limited);
-        if (limited && top > 0)
-            rows = qMin(rows, top);
-    }
+    const qint64 rows = m_list.countRows();
     m_count->setText(countText(rows));
 }
 
@@ -436,29 +419,22 @@ void TFStdDao::readTabs()
         m_tabs->hide();
         return;
     }
-    const QString all = m_sdm.login().language == QLatin1String("TURKISH")
-                            ? QStringLiteral("&0 HEPSI")
-                            : QStringLiteral("&0 ALL");
-    QStringList captions;
-    const QString sql = def.read(kTabSection, QStringLiteral("SQL"), QString());
-    if (!sql.isEmpty()) {
-        captions = ListQuery::tabCaptions(m_sdm.DB(), sql);
-    } else {
-        for (int n = 1; n <= 100; ++n) {
-            const QString value = def.value(kTabSection, QString::number(n));
-            if (!value.isEmpty())
-                captions << QStringLiteral("&%1 %2").arg(n).arg(value);
-        }
+    QStringList fixed;
+    for (int n = 1; n <= 100; ++n) {
+        const QString value = def.value(kTabSection, QString::number(n));
+        if (!value.isEmpty())
+            fixed << QStringLiteral("&%1 %2").arg(n).arg(value);
     }
-    m_tabs->addTab(all);
+    const QStringList captions =
+        m_list.tabCaptions(def.read(kTabSection, QStringLiteral("SQL"), QString()), fixed);
     for (const QString &c : captions)
         m_tabs->addTab(c);
-    m_tabs->setVisible(true);
+    m_tabs->setVisible(!captions.isEmpty());
 }
 
 void TFStdDao::TabGChange(int index)
 {
-    if (Status s = m_query.chooseTab(TabField, m_tabs->tabText(index)); !s)
+    if (Status s = m_list.chooseTab(TabField, m_tabs->tabText(index)); !s)
         return;
     showFailure(RefreshList());
 }
@@ -474,8 +450,8 @@ void TFStdDao::filterChanged(int column, const QString &text)
         return;
     const TDDField &field = m_set->Fields().at(column);
     // A text that cannot be read for the column adds no condition.
-    if (!m_query.setColumnFilter(field.name, field.type, text))
-        m_query.setColumnFilter(field.name, field.type, QString());
+    if (!m_list.filterColumn(field.name, text))
+        m_list.filterColumn(field.name, QString());
     showFailure(RefreshList());
 }
 
@@ -494,7 +470,7 @@ void TFStdDao::headerClicked(int column)
 void TFStdDao::clearFilters()
 {
     m_grid->filterHeader()->clearFilters();
-    m_query.clearColumnFilters();
+    m_list.query().clearColumnFilters();
     showFailure(RefreshList());
 }
 

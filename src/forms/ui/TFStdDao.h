@@ -2,6 +2,7 @@
 
 #include "data/Result.h"
 #include "forms/FormDefinition.h"
+#include "forms/ListController.h"
 #include "forms/ListQuery.h"
 #include "security/FormRights.h"
 #include "security/ui/OpenableForm.h"
@@ -93,7 +94,8 @@ public:
     QWidget *recordEditor(const QString &field) const;
     QMenu *PupM() const { return m_popup; }
     QDateEdit *dtpTarihFilter() const { return m_datePicker; }
-    ListQuery &listQuery() { return m_query; }
+    ListQuery &listQuery() { return m_list.query(); }
+    ListController &listController() { return m_list; }
 
     FormDefinition definition() const;
     QString ListTitle;
@@ -280,7 +282,7 @@ private:
     bool m_setWasOpen = false;
     bool m_shown = false;
     bool m_closing = false;
-    ListQuery m_query;
+    ListController m_list;
     QString m_sortField;
     struct Designed
     {

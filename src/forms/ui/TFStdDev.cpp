@@ -33,7 +33,7 @@
 #include <QVBoxLayout>
 
 TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
-    : QDialog(parent), m_sdm(sdm), m_set(&sdm.DB(), sdm.ui())
+    : QDialog(parent), m_sdm(sdm), m_set(&sdm.DB(), sdm.ui()), m_list(sdm, &m_set)
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);

@@ -5,6 +5,7 @@
 #include "forms/FormCaptions.h"
 #include "forms/FormRecord.h"
 #include "forms/GridExport.h"
+#include "forms/ListController.h"
 #include "forms/ListQuery.h"
 #include "forms/ui/StdGrid.h"
 #include "security/FormRights.h"
@@ -88,7 +89,8 @@ public:
     StdGrid *DBD() const { return m_detailGrid; }
     TDDSet *lineSet() const { return m_lines; }
     StdGrid *RDBD() const { return m_lineGrid; }
-    ListQuery &listQuery() { return m_query; }
+    ListQuery &listQuery() { return m_list.query(); }
+    ListController &listController() { return m_list; }
     QAction *action(const QString &name) const;
     int currentPage() const;
     bool hasRecordPage() const { return !m_recordFields.isEmpty(); }
@@ -237,8 +239,6 @@ private:
     void headerClicked(int column);
     void tabChanged(int index);
     void pickBranches();
-    QString branchCondition(const QString &list) const;
-    ColumnType fieldType(const QString &field) const;
     void currentRowChanged(int row);
     void selectCurrentRow();
 
@@ -303,8 +303,7 @@ private:
     TDDSet m_set;
     TDDSet *m_detail = nullptr;
     TDDSet *m_lines = nullptr;
-    ListQuery m_query;
-    QList<ListQuery::SortKey> m_sortKeys;
+    ListController m_list;
 
     int m_startPage = 0;
     bool m_modalMode = true;

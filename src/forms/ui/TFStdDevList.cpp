@@ -23,33 +23,15 @@ Status TFStdDev::RefreshList()
             return Status::failure(QStringLiteral("Kayıt yapılamadı : ") + s.error());
     }
     if (!DateField.isEmpty() && m_dateBar->isVisibleTo(this) && m_date1->date().isValid()
-        && m_date2->date().isValid()) {
-        // A date field that holds the hour too takes the whole of the bar's last day.
-        m_query.setDatePartOnly(fieldType(DateField) == ColumnType::DateTime);
-        m_query.setDateRange(DateField, m_date1->date(), m_date2->date());
-    }
-    m_query.setMaxRecords(MaxRecords > 0 ? MaxRecords : m_sdm.startup().standardListSize);
-    m_query.setSort(m_sortKeys);
-
-    QString branch;
-    if (m_branchBox->isVisibleTo(this))
-        branch = branchCondition(m_branches->text());
-    if (!m_sdm.login().allowedBranches.isEmpty()) {
-        const QString own = branchCondition(Branches::codeList(m_sdm.login().allowedBranches));
-        if (!own.trimmed().isEmpty())
-            branch = branch.trimmed().isEmpty() ? own : branch + QStringLiteral(" AND ") + own;
-    }
-    m_query.setBranchFilter(branch);
-
-    if (m_query.apply(m_set) && m_set.Active())
-        m_set.Close();
-    if (!m_set.Active()) {
-        if (Status s = m_set.Open(); !s) {
-            m_sdm.messages().ShowInfo(s.error());
-            EnsureTableColumns(m_set);
-            updateActions();
-            return Status::failure(QString()); // shown already
-        }
+        && m_date2->date().isValid())
+        m_list.setDateRange(DateField, m_date1->date(), m_date2->date());
+    m_list.setBranchChoice(m_branchBox->isVisibleTo(this) ? m_branches->text() : QString());
+    if (Status s = m_list.refresh(MaxRecords > 0 ? MaxRecords : m_sdm.startup().standardListSize);
+        !s) {
+        m_sdm.messages().ShowInfo(s.error());
+        EnsureTableColumns(m_set);
+        updateActions();
+        return Status::failure(QString()); // shown already
     }
     RecordNoShow();
     selectCurrentRow();
@@ -62,35 +44,6 @@ Status TFStdDev::RefreshList()
 void TFStdDev::RecordNoShow()
 {
     m_set.RecordCount(); // the base only asks; subclasses show it where they like
-}
-
-ColumnType TFStdDev::fieldType(const QString &field) const
-{
-    const int at = m_set.FieldIndex(field);
-    if (at >= 0)
-        return m_set.Fields().at(at).type;
-    // Before the first opening the schema knows the column.
-    if (const TableDef *table = Schema::table(m_set.eTableName))
-        for (const ColumnDef &c : table->columns)
-            if (c.name.compare(field, Qt::CaseInsensitive) == 0)
-                return c.type;
-    return ColumnType::Text;
-}
-
-QString TFStdDev::branchCondition(const QString &list) const
-{
-    QString part;
-    for (const char *field : { "KSKODU", "SKODU" }) {
-        if (m_set.FieldIndex(QLatin1String(field)) < 0)
-            continue;
-        const QString c = m_sdm.branches().CodeListCondition(list, QLatin1String(field));
-        if (!c.isEmpty())
-            part = part.isEmpty() ? c : part + QStringLiteral(" OR ") + c;
-    }
-    if (m_set.FieldIndex(QStringLiteral("SUBEKODU")) >= 0
-        || (m_set.FieldIndex(QStringLiteral("SUBEID")) >= 0 && m_set.eSubeZorunlu))
-        part = Branches::BranchListCondition(list);
-    return part;
 }
 
 void TFStdDev::pickBranches()
@@ -106,8 +59,7 @@ void TFStdDev::filterChanged(int column, const QString &text)
 {
     if (column < 0 || column >= m_set.Fields().size())
         return;
-    const TDDField &field = m_set.Fields().at(column);
-    if (Status s = m_query.setColumnFilter(field.name, field.type, text); !s) {
+    if (Status s = m_list.filterColumn(m_set.Fields().at(column).name, text); !s) {
         m_sdm.messages().ShowWarning(s.error());
         return;
     }
@@ -121,28 +73,7 @@ Result<QVariantList> TFStdDev::distinctValues(int column)
     const TDDField &field = m_set.Fields().at(column);
     if (!field.inTable)
         return QVariantList {}; // a calculated column has nothing to ask the server about
-    TDDSet values(m_set.connection(), m_set.userInterface());
-    values.eTableName = m_set.eTableName;
-    values.eFilter = m_set.eFilter;
-    values.eFilterOptions = m_set.eFilterOptions;
-    for (auto it = m_set.params().cbegin(); it != m_set.params().cend(); ++it)
-        values.setParam(it.key(), it.value());
-    ListQuery others = m_query;
-    others.setColumnFilter(field.name, field.type, QString());
-    others.setMaxRecords(0);
-    others.setSort({});
-    others.apply(values);
-    const QString bracketed = QLatin1Char('[') + field.name + QLatin1Char(']');
-    values.eColumns = bracketed;
-    values.eDistinct = true;
-    values.eOrder = bracketed;
-    values.eTop = QString::number(kDistinctValues);
-    if (Status s = values.Open(); !s)
-        return Result<QVariantList>::failure(s.error());
-    QVariantList out;
-    for (int i = 0; i < values.RecordCount(); ++i)
-        out << values.value(i, 0);
-    return out;
+    return m_list.distinctValues(field.name, kDistinctValues);
 }
 
 QMenu *TFStdDev::filterMenu(int column, QWidget *parent)
@@ -209,22 +140,9 @@ void TFStdDev::headerClicked(int column)
     const QString field = m_grid->fieldAt(column);
     if (field.isEmpty())
         return;
-    const bool add = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < m_sortKeys.size(); ++i)
-        if (m_sortKeys.at(i).field == field)
-            at = i;
-    if (add) {
-        if (at >= 0)
-            m_sortKeys[at].descending = !m_sortKeys.at(at).descending;
-        else
-            m_sortKeys << ListQuery::SortKey { field, false };
-    } else {
-        const bool descending = at >= 0 && m_sortKeys.size() == 1 && !m_sortKeys.first().descending;
-        m_sortKeys = { ListQuery::SortKey { field, descending } };
-    }
+    m_list.sortByColumn(field, QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
     m_grid->horizontalHeader()->setSortIndicator(
-        column, m_sortKeys.last().descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        column, m_list.sortKeys().last().descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     showFailure(RefreshList());
 }
 
@@ -234,20 +152,15 @@ void TFStdDev::buildTabs()
         m_tabs->setMinimumWidth(TabWidth);
     if (TabField.isEmpty())
         return;
-    QStringList captions;
-    if (!TabSql.isEmpty()) {
-        captions = ListQuery::tabCaptions(m_sdm.DB(), TabSql);
-    } else if (!TabList.isEmpty()) {
-        captions = TabList.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    const QStringList captions =
+        m_list.tabCaptions(TabSql, TabList.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     if (captions.isEmpty())
         return;
     const QSignalBlocker quiet(m_tabs);
     while (m_tabs->count() > 0)
         m_tabs->removeTab(0);
-    m_tabs->addTab(QStringLiteral("&0 HEPSI"));
     for (const QString &c : captions)
-        m_tabs->addTab(c.trimmed());
+        m_tabs->addTab(c);
     m_tabs->setFixedHeight(24);
     m_tabs->show();
 }
@@ -256,7 +169,7 @@ void TFStdDev::tabChanged(int index)
 {
     if (index < 0)
         return;
-    if (Status s = m_query.chooseTab(TabField, m_tabs->tabText(index)); !s) {
+    if (Status s = m_list.chooseTab(TabField, m_tabs->tabText(index)); !s) {
         m_sdm.messages().ShowError(s.error());
         return;
     }
