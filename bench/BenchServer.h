@@ -1,5 +1,8 @@
 #pragma once
 
+#include "CallFiles.h"
+
+#include "data/NewDatabase.h"
 #include "data/TVarneloDB.h"
 
 #include <libpq-fe.h>
@@ -130,6 +133,57 @@ public:
         const qint64 value = std::stoll(PQgetvalue(r, 0, 0));
         PQclear(r);
         return value;
+    }
+
+    // The database of `calls` calls (CallRow's), made once with the engine's bulk path (COPY)
+    // and kept with the server; a database whose making was cut off is made again.
+    QString calls(int calls) const
+    {
+        const QString name = QStringLiteral("santral_bench_calls_%1").arg(calls);
+        if (exists(name)) {
+            PGconn *conn = connect(name);
+            PGresult *r = PQexec(conn, "SELECT 1 FROM bench_made");
+            const bool made = PQresultStatus(r) == PGRES_TUPLES_OK;
+            PQclear(r);
+            PQfinish(conn);
+            if (made)
+                return name;
+        }
+        recreate(name);
+        if (Status s = createNewDatabase(settings(name)); !s)
+            qFatal("%s", qPrintable(s.error()));
+        PGconn *conn = connect(name);
+        PGresult *copy
+            = PQexec(conn, "COPY SANTRAL (TARIH,SAAT,ICHAT,ARANANNO,SURE,KONTUR,FIYAT) FROM STDIN");
+        if (PQresultStatus(copy) != PGRES_COPY_IN)
+            qFatal("%s", PQerrorMessage(conn));
+        PQclear(copy);
+        std::string buffer;
+        char line[160];
+        for (int i = 0; i < calls; ++i) {
+            const CallRow row(i);
+            const int n = std::snprintf(line, sizeof line, "%s\t%s\t%s\t%s\t%s\t%d\t%g\n",
+                row.date, row.time, row.extension, row.number, row.duration, row.pulses,
+                row.price);
+            buffer.append(line, size_t(n));
+            if (buffer.size() > (1 << 20) || i + 1 == calls) {
+                if (PQputCopyData(conn, buffer.data(), int(buffer.size())) != 1)
+                    qFatal("%s", PQerrorMessage(conn));
+                buffer.clear();
+            }
+        }
+        if (PQputCopyEnd(conn, nullptr) != 1)
+            qFatal("%s", PQerrorMessage(conn));
+        PGresult *done = PQgetResult(conn);
+        if (PQresultStatus(done) != PGRES_COMMAND_OK)
+            qFatal("%s", PQerrorMessage(conn));
+        PQclear(done);
+        while (PGresult *more = PQgetResult(conn))
+            PQclear(more);
+        exec(conn, "VACUUM ANALYZE SANTRAL");
+        exec(conn, "CREATE TABLE bench_made (made INTEGER)");
+        PQfinish(conn);
+        return name;
     }
 
 private:

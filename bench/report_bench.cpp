@@ -1,5 +1,6 @@
-// The text report engine over a calls table grouped by extension, beside SQLite alone running
-// the same SELECT and writing its rows, as its own shell does in list mode.
+// The text report engine over a calls table grouped by extension (SANTRAL_BENCH_CALLS calls,
+// ten million unless told), beside SQLite alone running the same SELECT and writing its rows,
+// as its own shell does in list mode.
 #include "CallFiles.h"
 #include "Figure.h"
 #include "Memory.h"
@@ -30,6 +31,13 @@ const QString kSelect
     = QStringLiteral("SELECT ICHAT, ARANANNO, FIYAT FROM SANTRAL ORDER BY ICHAT, TARIH, SAAT");
 const QStringList kLayout { "Dahili Aranan Numara     Tutar", "------ -------------- -----",
     "{[^ICHAT][ARANANNO    ][$FIYAT            ]}" };
+
+// The calls of the table: SANTRAL_BENCH_CALLS, else ten million.
+int reportCalls()
+{
+    const int wanted = qEnvironmentVariableIntValue("SANTRAL_BENCH_CALLS");
+    return wanted > 0 ? wanted : 10000000;
+}
 
 class NoOutputs : public ReportOutputs
 {
@@ -125,10 +133,10 @@ int main(int argc, char **argv)
     return runFigures(
         argc, argv, "report", &reportGroupedByExtension, &sqliteSelectWritten, files,
         [](benchmark::internal::Benchmark *b) {
-            b->Arg(benchCalls())->Iterations(3)->Unit(benchmark::kMillisecond);
+            b->Arg(reportCalls())->Iterations(1)->Unit(benchmark::kMillisecond);
         },
         [](const FigureReporter &r) {
-            std::vector<Figure> figures = r.timeRatio("report", "report", "sqlite", 3);
+            std::vector<Figure> figures = r.timeRatio("report", "report", "sqlite", 1.5);
             // The time counts only while the report's own memory stays under its bound.
             const double peak = r.counter("report", "peak_mb");
             figures.front().met = figures.front().met && peak < 64;
