@@ -108,7 +108,7 @@ QStringList Dialect::createIndexSql(const TableDef &table) const
     for (const IndexDef &idx : table.indexes) {
         QStringList cols;
         for (const QString &c : idx.columns)
-            cols << quoteIdentifier(c);
+            cols << (idx.prefix ? prefixIndexColumn(c) : quoteIdentifier(c));
         out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                    .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(),
                         quoteIdentifier(idx.name), quoteIdentifier(table.name),
@@ -364,6 +364,13 @@ QString PostgresDialect::ifNull(const QString &expr, const QString &replacement)
 QString SqliteDialect::textFold(const QString &expr) const
 {
     return TextFold::sqliteFunction() + QLatin1Char('(') + expr + QLatin1Char(')');
+}
+
+QString PostgresDialect::prefixIndexColumn(const QString &column) const
+{
+    // Ordered by the characters' codes, whatever the database's collation: LIKE can then
+    // read a text's start from it.
+    return quoteIdentifier(column) + QStringLiteral(" text_pattern_ops");
 }
 
 QString PostgresDialect::textFold(const QString &expr) const

@@ -110,6 +110,11 @@ public:
     // Letter case folded by Turkish rules (TextFold), so that what users type finds its rows
     // alike on both engines; caseFold stays for names, which compare as ASCII.
     virtual QString textFold(const QString &expr) const = 0;
+    // A column of an index for the searches by a text's start (IndexDef::prefix).
+    virtual QString prefixIndexColumn(const QString &column) const
+    {
+        return quoteIdentifier(column);
+    }
 
 protected:
     virtual QString identityColumnSql() const = 0;
@@ -184,6 +189,7 @@ public:
     // The Turkish capitals are translated first: the server's lower() follows its own
     // locale, which may know no Turkish or, in the C locale, only ASCII letters.
     QString textFold(const QString &expr) const override;
+    QString prefixIndexColumn(const QString &column) const override;
 
 protected:
     QString identityColumnSql() const override;

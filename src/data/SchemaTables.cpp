@@ -20,7 +20,9 @@ TableDef callTable(const QString &name)
              Col::text("SINIF", 15), Col::real("MALIYET")},
             "NO",
             {{"IX_" + name + "_TARIH", {"TARIH", "SAAT"}, false},
-             {"IX_" + name + "_ICHAT", {"ICHAT", "TARIH"}, false}}};
+             {"IX_" + name + "_ICHAT", {"ICHAT", "TARIH"}, false},
+             // A dialled number is searched for by its start.
+             {"IX_" + name + "_ARANANNO", {"ARANANNO"}, false, true}}};
 }
 
 QList<TableDef> pipelineTables()

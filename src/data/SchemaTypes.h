@@ -32,6 +32,9 @@ struct IndexDef
     QString name;
     QStringList columns;
     bool unique = false;
+    // Serves the searches for a text's start (LIKE 'AB%'): on the server it is kept in the
+    // order LIKE reads, so such a search need not read every row.
+    bool prefix = false;
 };
 
 struct TableDef

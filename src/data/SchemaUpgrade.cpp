@@ -66,8 +66,36 @@ void SchemaUpgrade::EnsureColumn(const QString &table, const QString &column)
         m_params.WriteParam("Guncelleme YeniAlanlar", key, "1");
 }
 
+void SchemaUpgrade::EnsureIndex(const QString &table, const QString &index)
+{
+    const QString key = index + QStringLiteral(" Eklendi");
+    if (m_params.ReadParam("Guncelleme YeniIndeksler", key, "0") != QLatin1String("0"))
+        return;
+    const TableDef *def = Schema::table(table);
+    if (!def)
+        return;
+    TableDef only = *def;
+    only.indexes.clear();
+    for (const IndexDef &idx : def->indexes)
+        if (idx.name.compare(index, Qt::CaseInsensitive) == 0)
+            only.indexes << idx;
+    if (only.indexes.isEmpty())
+        return;
+    // IF NOT EXISTS: a database made with the index, or another workstation's start that
+    // made it first, is left as it is.
+    bool ok = true;
+    for (QString sql : m_db.dialect().createIndexSql(only))
+        ok = ok && exec(sql.replace(QStringLiteral("CREATE INDEX "),
+                                    QStringLiteral("CREATE INDEX IF NOT EXISTS ")));
+    if (ok)
+        m_params.WriteParam("Guncelleme YeniIndeksler", key, "1");
+}
+
 void SchemaUpgrade::run()
 {
+    // Searches by a dialled number's start read the index instead of every call.
+    EnsureIndex("SANTRAL", "IX_SANTRAL_ARANANNO");
+    EnsureIndex("SANTARV", "IX_SANTARV_ARANANNO");
     if (m_params.ReadParam("Guncelleme", "ERISIM Tablosu 1Yaratildi", "0") != QLatin1String("0"))
         return;
     static const char *const columns[] = {"OTELADI", "UNVAN", "ADRES", "VD",  "VDNO",

@@ -20,6 +20,8 @@ public:
     void EnsureTable(const QString &table);
     // Adds the column from the table's description when missing.
     void EnsureColumn(const QString &table, const QString &column);
+    // Adds the index from the table's description when missing.
+    void EnsureIndex(const QString &table, const QString &index);
 
 private:
     bool exec(const QString &sql);

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QString kGridPrefix = QStringLiteral("LQ");
@@ -125,11 +127,17 @@ QString ListQuery::condition(const QString &field, const ColumnFilter &filter,
         return QStringLiteral(" (%1 %2)").arg(f, ColumnFilter::sqlOperator(filter.op));
     case ColumnFilter::Op::Between:
         return QStringLiteral(" (%1 BETWEEN :%2A AND :%2B)").arg(f, bindPrefix);
-    case ColumnFilter::Op::Like:
+    case ColumnFilter::Op::Like: {
         // Typed text finds its rows whatever their letter case, Turkish letters included,
-        // on the server too, where LIKE alone tells capitals apart.
+        // on the server too, where LIKE alone tells capitals apart. Text without letters (a
+        // dialled number) is compared as it is: folding would find the same rows, but it
+        // is worked out for every row read and keeps the column's index from being used.
+        const QString typed = filter.values.value(0).toString();
+        if (std::none_of(typed.begin(), typed.end(), [](QChar c) { return c.isLetter(); }))
+            return QStringLiteral(" (%1 LIKE :%2)").arg(f, bindPrefix);
         return QStringLiteral(" (%1 LIKE %2)")
             .arg(dialect.textFold(f), dialect.textFold(QLatin1Char(':') + bindPrefix));
+    }
     default:
         return QStringLiteral(" (%1 %2 :%3)")
             .arg(f, ColumnFilter::sqlOperator(filter.op), bindPrefix);

@@ -26,8 +26,12 @@ TEST(ColumnFilterGrammar, TypedTextBecomesABoundCondition)
         { "%AB", ColumnType::Text, " (TRLOWER([F]) LIKE TRLOWER(:LQ1))", { "%AB%" } },
         { "%AB%", ColumnType::Text, " (TRLOWER([F]) LIKE TRLOWER(:LQ1))", { "%AB%" } },
         { "A%B", ColumnType::Text, " (TRLOWER([F]) LIKE TRLOWER(:LQ1))", { "A%B" } },
-        { "%", ColumnType::Text, " (TRLOWER([F]) LIKE TRLOWER(:LQ1))", { "%" } },
-        { "0090312", ColumnType::Text, " (TRLOWER([F]) LIKE TRLOWER(:LQ1))", { "0090312%" } },
+        // Text without letters has no letter case to fold: compared as it is, the column's
+        // index can serve it.
+        { "%", ColumnType::Text, " ([F] LIKE :LQ1)", { "%" } },
+        { "0090312", ColumnType::Text, " ([F] LIKE :LQ1)", { "0090312%" } },
+        { "%0312-45", ColumnType::Text, " ([F] LIKE :LQ1)", { "%0312-45%" } },
+        { "0212A", ColumnType::Text, " (TRLOWER([F]) LIKE TRLOWER(:LQ1))", { "0212A%" } },
         { "=0090", ColumnType::Text, " ([F] = :LQ1)", { "0090" } },
         { "O'Neil", ColumnType::Text, " (TRLOWER([F]) LIKE TRLOWER(:LQ1))", { "O'Neil%" } },
         { "Trueman", ColumnType::Text, " (TRLOWER([F]) LIKE TRLOWER(:LQ1))", { "Trueman%" } },
@@ -159,7 +163,7 @@ TEST(ListQueryCompose, PartsReachTheDatasetsSelect)
                 ASSERT_TRUE(q.setColumnFilter("ARANANNO", ColumnType::Text, "0090"));
                 ASSERT_TRUE(q.setColumnFilter("KONTUR", ColumnType::Integer, ">2"));
             },
-            "SELECT  * FROM [SANTRAL] WHERE ( ( (TRLOWER([ARANANNO]) LIKE TRLOWER(:LQ1)) AND ([KONTUR] > :LQ2)) ) "
+            "SELECT  * FROM [SANTRAL] WHERE ( ( ([ARANANNO] LIKE :LQ1) AND ([KONTUR] > :LQ2)) ) "
             "ORDER BY NO " },
         { "clearing a column drops its condition",
             [](ListQuery &q) {
@@ -179,7 +183,7 @@ TEST(ListQueryCompose, PartsReachTheDatasetsSelect)
                 q.setDateRange("TARIH", QDate(2024, 1, 1), QDate(2024, 1, 31));
                 ASSERT_TRUE(q.chooseTab("ICHAT", "&2 ANKARA"));
             },
-            "SELECT  * FROM [SANTRAL] WHERE ( ( (TRLOWER([ICHAT]) LIKE TRLOWER(:LQ1)) AND ([TARIH] BETWEEN :LQD1 "
+            "SELECT  * FROM [SANTRAL] WHERE ( ( ([ICHAT] LIKE :LQ1) AND ([TARIH] BETWEEN :LQD1 "
             "AND :LQD2) AND [ICHAT]=:LQT) ) ORDER BY NO " },
         { "a missing date keeps the last range",
             [](ListQuery &q) {
@@ -322,6 +326,11 @@ TEST_P(ListQueryRows, TheServerNarrowsSortsAndCutsTheList)
                 ASSERT_TRUE(q.setColumnFilter("ARANANNO", ColumnType::Text, "0090"));
             },
             { "00903121234567" } },
+        { "digits anywhere in a number",
+            [](ListQuery &q) {
+                ASSERT_TRUE(q.setColumnFilter("ARANANNO", ColumnType::Text, "%1234_6"));
+            },
+            { "00903121234567", "03121234567" } },
         { "a filter is never cut",
             [](ListQuery &q) {
                 q.setMaxRecords(1);
