@@ -72,7 +72,7 @@ TEST_P(ShippedReportsTest, EachCallReportTotalsAgreeWithTheDatabase)
 
     EXPECT_EQ(ShippedReports::installMissing(t->home()),
         (QStringList { "ECATN.RPR", "GOGL.RPR", "IHGGL.RPR", "IHGTL.RPR", "SGGL.RPR",
-            "TGGGL.RPR" }));
+            "SNFGL.RPR", "TGGGL.RPR" }));
     EXPECT_TRUE(ShippedReports::installMissing(t->home()).isEmpty()) << "a site's copy stays";
 
     const QString today = dialect.dateLiteral(context.programDate);

@@ -46,6 +46,7 @@ const QList<CallReports::Command> &CallReports::commands()
         { QString::fromUtf8("Günlük &Ofis Görüsmeleri"), QStringLiteral("GOGL.RPR") },
         { QString::fromUtf8("&Tüm Görüsmeler"), QStringLiteral("SGGL.RPR") },
         { QString::fromUtf8("En Çok Aranan Telefon Numaralari"), QStringLiteral("ECATN.RPR") },
+        { QString::fromUtf8("Sınıfa Göre Görüşmeler"), QStringLiteral("SNFGL.RPR") },
         { QString::fromUtf8("Alarm Listesi"), QStringLiteral("ALARML.RPR") },
     };
     return list;
