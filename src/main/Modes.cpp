@@ -12,13 +12,16 @@
 #include "pipeline/CallSources.h"
 #include "pipeline/Repricing.h"
 #include "pipeline/TFDM.h"
+#include "pms/PmsLink.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 #include <utility>
@@ -147,6 +150,31 @@ static int finishFeed(LineStore &store, int code, bool inputEnded)
     return code;
 }
 
+// The records the feed made for the hotel system go out before the program ends, as far as
+// the link allows within "PMS" / "Bekleme (sn)"; what is left waits in its table for the next
+// run, so the feed has not failed.
+static void waitForPms(TFDM &dm)
+{
+    PmsLink *pms = dm.pms();
+    if (!pms)
+        return;
+    pms->pump();
+    if (pms->waiting() > 0) {
+        QEventLoop loop;
+        QObject::connect(pms, &PmsLink::waitingChanged, &loop, [&loop](int count) {
+            if (count == 0)
+                loop.quit();
+        });
+        QTimer::singleShot(dm.pmsSettings().feedWaitSeconds * 1000, &loop, &QEventLoop::quit);
+        QTextStream(stderr) << "santral: " << pms->waitingText()
+                            << "; gönderilmeleri bekleniyor." << Qt::endl;
+        loop.exec();
+    }
+    if (pms->waiting() > 0)
+        printError(QStringLiteral("%1; bağlantı kurulunca gönderilecek.").arg(pms->waitingText()));
+    pms->stop();
+}
+
 static int feed(TFDM &dm, const QString &path)
 {
     QFile file;
@@ -213,6 +241,8 @@ static int feed(TFDM &dm, const QString &path)
         printError(QStringLiteral("Dosya okunamadı: %1 (%2)").arg(path, input.error()));
         return 1;
     }
+    if (code == 0 && inputEnded)
+        waitForPms(dm);
     return finishFeed(store, code, inputEnded);
 }
 

@@ -1,9 +1,12 @@
 #include "pms/PmsLink.h"
 
 #include "data/TVarneloDB.h"
+#include "data/Transaction.h"
 #include "data/UserInterface.h"
 
 #include <QScopeGuard>
+
+#include <optional>
 
 namespace {
 
@@ -263,14 +266,21 @@ void PmsLink::answer(const PmsRecord &record)
 
 bool PmsLink::flushAnswers()
 {
-    for (auto it = m_unrecorded.begin(); it != m_unrecorded.end();) {
-        const Status s = m_outbox.answered(it.key(), it.value());
-        if (!s) {
-            status(QStringLiteral("PMS cevabı yazılamadı, tekrar denenecek: ") + s.error());
-            return false;
-        }
-        it = m_unrecorded.erase(it);
+    if (m_unrecorded.isEmpty())
+        return true;
+    // The answers of one read are one transaction: a posting link keeps up with the hotel
+    // system without a disk flush per answer. Until it is committed none counts as recorded.
+    Transaction tx(m_db);
+    Status s = tx.begun() ? Status() : Status::failure(tx.error(), tx.kind());
+    for (auto it = m_unrecorded.cbegin(); s && it != m_unrecorded.cend(); ++it)
+        s = m_outbox.answered(it.key(), it.value());
+    if (s)
+        s = tx.commit();
+    if (!s) {
+        status(QStringLiteral("PMS cevabı yazılamadı, tekrar denenecek: ") + s.error());
+        return false;
     }
+    m_unrecorded.clear();
     return true;
 }
 
@@ -346,11 +356,16 @@ void PmsLink::pump()
     if (!rows)
         return;
     int sent = 0;
+    // The tries of one round are counted in one transaction; a count lost to a crash only
+    // understates the tries of a record that goes again anyway.
+    std::optional<Transaction> tx;
     for (const PmsOutbox::Entry &e : *rows) {
         if (sent >= room)
             break;
         if (m_inFlight.contains(e.no) || m_unrecorded.contains(e.no) || m_unflushed.contains(e.no))
             continue;
+        if (!tx)
+            tx.emplace(m_db);
         send(e.record);
         if (Status s = m_outbox.sent(e.no); !s)
             status(QStringLiteral("PMS kaydının gönderildiği yazılamadı: ") + s.error());
@@ -363,4 +378,6 @@ void PmsLink::pump()
         }
         ++sent;
     }
+    if (tx && tx->begun())
+        tx->commit();
 }

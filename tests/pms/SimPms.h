@@ -38,7 +38,10 @@ public:
     // Everything printed so far.
     QString output()
     {
-        m_out += m_process.readAllStandardOutput();
+        // What the pipe holds now, also when nobody ran the event loop meanwhile.
+        do
+            m_out += m_process.readAllStandardOutput();
+        while (m_process.waitForReadyRead(50));
         return QString::fromUtf8(m_out);
     }
     int count(const QString &line)

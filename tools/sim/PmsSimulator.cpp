@@ -17,6 +17,14 @@ Status PmsSimulator::start(quint16 port, const QString &scriptPath)
                 m_script << l;
         }
     }
+    // The records before the first pause are the guests the hotel already has: known before
+    // any program connects, and told again once the link has started.
+    for (const QString &line : std::as_const(m_script)) {
+        if (line.startsWith(QLatin1String("bekle ")))
+            break;
+        if (const std::optional<PmsRecord> r = PmsRecord::parse(line))
+            apply(*r);
+    }
     if (!m_server.listen(QHostAddress::LocalHost, port))
         return Status::failure(QStringLiteral("cannot listen on 127.0.0.1:%1: %2")
                                    .arg(port)
