@@ -146,6 +146,13 @@ const std::map<QString, QStringList> &menuScreens()
         { "Es&ki liste aç", { "QFileDialog" } },
         { "A&rsivleme", { "FArsivleme" } },
         { "Fiyat Tarifesi", QStringList { "FTELTARIFE" } + hotel + QStringList { "FYetkiT" } },
+        { "Hedef Tarifesi", QStringList { "FHEDEFTARIFE" } + table },
+        { "Tarife Bantları", QStringList { "FTARIFEBANT" } + table },
+        { "Tatil Günleri", QStringList { "FTATIL" } + table },
+        { "Tarife Karları", QStringList { "FTARIFEKAR" } + table },
+        { "Tarife İçe Aktar (CSV)", { "FTarifeIceAktar" } },
+        { "Tarifesiz Çağrılar", QStringList { "FTarifesizCagrilar" } + table },
+        { "Sınıfa Göre Görüşmeler", { "FFilitre" } },
         { "Rapor Menüsü Oluştur", { "FRaporM" } },
         // Read in the language of nobody logged in, as the login logs the user out first.
         { "Sisteme &Giris", { "FLogin" } },
