@@ -211,8 +211,8 @@ Status FolioPosting::PostCallToFolio(const StoredCall &call, bool newRow)
     if (!room)
         return Status::failure(room.error());
     if (room->has_value() && m_pms) {
-        if (Status s = m_pms->postCall(call, **room); !s)
-            return s;
+        if (const Result<bool> queued = m_pms->postCall(call, **room); !queued)
+            return Status::of(queued);
     } else if (room->has_value()) {
         Result<std::optional<Stay>> stay = stayIn(**room);
         if (!stay)
@@ -318,6 +318,8 @@ FolioPosting::HandPosting FolioPosting::PostCallByHand(
     QString room = askRoom ? askRoom().trimmed() : QString();
     if (room.isEmpty())
         room = **extRoom;
+    if (m_pms)
+        return postByHandToPms(call, callNo, room, std::move(r));
 
     Result<std::optional<Stay>> stay = stayIn(room);
     if (!stay) {
@@ -369,6 +371,40 @@ FolioPosting::HandPosting FolioPosting::PostCallByHand(
     case Written::AlreadyPosted: r.error = kAlreadyPosted; break;
     case Written::Failed: r.error = w.error; break;
     }
+    return r;
+}
+
+FolioPosting::HandPosting FolioPosting::postByHandToPms(
+    TDDSet &call, qint64 callNo, const QString &room, HandPosting r)
+{
+    StoredCall stored;
+    stored.no = callNo;
+    stored.extension = call.FieldByName(QStringLiteral("ICHAT")).toString();
+    stored.dialledNumber = call.FieldByName(QStringLiteral("ARANANNO")).toString();
+    stored.duration = call.FieldByName(QStringLiteral("SURE")).toString();
+    stored.price = call.FieldByName(QStringLiteral("FIYAT")).toDouble();
+    call.Close();
+    Transaction tx(m_db);
+    if (!tx.begun()) {
+        r.error = tx.error();
+        return r;
+    }
+    const Result<bool> queued = m_pms->postCall(stored, room);
+    if (!queued) {
+        r.error = queued.error();
+        return r;
+    }
+    if (!*queued) {
+        // Nobody stays there for the hotel system, or the call was posted meanwhile.
+        r.messages << m_messages.Translate(QStringLiteral("Oda Bulunamadi : ")) + room;
+        return r;
+    }
+    if (Status s = tx.commit(); !s) {
+        r.error = s.error();
+        return r;
+    }
+    r.posted = true;
+    r.messages << m_messages.Translate(QStringLiteral("Aktarma Başarı İle Gerçekleşti"));
     return r;
 }
 

@@ -110,6 +110,8 @@ private:
     Write writePosting(TDDSet &folio, qint64 callNo, const QVariant &callNote, const FolioRow &row);
     void trace(const QString &text);
     QString todayText() const;
+    // Posting by hand with the hotel system link on: its stay, its record.
+    HandPosting postByHandToPms(TDDSet &call, qint64 callNo, const QString &room, HandPosting r);
 
     TVarneloDB &m_db;
     ParamStore &m_params;

@@ -25,29 +25,32 @@ QString PmsPostings::durationText(const QString &duration)
     return digits.right(6).rightJustified(6, QLatin1Char('0'));
 }
 
-Status PmsPostings::postCall(const StoredCall &call, const QString &room)
+Result<bool> PmsPostings::postCall(const StoredCall &call, const QString &room)
 {
     const Result<std::optional<PmsGuests::Guest>> guest = m_guests.guestIn(room);
     if (!guest)
-        return Status::of(guest);
+        return Result<bool>::failure(guest.error(), guest.kind());
     if (!guest->has_value())
-        return {};
+        return false;
     // Claimed as the folio posting claims it: a call posted meanwhile is left alone.
     const Result<SqlCursor> claim = m_db.run(QStringLiteral("UPDATE SANTRAL SET AKTARILDI=1 "
                                                             "WHERE NO=? AND (AKTARILDI=0 OR "
                                                             "AKTARILDI IS NULL)"),
         QVariantList{call.no});
     if (!claim)
-        return Status::of(claim);
+        return Result<bool>::failure(claim.error(), claim.kind());
     if (claim->rowsAffected() != 1)
-        return {};
+        return false;
     PmsRecord r(QStringLiteral("PS"));
     r.add(QStringLiteral("RN"), room)
         .add(QStringLiteral("PT"), QStringLiteral("C"))
         .add(QStringLiteral("TA"), QString::number(kurus(call.price)))
         .add(QStringLiteral("DD"), call.dialledNumber)
         .add(QStringLiteral("DU"), durationText(call.duration));
-    return Status::of(m_outbox.add(r, room, call.no));
+    const Result<qint64> no = m_outbox.add(r, room, call.no);
+    if (!no)
+        return Result<bool>::failure(no.error(), no.kind());
+    return true;
 }
 
 Status PmsPostings::postMinibar(const QString &room, const QString &product, double amount)

@@ -20,7 +20,8 @@ public:
 
     // The posting of a stored call from the room: nothing when nobody stays there. The call
     // is marked posted (AKTARILDI) with the record, so it is posted once, here or by hand.
-    Status postCall(const StoredCall &call, const QString &room);
+    // True when the record was made.
+    Result<bool> postCall(const StoredCall &call, const QString &room);
     // A minibar charge of `amount` for the product dialled; nothing for an empty room.
     Status postMinibar(const QString &room, const QString &product, double amount);
     Status roomStatus(const QString &room, RoomStatus status);

@@ -158,6 +158,37 @@ TEST_P(PmsOutboxTest, ADatabaseMadeBeforeTheLinkGetsItsTables)
     EXPECT_EQ(queue("PNO, DURUM").join(',').toStdString(), "1 BEKLIYOR");
 }
 
+TEST_P(PmsOutboxTest, PostingByHandGoesToTheQueueForTheRoomAskedForAndOnlyOnce)
+{
+    guest("106", "9002");
+    startProgram();
+    feed(numberedCallLine(1, 105)); // nobody stays in 105 for the hotel system
+    const qint64 callNo = t->scalar("SELECT NO FROM SANTRAL").toLongLong();
+    ASSERT_TRUE(queue().isEmpty());
+
+    const struct
+    {
+        const char *room; // the answer to the room question
+        bool posted;
+        const char *message;
+    } cases[] = {
+        {"", false, "Oda Bulunamadi : 105"}, // the extension's own room is empty
+        {"106", true, "Aktarma Başarı İle Gerçekleşti"},
+        {"106", false, "Bu Görüşme Zaten Aktarılmış Bir Daha Aktarılamaz."},
+    };
+    for (const auto &c : cases) {
+        const FolioPosting::HandPosting r = dm->folio().PostCallByHand(
+            callNo, [&] { return QString(c.room); }, "TEST");
+        EXPECT_EQ(r.posted, c.posted) << c.room;
+        EXPECT_TRUE(r.messages.contains(c.message) || r.error == c.message)
+            << c.message << " / " << r.messages.join('|').toStdString() << " / "
+            << r.error.toStdString();
+    }
+    EXPECT_EQ(queue("PNO, ODANO, DURUM").join(',').toStdString(), "1 106 BEKLIYOR");
+    EXPECT_EQ(t->scalar("SELECT AKTARILDI FROM SANTRAL").toInt(), 1);
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM FOLYOISL").toInt(), 0);
+}
+
 INSTANTIATE_ENGINES(PmsOutboxTest);
 
 } // namespace
