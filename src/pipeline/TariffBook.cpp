@@ -58,6 +58,16 @@ void TariffBook::EnsureTables(TVarneloDB &db, ParamStore &params, UserInterface 
 
 Result<QString> TariffBook::summary(TVarneloDB &db)
 {
+    // How often each of the characters stands in the column, weighted by the character.
+    const auto texts = [](const char *column, const char *characters) {
+        QStringList terms;
+        int weight = 1;
+        for (const char *c = characters; *c; ++c, weight += 2)
+            terms << QStringLiteral("%1*LENGTH(REPLACE(COALESCE(%2,''),'%3',''))")
+                         .arg(weight * weight)
+                         .arg(QLatin1String(column), QChar::fromLatin1(*c));
+        return terms.join(QLatin1Char('+'));
+    };
     // Counts, key ranges and sums of every value pricing reads: an edit, an import or a
     // deletion changes at least one of them.
     const QString sql = QStringLiteral(
@@ -66,6 +76,10 @@ Result<QString> TariffBook::summary(TVarneloDB &db)
         "+5*COALESCE(ADIMSURE,0)+7*COALESCE(ADIMUCRET,0)+11*COALESCE(ACILIS,0)"
         "+13*COALESCE(ENAZ,0)+17*LENGTH(COALESCE(ONEK,''))+19*LENGTH(COALESCE(SINIF,''))"
         "+23*LENGTH(COALESCE(BANT,''))+29*LENGTH(COALESCE(DOVIZKODU,'')))) FROM HEDEFTARIFE),"
+        // A changed digit of a prefix, or a class of the same length, is seen by counting
+        // each digit and letter that tells them apart.
+        " (SELECT SUM(HEDEFTARIFEID*(%1)) FROM HEDEFTARIFE),"
+        " (SELECT SUM(HEDEFTARIFEID*(%2)) FROM HEDEFTARIFE),"
         " (SELECT MAX(HEDEFTARIFEID) FROM HEDEFTARIFE),"
         " (SELECT MIN(GECERLIBAS) FROM HEDEFTARIFE), (SELECT MAX(GECERLIBAS) FROM HEDEFTARIFE),"
         " (SELECT MIN(GECERLIBIT) FROM HEDEFTARIFE), (SELECT MAX(GECERLIBIT) FROM HEDEFTARIFE),"
@@ -80,7 +94,8 @@ Result<QString> TariffBook::summary(TVarneloDB &db)
         " (SELECT SUM(TARIFEKARID*(COALESCE(YUZDE,0)+3*COALESCE(SABIT,0)"
         "+5*LENGTH(COALESCE(SINIF,''))+7*LENGTH(COALESCE(GRUBU,'')))) FROM TARIFEKAR),"
         " (SELECT COUNT(*) FROM ICHAT),"
-        " (SELECT SUM(LENGTH(COALESCE(KODU,''))+3*LENGTH(COALESCE(GRUBU,''))) FROM ICHAT)");
+        " (SELECT SUM(LENGTH(COALESCE(KODU,''))+3*LENGTH(COALESCE(GRUBU,''))) FROM ICHAT)")
+        .arg(texts("ONEK", "0123456789"), texts("SINIF", "AOGUSY"));
     Result<SqlCursor> q = db.run(sql, QVariantList(), {true, false, true});
     if (!q)
         return Result<QString>::failure(QStringLiteral("Hedef tarifesi okunamadı: ")

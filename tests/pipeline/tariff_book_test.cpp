@@ -74,6 +74,17 @@ TEST_P(TariffBookTest, LoadsTheTablesOnceForEachChange)
     EXPECT_EQ(book.loads(), 4);
     EXPECT_DOUBLE_EQ(
         book.tariff()->multiplier("STD", QDateTime(QDate(2026, 10, 28), QTime(12, 0))), 0.5);
+    // A prefix and a class changed to others of the same length.
+    t->exec("UPDATE HEDEFTARIFE SET ONEK='0216' WHERE ILKUCRET=0.2");
+    ASSERT_TRUE(book.refresh().ok());
+    EXPECT_EQ(book.loads(), 5);
+    EXPECT_NE(book.tariff()->match("02161234567", QDate(2026, 7, 1)), nullptr);
+    t->exec("UPDATE HEDEFTARIFE SET SINIF='OZEL' WHERE ILKUCRET=0.2");
+    ASSERT_TRUE(book.refresh().ok());
+    t->exec("UPDATE HEDEFTARIFE SET SINIF='ACIL' WHERE ILKUCRET=0.2");
+    ASSERT_TRUE(book.refresh().ok());
+    EXPECT_EQ(book.loads(), 7);
+    EXPECT_EQ(book.tariff()->match("02161234567", QDate(2026, 7, 1))->callClass, "ACIL");
 }
 
 TEST_P(TariffBookTest, ABandWithAnUnknownDayKindKeepsTheTariffLoadedBefore)
