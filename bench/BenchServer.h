@@ -43,6 +43,12 @@ public:
 
     ~BenchServer()
     {
+        // Halted as a crash would halt it, it would replay at its next start everything
+        // written since the last checkpoint: ten million calls take minutes.
+        if (PGconn *conn = PQconnectdb(conninfo(QStringLiteral("postgres")).c_str())) {
+            PQclear(PQexec(conn, "CHECKPOINT"));
+            PQfinish(conn);
+        }
         QProcess cluster;
         cluster.start(QStringLiteral(SANTRAL_SCRIPTS "/pg-cluster"),
             { QStringLiteral("halt"), folder() });
