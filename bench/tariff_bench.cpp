@@ -120,6 +120,9 @@ void ours(benchmark::State &state, TariffFile &file)
     for (const std::string &n : file.numbers)
         calls.push_back(callTo(n));
     double total = 0;
+    // Loaded when the tariff is turned on or changed, before calls come.
+    if (Status s = book.refresh(); !s)
+        state.SkipWithError(qPrintable(s.error()));
     for (auto _ : state) {
         // A round of the line store: the tables asked whether they changed.
         if (Status s = book.refresh(); !s) {

@@ -41,8 +41,8 @@ Status readRows(TVarneloDB &db, const QString &sql,
 
 } // namespace
 
-TariffBook::TariffBook(TVarneloDB &db, ParamStore &params, UserInterface *ui)
-    : m_db(db), m_params(params), m_ui(ui)
+TariffBook::TariffBook(TVarneloDB &db, ParamStore &params, UserInterface *ui, int checkEveryMs)
+    : m_db(db), m_params(params), m_ui(ui), m_checkEveryMs(checkEveryMs)
 {
 }
 
@@ -194,6 +194,10 @@ Status TariffBook::refresh()
         EnsureTables(m_db, m_params, m_ui);
         m_ensured = true;
     }
+    // The summary reads every row: a busy exchange's rounds do not each pay for it.
+    if (m_tariff && m_sinceCheck.isValid() && m_sinceCheck.elapsed() < m_checkEveryMs)
+        return {};
+    m_sinceCheck.start();
     const Result<QString> now = summary(m_db);
     if (!now)
         return Status::failure(now.error());

@@ -3,6 +3,8 @@
 #include "data/Result.h"
 #include "pipeline/DestinationTariff.h"
 
+#include <QElapsedTimer>
+
 #include <memory>
 
 class ParamStore;
@@ -10,13 +12,15 @@ class TVarneloDB;
 class UserInterface;
 
 // The destination tariff of the database, loaded into memory once per change of its tables:
-// each refresh asks the database for a short summary of the tables and reloads only when it
-// differs from the one the tariff was loaded with. Pricing then reads the tariff in memory,
+// a refresh (at most every few seconds) asks the database for a short summary of the tables
+// and reloads only when it differs from the one the tariff was loaded with. Pricing then reads the tariff in memory,
 // without a statement per call. A failed load keeps the tariff loaded before.
 class TariffBook
 {
 public:
-    TariffBook(TVarneloDB &db, ParamStore &params, UserInterface *ui);
+    // checkEveryMs: how long a loaded tariff is used before the tables are asked again
+    // whether they changed; 0 asks at every refresh.
+    TariffBook(TVarneloDB &db, ParamStore &params, UserInterface *ui, int checkEveryMs = 5000);
 
     Status refresh();
     // Null until the first load succeeded.
@@ -40,5 +44,7 @@ private:
     std::shared_ptr<const DestinationTariff> m_tariff;
     QString m_summary;
     bool m_ensured = false;
+    int m_checkEveryMs = 0;
+    QElapsedTimer m_sinceCheck;
     int m_loads = 0;
 };

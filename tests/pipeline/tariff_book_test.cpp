@@ -39,7 +39,7 @@ TEST_P(TariffBookTest, LoadsTheTablesOnceForEachChange)
     t->exec("INSERT INTO ICHAT (KODU,GRUBU) VALUES (?,?)", {"301", "VIP"});
 
     ParamStore params(&t->db(), &t->ui(), &t->home());
-    TariffBook book(t->db(), params, &t->ui());
+    TariffBook book(t->db(), params, &t->ui(), 0);
     ASSERT_TRUE(book.refresh().ok());
     ASSERT_NE(book.tariff(), nullptr);
     const DestinationTariff &tariff = *book.tariff();
@@ -87,11 +87,23 @@ TEST_P(TariffBookTest, LoadsTheTablesOnceForEachChange)
     EXPECT_EQ(book.tariff()->match("02161234567", QDate(2026, 7, 1))->callClass, "ACIL");
 }
 
+TEST_P(TariffBookTest, ALoadedTariffIsCheckedForChangesAtMostEveryFewSeconds)
+{
+    addRow("05", "GSM", 0.2);
+    ParamStore params(&t->db(), &t->ui(), &t->home());
+    TariffBook book(t->db(), params, &t->ui(), 60000);
+    ASSERT_TRUE(book.refresh().ok());
+    addRow("0212", "SEHIRLERARASI", 0.1);
+    ASSERT_TRUE(book.refresh().ok());
+    EXPECT_EQ(book.loads(), 1);
+    EXPECT_EQ(book.tariff()->size(), 1);
+}
+
 TEST_P(TariffBookTest, ABandWithAnUnknownDayKindKeepsTheTariffLoadedBefore)
 {
     addRow("05", "GSM", 0.2);
     ParamStore params(&t->db(), &t->ui(), &t->home());
-    TariffBook book(t->db(), params, &t->ui());
+    TariffBook book(t->db(), params, &t->ui(), 0);
     ASSERT_TRUE(book.refresh().ok());
     t->exec("INSERT INTO TARIFEBANT (BANT,GUNTURU,BASSAAT,BITSAAT,CARPAN) VALUES (?,?,?,?,?)",
             {"STD", "PERSEMBE", QTime(8, 0), QTime(18, 0), 2});
@@ -109,7 +121,7 @@ TEST_P(TariffBookTest, AnOlderDatabaseGetsTheTablesAndColumns)
     t->exec("DROP TABLE TARIFEBANT");
     t->exec("ALTER TABLE SANTRAL DROP COLUMN SINIF");
     ParamStore params(&t->db(), &t->ui(), &t->home());
-    TariffBook book(t->db(), params, &t->ui());
+    TariffBook book(t->db(), params, &t->ui(), 0);
     ASSERT_TRUE(book.refresh().ok());
     const Dialect &d = t->db().dialect();
     EXPECT_TRUE(d.tableExists(t->sql(), "HEDEFTARIFE"));
