@@ -1,7 +1,7 @@
 #include "alerts/AlarmStep.h"
 #include "data/TFSDM.h"
 #include "pipeline/TFDM.h"
-#include "support/CaptureFixture.h"
+#include "support/StationFixture.h"
 #include "support/FeedProcess.h"
 
 #include <QDir>
@@ -25,34 +25,18 @@ QString callLine(int extension, const QString &number, int pulses)
 }
 
 // The call path of the program with alerts on, over a room 105 with a guest.
-class AlarmStepTest : public CaptureFixture
+class AlarmStepTest : public StationFixture
 {
 protected:
     void SetUp() override
     {
-        CaptureFixture::SetUp();
+        StationFixture::SetUp();
         // Calls without pulses are dropped by pricing, as an exchange without IP trunks has it.
         param("IPPhone", "Koc Net Aktif", "0");
         param("Alarm", "Alarmlar Açık", "1");
         t->exec("INSERT INTO ICHAT (KODU, YERI) VALUES ('105', '105')");
         t->exec("INSERT INTO ODALAR (ODANO) VALUES ('105')");
-        qputenv("SANTRAL_STATION", "KAT1");
     }
-    void TearDown() override
-    {
-        dm.reset();
-        sdm.reset();
-        qunsetenv("SANTRAL_STATION");
-    }
-    void startProgram()
-    {
-        sdm = std::make_unique<TFSDM>(t->home(), &ui, databaseArgs());
-        ASSERT_TRUE(sdm->start().ok());
-        dm = std::make_unique<TFDM>(*sdm);
-        const Status started = dm->start();
-        ASSERT_TRUE(started.ok()) << started.error().toStdString();
-    }
-    void feed(const QString &line) { dm->linePass().ComPortRxFlag((line + "\r").toLatin1()); }
     void guest(const QString &name)
     {
         t->exec("INSERT INTO CIN (KNO, ODANO, MADI1) VALUES (1, '105', ?)", {name});
@@ -78,9 +62,6 @@ protected:
         ASSERT_EQ(loop.exec(), 0) << "the actions did not end";
     }
 
-    ScriptedUserInterface ui;
-    std::unique_ptr<TFSDM> sdm;
-    std::unique_ptr<TFDM> dm;
     int m_hooks = 0;
 };
 

@@ -1,37 +1,22 @@
 #include "data/TFSDM.h"
 #include "pipeline/TFDM.h"
 #include "pipeline/TariffBook.h"
-#include "support/CaptureFixture.h"
+#include "support/StationFixture.h"
 #include "support/FeedProcess.h"
 
 namespace {
 
 // The call path of a site on an IP exchange: no pulses in the lines, KocNet off.
-class DestinationCaptureTest : public CaptureFixture
+class DestinationCaptureTest : public StationFixture
 {
 protected:
     void SetUp() override
     {
-        CaptureFixture::SetUp();
+        StationFixture::SetUp();
         param("IPPhone", "Koc Net Aktif", "0");
         t->exec("INSERT INTO HEDEFTARIFE (ONEK,ADI,SINIF,ILKSURE,ILKUCRET,ADIMSURE,ADIMUCRET) "
                 "VALUES (?,?,?,?,?,?,?)",
                 {"0212", "İstanbul", "SEHIRLERARASI", 60, 0.10, 60, 0.10});
-        qputenv("SANTRAL_STATION", "KAT1");
-    }
-    void TearDown() override
-    {
-        dm.reset();
-        sdm.reset();
-        qunsetenv("SANTRAL_STATION");
-    }
-    void start()
-    {
-        sdm = std::make_unique<TFSDM>(t->home(), &ui, databaseArgs());
-        ASSERT_TRUE(sdm->start().ok());
-        dm = std::make_unique<TFDM>(*sdm);
-        const Status started = dm->start();
-        ASSERT_TRUE(started.ok()) << started.error().toStdString();
     }
     // A call line of the simulator's layout without pulses.
     static QString pulseless(int n, const QString &number = {})
@@ -42,22 +27,13 @@ protected:
             line.replace(20, 11, number.leftJustified(11, QLatin1Char(' ')));
         return line;
     }
-    void feed(const QString &line) { dm->linePass().ComPortRxFlag((line + "\r").toLatin1()); }
-    int calls(const QString &condition = "1=1")
-    {
-        return t->scalar("SELECT COUNT(*) FROM SANTRAL WHERE " + condition).toInt();
-    }
-
-    ScriptedUserInterface ui;
-    std::unique_ptr<TFSDM> sdm;
-    std::unique_ptr<TFDM> dm;
 };
 
 } // namespace
 
 TEST_P(DestinationCaptureTest, WithTheSwitchOffACallWithoutPulsesIsDroppedAsBefore)
 {
-    start();
+    startProgram();
     feed(pulseless(1));
     EXPECT_EQ(calls(), 0);
 }
@@ -65,7 +41,7 @@ TEST_P(DestinationCaptureTest, WithTheSwitchOffACallWithoutPulsesIsDroppedAsBefo
 TEST_P(DestinationCaptureTest, CallsWithoutPulsesArePricedFromTheTariffLoadedOnce)
 {
     param("Tarife", "Hedef Tarifesi Aktif", "1");
-    start();
+    startProgram();
     feed(pulseless(1)); // 00:01:01: the first minute and one more step
     feed(pulseless(2, "09001234567"));
     ASSERT_EQ(calls(), 2);

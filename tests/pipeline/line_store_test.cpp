@@ -1,7 +1,7 @@
 #include "data/DbError.h"
 #include "data/TFSDM.h"
 #include "pipeline/TFDM.h"
-#include "support/CaptureFixture.h"
+#include "support/StationFixture.h"
 #include "support/FeedProcess.h"
 
 #include <QDateTime>
@@ -11,42 +11,22 @@
 
 namespace {
 
-class LineStoreTest : public CaptureFixture
+class LineStoreTest : public StationFixture
 {
 protected:
     void SetUp() override
     {
-        CaptureFixture::SetUp();
+        StationFixture::SetUp();
         param("IPPhone", "Koc Net Aktif", "1");
         param("Sistem", "Telefonla Komut Sistemini Kullan", "1");
         t->exec("INSERT INTO ICHAT (KODU, YERI) VALUES ('105', '105')");
         t->exec("INSERT INTO ODALAR (ODANO, DURUM) VALUES ('105', NULL)");
-        qputenv("SANTRAL_STATION", "KAT1");
-    }
-    void TearDown() override
-    {
-        dm.reset();
-        sdm.reset();
-        qunsetenv("SANTRAL_STATION");
     }
 
     void startProgram()
     {
-        sdm = std::make_unique<TFSDM>(t->home(), &ui, databaseArgs());
-        ASSERT_TRUE(sdm->start().ok());
-        dm = std::make_unique<TFDM>(*sdm);
-        const Status started = dm->start();
-        ASSERT_TRUE(started.ok()) << started.error().toStdString();
+        ASSERT_NO_FATAL_FAILURE(StationFixture::startProgram());
         ASSERT_TRUE(dm->lineStore().started());
-    }
-    void feed(const QString &line) { dm->linePass().ComPortRxFlag((line + "\r").toLatin1()); }
-    // The program as it starts, whether or not it may capture.
-    Status startRefusable()
-    {
-        sdm = std::make_unique<TFSDM>(t->home(), &ui, databaseArgs());
-        EXPECT_TRUE(sdm->start().ok());
-        dm = std::make_unique<TFDM>(*sdm);
-        return dm->start();
     }
     // The next case on a fresh workstation: no program, no spool, no stored number, no call.
     void startAfresh()
@@ -59,10 +39,6 @@ protected:
         ui.shown.clear();
     }
 
-    int calls(const QString &condition = "1=1")
-    {
-        return t->scalar("SELECT COUNT(*) FROM SANTRAL WHERE " + condition).toInt();
-    }
     QString spoolPath() const { return t->homePath() + "/Spool/KAT1.spool"; }
 
     // The database goes out of reach of the program (not of the test's own connection).
@@ -107,10 +83,6 @@ protected:
         // Dialled 8811 from room 105's extension: the room becomes dirty.
         return numberedCallLine(7).replace("02120000007", "8811       ");
     }
-
-    ScriptedUserInterface ui;
-    std::unique_ptr<TFSDM> sdm;
-    std::unique_ptr<TFDM> dm;
 };
 
 TEST_P(LineStoreTest, EachLineIsStoredInTheTransactionThatRecordsItsNumber)

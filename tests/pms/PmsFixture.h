@@ -3,19 +3,19 @@
 #include "data/TFSDM.h"
 #include "pipeline/TFDM.h"
 #include "pms/PmsLink.h"
-#include "support/CaptureFixture.h"
+#include "support/StationFixture.h"
 #include "support/FeedProcess.h"
 
 #include <QSqlQuery>
 
 // A site with the hotel system link switched on, room 105 on extension 105, and the
 // program built as it runs; the link's address is the test's to choose.
-class PmsFixture : public CaptureFixture
+class PmsFixture : public StationFixture
 {
 protected:
     void SetUp() override
     {
-        CaptureFixture::SetUp();
+        StationFixture::SetUp();
         param("IPPhone", "Koc Net Aktif", "1");
         param("Sistem", "Telefonla Komut Sistemini Kullan", "1");
         param("PMS", "Bağlantı Aktif", "1");
@@ -24,25 +24,13 @@ protected:
         t->exec("INSERT INTO ICHAT (KODU, YERI) VALUES ('105', '105')");
         t->exec("INSERT INTO ICHAT (KODU, YERI) VALUES ('106', '106')");
         t->exec("INSERT INTO ODALAR (ODANO, DURUM) VALUES ('105', NULL)");
-        qputenv("SANTRAL_STATION", "KAT1");
-    }
-    void TearDown() override
-    {
-        dm.reset();
-        sdm.reset();
-        qunsetenv("SANTRAL_STATION");
     }
 
     void startProgram()
     {
-        sdm = std::make_unique<TFSDM>(t->home(), &ui, databaseArgs());
-        ASSERT_TRUE(sdm->start().ok());
-        dm = std::make_unique<TFDM>(*sdm);
-        const Status started = dm->start();
-        ASSERT_TRUE(started.ok()) << started.error().toStdString();
+        ASSERT_NO_FATAL_FAILURE(StationFixture::startProgram());
         ASSERT_NE(dm->pms(), nullptr);
     }
-    void feed(const QString &line) { dm->linePass().ComPortRxFlag((line + "\r").toLatin1()); }
     void guest(const QString &room, const QString &stay, const QString &name = "Ali Veli")
     {
         t->exec("INSERT INTO PMSKONAK (ODANO, KONAKNO, ADI) VALUES (?, ?, ?)", {room, stay, name});
@@ -66,8 +54,4 @@ protected:
         const qsizetype da = text.indexOf("DA");
         return da > 0 && text.indexOf("|DA") == da - 1 ? text.left(da) : text;
     }
-
-    ScriptedUserInterface ui;
-    std::unique_ptr<TFSDM> sdm;
-    std::unique_ptr<TFDM> dm;
 };
