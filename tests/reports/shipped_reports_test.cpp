@@ -71,8 +71,8 @@ TEST_P(ShippedReportsTest, EachCallReportTotalsAgreeWithTheDatabase)
     addCalls(*t, context.programDate);
 
     EXPECT_EQ(ShippedReports::installMissing(t->home()),
-        (QStringList { "ECATN.RPR", "GOGL.RPR", "IHGGL.RPR", "IHGTL.RPR", "SGGL.RPR",
-            "SNFGL.RPR", "TGGGL.RPR" }));
+        (QStringList { "ALARML.RPR", "ECATN.RPR", "GOGL.RPR", "IHGGL.RPR", "IHGTL.RPR",
+            "SGGL.RPR", "SNFGL.RPR", "TGGGL.RPR" }));
     EXPECT_TRUE(ShippedReports::installMissing(t->home()).isEmpty()) << "a site's copy stays";
 
     const QString today = dialect.dateLiteral(context.programDate);

@@ -153,6 +153,12 @@ const std::map<QString, QStringList> &menuScreens()
         { "Tarife İçe Aktar (CSV)", { "FTarifeIceAktar" } },
         { "Tarifesiz Çağrılar", QStringList { "FTarifesizCagrilar" } + table },
         { "Sınıfa Göre Görüşmeler", { "FFilitre" } },
+        { "Alarm Kuralları", QStringList { "FALARMKURAL" } + table },
+        // A window of the main window's own, read with it.
+        { "Alarmlar", {} },
+        { "Alarm Listesi", { "FFilitre" } },
+        // Off in a fresh database: a box says so, read with the messages.
+        { "PMS Kuyruğu", {} },
         { "Rapor Menüsü Oluştur", { "FRaporM" } },
         // Read in the language of nobody logged in, as the login logs the user out first.
         { "Sisteme &Giris", { "FLogin" } },

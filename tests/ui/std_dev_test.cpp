@@ -169,10 +169,9 @@ TEST_P(StdDevTest, FilterRowSortTabAndDateRangeRunOnTheServer)
     type(header->editor(number), "0");
     EXPECT_EQ(column(f, "ARANANNO").size(), 4) << "typing alone waits for the pause";
     press(header->editor(number), Qt::Key_Return);
-    const Dialect &dialect = t->db().dialect();
+    // Digits have no letter case: compared as typed, so the number's index serves.
     EXPECT_EQ(f.tDBG().composeStatement(),
-        QString("SELECT  * FROM [SANTRAL] WHERE ( ( (%1 LIKE %2)) ) ORDER BY NO ")
-            .arg(dialect.textFold("[ARANANNO]"), dialect.textFold(":LQ1")));
+        "SELECT  * FROM [SANTRAL] WHERE ( ( ([ARANANNO] LIKE :LQ1)) ) ORDER BY NO ");
     EXPECT_EQ(column(f, "ARANANNO").size(), 4);
     type(header->editor(number), "09");
     press(header->editor(number), Qt::Key_Return);
