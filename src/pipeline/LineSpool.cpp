@@ -103,22 +103,31 @@ Status LineSpool::open()
     if (Status s = readExisting(); !s)
         return s;
     QFile owner(m_ownerPath);
-    if (owner.open(QIODevice::ReadOnly))
+    if (owner.open(QIODevice::ReadOnly)) {
         m_lastOwner = QString::fromUtf8(owner.readLine()).trimmed();
+        m_ownerInDatabase = QString::fromUtf8(owner.readLine()).trimmed();
+    }
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return Status::failure(QStringLiteral("Bekleyen satırlar dosyası açılamadı: %1 (%2)")
                                    .arg(m_file.fileName(), m_file.errorString()));
     return {};
 }
 
-Status LineSpool::recordOwner(const QString &owner)
+bool LineSpool::knowsOwner(const QString &owner) const
+{
+    return !owner.isEmpty() && (owner == m_lastOwner || owner == m_ownerInDatabase);
+}
+
+Status LineSpool::recordOwner(const QString &owner, const QString &inDatabase)
 {
     // Written whole or not at all, and on the disk before any number is claimed under it.
     QSaveFile out(m_ownerPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(owner.toUtf8() + '\n') < 0 || !out.commit())
+    const QByteArray text = owner.toUtf8() + '\n' + inDatabase.toUtf8() + '\n';
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) < 0 || !out.commit())
         return Status::failure(QStringLiteral("Bekleyen satırlar klasörüne yazılamıyor: %1 (%2)")
                                    .arg(m_ownerPath, out.errorString()));
     m_lastOwner = owner;
+    m_ownerInDatabase = inDatabase;
     return {};
 }
 

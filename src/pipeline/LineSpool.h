@@ -61,8 +61,13 @@ public:
 
     // The token of the last run that took this workstation's numbers; empty when none did.
     const QString &lastOwner() const { return m_lastOwner; }
-    // Keeps this run's token, on the disk, before the run claims any number under it.
-    Status recordOwner(const QString &owner);
+    // Whether the token is this home's: its last run's, or the one the database still named
+    // when that run started (a run killed before the database took its token leaves the
+    // earlier one there).
+    bool knowsOwner(const QString &owner) const;
+    // Keeps this run's token, on the disk, before the run claims any number under it,
+    // together with this home's token that the database holds until this run replaces it.
+    Status recordOwner(const QString &owner, const QString &inDatabase = {});
 
     // Forgets the entries read at open that the database already holds, and makes sure
     // new numbers start above storedUpTo.
@@ -127,6 +132,7 @@ private:
     qint64 m_rejectionStart = -1;
     QString m_ownerPath;
     QString m_lastOwner;
+    QString m_ownerInDatabase;
     bool m_fresh = false;
     std::unique_ptr<QLockFile> m_lock;
     QList<Entry> m_pending;

@@ -92,7 +92,9 @@ Status LineStore::start()
                   .arg(m_sdm.startup().hostName.left(28))
                   .arg(QCoreApplication::applicationPid())
                   .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
-    if (Status s = spool->recordOwner(m_owner); !s)
+    if (Status s = spool->recordOwner(m_owner, spool->knowsOwner(row->owner) ? row->owner
+                                                                           : QString());
+        !s)
         return s;
     if (Status s = takeStation(*row); !s) {
         m_owner.clear();
@@ -160,9 +162,10 @@ Result<LineStore::StationRow> LineStore::readStation()
 
 QString LineStore::clashAtStart(const StationRow &row, const LineSpool &spool) const
 {
-    // No owner: a row of an earlier version, written by this home. The owner this home
-    // recorded: its own last run, killed or stopped.
-    if (!row.exists || row.owner.isEmpty() || row.owner == spool.lastOwner())
+    // No owner: a row of an earlier version, written by this home. An owner this home
+    // recorded: its own last run, killed or stopped, or the run before it when the last was
+    // killed before the database took its token.
+    if (!row.exists || row.owner.isEmpty() || spool.knowsOwner(row.owner))
         return {};
     const QString advice = QStringLiteral(
         " Her santral kendi istasyon adıyla çalışmalı: kopyalanmış bir ev klasöründe "

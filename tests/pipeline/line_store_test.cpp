@@ -296,6 +296,10 @@ TEST_P(LineStoreTest, AProgramRefusesAWorkstationThatAnotherProgramHoldsOrNumber
         {"this home's own last run, its end lost with the machine", "#5\n",
          "otel-pc 7 0000abcd", 8, "otel-pc 7 0000abcd", now, "", 9},
         {"a row of an earlier version", "#5\n", "", 8, "", 0, "", 9},
+        // Killed after keeping its token and before the database took it: the database still
+        // names the run before, alive a moment ago.
+        {"this home's run killed before the database took its token", "#5\n",
+         "otel-pc 8 0000beef\notel-pc 7 0000abcd", 8, "otel-pc 7 0000abcd", now, "", 9},
     };
     for (const auto &c : cases) {
         startAfresh();
