@@ -84,6 +84,26 @@ public:
             qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     }
 
+    // The lines of an ingest run (of each workstation): SANTRAL_BENCH_LINES, else 3,000.
+    static int benchLines()
+    {
+        const int wanted = qEnvironmentVariableIntValue("SANTRAL_BENCH_LINES");
+        return wanted > 0 ? wanted : 3000;
+    }
+
+    // What the exchange delivered, in pieces of the size a serial port hands over at once.
+    static QList<QByteArray> chunks(const QList<QByteArray> &lines)
+    {
+        constexpr qsizetype kChunk = 2048;
+        QByteArray all;
+        for (const QByteArray &line : lines)
+            all += line;
+        QList<QByteArray> out;
+        for (qsizetype at = 0; at < all.size(); at += kChunk)
+            out.append(all.mid(at, kChunk));
+        return out;
+    }
+
     // The exchange's lines, each with its line end; the same seed gives the same lines.
     static QList<QByteArray> lines(int count, quint32 seed = 7)
     {

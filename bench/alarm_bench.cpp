@@ -13,12 +13,6 @@
 
 namespace {
 
-int benchLines()
-{
-    const int wanted = qEnvironmentVariableIntValue("SANTRAL_BENCH_LINES");
-    return wanted > 0 ? wanted : 3000;
-}
-
 struct Shared
 {
     QList<QByteArray> pieces;
@@ -72,15 +66,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     Shared shared;
-    QByteArray all;
-    for (const QByteArray &line : BenchSite::lines(benchLines()))
-        all += line;
-    for (qsizetype at = 0; at < all.size(); at += 2048)
-        shared.pieces.append(all.mid(at, 2048));
+    shared.pieces = BenchSite::chunks(BenchSite::lines(BenchSite::benchLines()));
     return runFigures(
         argc, argv, "alarms", &withAlarms, "no_alarms", &withoutAlarms, shared,
         [](benchmark::internal::Benchmark *b) {
-            b->Arg(benchLines())->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+            b->Arg(BenchSite::benchLines())
+                ->UseManualTime()
+                ->Iterations(3)->Unit(benchmark::kMillisecond);
         },
         [](const FigureReporter &r) -> std::vector<Figure> {
             // Calls a second with the rules over without them: within 10 %.

@@ -15,26 +15,6 @@
 
 namespace {
 
-// The lines of one run: SANTRAL_BENCH_LINES, else 3,000.
-int benchLines()
-{
-    const int wanted = qEnvironmentVariableIntValue("SANTRAL_BENCH_LINES");
-    return wanted > 0 ? wanted : 3000;
-}
-
-// What the exchange delivered, in pieces of the size a serial port hands over at once.
-QList<QByteArray> chunks(const QList<QByteArray> &lines)
-{
-    constexpr qsizetype kChunk = 2048;
-    QByteArray all;
-    for (const QByteArray &line : lines)
-        all += line;
-    QList<QByteArray> out;
-    for (qsizetype at = 0; at < all.size(); at += kChunk)
-        out.append(all.mid(at, kChunk));
-    return out;
-}
-
 struct Stored
 {
     BaselineRows rows;
@@ -44,7 +24,7 @@ struct Stored
 
 void linePass(benchmark::State &state, Stored &stored)
 {
-    const QList<QByteArray> pieces = chunks(BenchSite::lines(int(state.range(0))));
+    const QList<QByteArray> pieces = BenchSite::chunks(BenchSite::lines(int(state.range(0))));
     qint64 calls = 0;
     for (auto _ : state) {
         BenchSite site;
@@ -110,7 +90,9 @@ int main(int argc, char **argv)
     return runFigures(
         argc, argv, "ingest", &linePass, &sqliteInserts, stored,
         [](benchmark::internal::Benchmark *b) {
-            b->Arg(benchLines())->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+            b->Arg(BenchSite::benchLines())
+                ->UseManualTime()
+                ->Iterations(1)->Unit(benchmark::kMillisecond);
         },
         [](const FigureReporter &r) -> std::vector<Figure> {
             // Calls a second, ours over SQLite's: higher is better here.

@@ -35,26 +35,6 @@ const QString kDatabase = QStringLiteral("santral_bench_ingest");
 const QString kAloneDatabase = QStringLiteral("santral_bench_ingest_alone");
 const char *kColumns = "TARIH,SAAT,ICHAT,ARANANNO,SURE,KONTUR,FIYAT,NOTE,AKTARILDI,KCN";
 
-// The lines of each workstation: SANTRAL_BENCH_LINES, else 3,000.
-int benchLines()
-{
-    const int wanted = qEnvironmentVariableIntValue("SANTRAL_BENCH_LINES");
-    return wanted > 0 ? wanted : 3000;
-}
-
-// What the exchange delivered, in pieces of the size a serial port hands over at once.
-QList<QByteArray> chunks(const QList<QByteArray> &lines)
-{
-    constexpr qsizetype kChunk = 2048;
-    QByteArray all;
-    for (const QByteArray &line : lines)
-        all += line;
-    QList<QByteArray> out;
-    for (qsizetype at = 0; at < all.size(); at += kChunk)
-        out.append(all.mid(at, kChunk));
-    return out;
-}
-
 // One workstation, run as a program of its own: made ready, it says "ready", waits for "go"
 // on its input, feeds its lines, waits until the spool is empty and says what it did:
 // "done <station> <last number> <waiting> <lines of each commit...>".
@@ -64,7 +44,7 @@ int station(const QStringList &words, int lines, quint32 seed)
     std::vector<int> groups;
     QObject::connect(&site.dm().lineStore(), &LineStore::linesDone,
         [&groups](int count) { groups.push_back(count); });
-    const QList<QByteArray> pieces = chunks(BenchSite::lines(lines, seed));
+    const QList<QByteArray> pieces = BenchSite::chunks(BenchSite::lines(lines, seed));
     std::printf("ready\n");
     std::fflush(stdout);
     std::string go;
@@ -305,7 +285,7 @@ int main(int argc, char **argv)
     const int code = runFigures(
         argc, argv, "ingest_pg", &fourStations, "postgres", &fourClients, shared,
         [](benchmark::internal::Benchmark *b) {
-            b->Arg(benchLines())->Iterations(1)->Unit(benchmark::kMillisecond);
+            b->Arg(BenchSite::benchLines())->Iterations(1)->Unit(benchmark::kMillisecond);
         },
         [](const FigureReporter &r) -> std::vector<Figure> {
             // Calls a second, ours over the engine's: higher is better here.
