@@ -152,9 +152,12 @@ void TFStdAdo::RFOlustur()
         label->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
         label->installEventFilter(this);
         QWidget *editor = nullptr;
+        // A looked-up field is chosen by its value and writes the key behind it.
+        QString written = f.name;
         if (const ListQuery::Lookup *lookup = listQuery().lookupOf(f.name)) {
             editor = lookupEditor(*lookup, area);
             editor->setGeometry(left + 110, top, 250, 22);
+            written = lookup->keyField;
         } else if (f.type == ColumnType::Bool) {
             editor = new QCheckBox(area);
             editor->setGeometry(left + 110, top + 3, 100, 20);
@@ -163,7 +166,7 @@ void TFStdAdo::RFOlustur()
             editor->setGeometry(left + 110, top, 250, 22);
         }
         editor->setObjectName(f.name);
-        bindRecordEditor(f.name, editor);
+        bindRecordEditor(written, editor);
         left += 370;
         if (left > 500) {
             top += 25;
@@ -200,30 +203,7 @@ QComboBox *TFStdAdo::lookupEditor(const ListQuery::Lookup &lookup, QWidget *pare
             combo->addItem(rows.value(r, shown).toString(), rows.value(r, key).toString());
     }
     combo->setCurrentIndex(-1);
-    const QString keyField = lookup.keyField;
-    connect(combo, &QComboBox::activated, this, [this, combo, keyField](int index) {
-        showFailure(m_set.SetFieldValue(keyField, combo->itemData(index)));
-    });
-    m_lookupEditors << LookupEditor { combo, keyField };
     return combo;
-}
-
-void TFStdAdo::PCChange()
-{
-    TFStdDao::PCChange();
-    showLookups();
-}
-
-void TFStdAdo::showLookups()
-{
-    const bool shown = m_set.Active() && m_set.RecordCount() > 0;
-    const bool editing = m_set.state() == TDDSet::dsEdit || m_set.state() == TDDSet::dsInsert;
-    for (const LookupEditor &e : m_lookupEditors) {
-        const QSignalBlocker shownNotChosen(e.combo);
-        e.combo->setCurrentIndex(
-            shown ? e.combo->findData(m_set.FieldByName(e.keyField).toString()) : -1);
-        e.combo->setEnabled(editing);
-    }
 }
 
 bool TFStdAdo::eventFilter(QObject *watched, QEvent *event)

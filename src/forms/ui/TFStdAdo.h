@@ -51,7 +51,6 @@ public:
 
 protected:
     void FormShow() override;
-    void PCChange() override;
     void beforePages() override;
     bool isLaterGeneration() const override { return true; }
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -65,12 +64,5 @@ private:
     QPushButton *m_extraButton;
     QList<QPushButton *> m_icons;
     QHash<QString, int> m_tags; // by upper-case field name
-    struct LookupEditor
-    {
-        QComboBox *combo;
-        QString keyField;
-    };
-    QList<LookupEditor> m_lookupEditors;
     QComboBox *lookupEditor(const ListQuery::Lookup &lookup, QWidget *parent);
-    void showLookups();
 };

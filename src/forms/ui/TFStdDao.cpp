@@ -33,6 +33,8 @@ TFStdDao::TFStdDao(TFSDM &sdm, QWidget *parent) : QDialog(parent), m_sdm(sdm), m
     setSizeGripEnabled(true);
     resize(900, 600);
     buildLayout();
+    connect(&m_binder, &RecordBinder::edited, this,
+        [this](const QString &, const Status &written) { showFailure(written); });
 }
 
 TFStdDao::~TFStdDao() = default;
@@ -212,6 +214,7 @@ QPushButton *TFStdDao::addButton(QHBoxLayout *bar, const char *name, const QStri
 void TFStdDao::setDataSet(TDDSet *set)
 {
     m_set = set;
+    m_binder.setDataSet(set);
     m_list.setDataset(set);
     m_grid->setDataSet(set);
     // A corrected cell is written when the edit ends, as the grid of a data module did.

@@ -4,6 +4,7 @@
 #include "forms/FormDefinition.h"
 #include "forms/ListController.h"
 #include "forms/ListQuery.h"
+#include "forms/ui/RecordBinder.h"
 #include "security/FormRights.h"
 #include "security/ui/OpenableForm.h"
 
@@ -273,12 +274,7 @@ private:
     QString m_selectedKey;
     FormRights m_rights = FormRights::all();
     bool m_rightsGiven = false;
-    struct RecordEditor
-    {
-        QString field;
-        QWidget *editor;
-    };
-    QList<RecordEditor> m_recordEditors;
+    RecordBinder m_binder;
     bool m_setWasOpen = false;
     bool m_shown = false;
     bool m_closing = false;

@@ -179,44 +179,19 @@ QWidget *TFStdDao::addRecordField(const QString &field, const QString &caption, 
 
 void TFStdDao::bindRecordEditor(const QString &field, QWidget *editor)
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-        connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
-            if (m_set)
-                showFailure(m_set->SetFieldValue(field, text.isEmpty() ? QVariant() : text));
-        });
-    } else if (auto *box = qobject_cast<QCheckBox *>(editor)) {
-        connect(box, &QCheckBox::clicked, this, [this, field](bool on) {
-            if (m_set)
-                showFailure(m_set->SetFieldValue(field, on ? 1 : 0));
-        });
-    }
+    m_binder.bind(field, editor);
     // Ctrl+Insert belongs to the page (save and new), not to the editor's copy.
     editor->installEventFilter(this);
-    m_recordEditors << RecordEditor{field, editor};
 }
 
 QWidget *TFStdDao::recordEditor(const QString &field) const
 {
-    for (const RecordEditor &e : m_recordEditors)
-        if (e.field.compare(field, Qt::CaseInsensitive) == 0)
-            return e.editor;
-    return nullptr;
+    return m_binder.editor(field);
 }
 
 void TFStdDao::updateRecordPage()
 {
-    const bool shown = m_set && m_set->Active() && m_set->RecordCount() > 0;
-    const bool readOnly = !editing(m_set);
-    for (const RecordEditor &e : m_recordEditors) {
-        const QVariant v = shown ? m_set->FieldByName(e.field) : QVariant();
-        if (auto *edit = qobject_cast<QLineEdit *>(e.editor)) {
-            edit->setText(v.toString());
-            edit->setReadOnly(readOnly);
-        } else if (auto *box = qobject_cast<QCheckBox *>(e.editor)) {
-            box->setChecked(v.toInt() != 0);
-            box->setEnabled(!readOnly);
-        }
-    }
+    m_binder.show();
 }
 
 int TFStdDao::currentPage() const
@@ -370,8 +345,8 @@ void TFStdDao::RecordShow()
     m_buttons.value(QStringLiteral("BitBtn10"))->setEnabled(m_rights.add);
     m_buttons.value(QStringLiteral("KYaz"))->setEnabled(m_rights.print);
     setPage(Kayit);
-    if (!m_recordEditors.isEmpty())
-        m_recordEditors.first().editor->setFocus();
+    if (QWidget *first = m_binder.firstEditor())
+        first->setFocus();
 }
 
 Status TFStdDao::ZorunluAlanKontrol()

@@ -35,6 +35,13 @@
 TFStdDev::TFStdDev(TFSDM &sdm, QWidget *parent)
     : QDialog(parent), m_sdm(sdm), m_set(&sdm.DB(), sdm.ui()), m_list(sdm, &m_set)
 {
+    m_binder.setDataSet(&m_set);
+    connect(&m_binder, &RecordBinder::edited, this, [this](const QString &, const Status &written) {
+        m_recordEdited = true;
+        showFailure(written);
+        updateActions();
+        updateStatus();
+    });
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
     resize(900, 600);
@@ -262,10 +269,7 @@ QString TFStdDev::stateText() const
 
 QLineEdit *TFStdDev::recordEditor(const QString &field) const
 {
-    for (const RecordField &f : m_recordFields)
-        if (f.field.compare(field, Qt::CaseInsensitive) == 0)
-            return f.edit;
-    return nullptr;
+    return qobject_cast<QLineEdit *>(m_binder.editor(field));
 }
 
 QString TFStdDev::layoutFile() const
@@ -294,46 +298,8 @@ QLineEdit *TFStdDev::addRecordField(const QString &field, const QString &caption
     label->setObjectName(QStringLiteral("Label") + field);
     label->setBuddy(edit);
     m_recordForm->insertRow(recordFieldRow(), label, edit);
-    bindRecordEditor(RecordField { field, edit, readOnly });
+    m_binder.bind(field, edit, readOnly);
     return edit;
-}
-
-void TFStdDev::bindRecordEditor(const RecordField &f)
-{
-    const QString field = f.field;
-    const auto typed = [this, field](const QVariant &value) {
-        m_recordEdited = true;
-        showFailure(m_set.SetFieldValue(field, value));
-        updateActions();
-        updateStatus();
-    };
-    if (f.edit) {
-        connect(f.edit, &QLineEdit::textEdited, this, typed);
-    } else if (f.memo) {
-        QPlainTextEdit *memo = f.memo;
-        connect(memo, &QPlainTextEdit::textChanged, this, [memo, typed] {
-            if (!memo->isReadOnly())
-                typed(memo->toPlainText());
-        });
-    } else if (f.check) {
-        connect(f.check, &QCheckBox::clicked, this, [typed](bool on) { typed(on ? 1 : 0); });
-    } else if (f.spin) {
-        // Shown values come with the signals blocked: what arrives here was typed.
-        connect(f.spin, &QSpinBox::valueChanged, this, [typed](int value) { typed(value); });
-    } else if (f.choice) {
-        connect(f.choice, &QButtonGroup::idClicked, this, [typed](int value) { typed(value); });
-    } else if (f.combo) {
-        QComboBox *combo = f.combo;
-        connect(combo, &QComboBox::currentTextChanged, this, [combo, typed](const QString &text) {
-            if (!combo->hasFocus())
-                return; // shown, not chosen
-            // A look-up writes the key behind the shown text.
-            typed(combo->currentData().isValid() && combo->currentText() == text
-                    ? combo->currentData()
-                    : QVariant(text));
-        });
-    }
-    m_recordFields << f;
 }
 
 QPlainTextEdit *TFStdDev::addRecordMemo(const QString &field, const QString &caption)
@@ -346,7 +312,7 @@ QPlainTextEdit *TFStdDev::addRecordMemo(const QString &field, const QString &cap
     label->setObjectName(QStringLiteral("Label") + field);
     label->setBuddy(memo);
     m_recordForm->insertRow(recordFieldRow(), label, memo);
-    bindRecordEditor(RecordField { field, nullptr, false, memo });
+    m_binder.bind(field, memo);
     return memo;
 }
 
@@ -355,9 +321,7 @@ QCheckBox *TFStdDev::addRecordCheck(const QString &field, const QString &caption
     auto *check = new QCheckBox(caption, m_pages->widget(Kayit));
     check->setObjectName(field);
     m_recordForm->insertRow(recordFieldRow(), QString(), check);
-    RecordField f { field, nullptr, false };
-    f.check = check;
-    bindRecordEditor(f);
+    m_binder.bind(field, check);
     return check;
 }
 
@@ -372,9 +336,7 @@ QSpinBox *TFStdDev::addRecordSpin(const QString &field, const QString &caption, 
     label->setObjectName(QStringLiteral("Label") + field);
     label->setBuddy(spin);
     m_recordForm->insertRow(recordFieldRow(), label, spin);
-    RecordField f { field, nullptr, false };
-    f.spin = spin;
-    bindRecordEditor(f);
+    m_binder.bind(field, spin);
     return spin;
 }
 
@@ -393,15 +355,13 @@ QButtonGroup *TFStdDev::addRecordChoice(
     }
     layout->addStretch();
     m_recordForm->insertRow(recordFieldRow(), box);
-    RecordField f { field, nullptr, false };
-    f.choice = group;
-    bindRecordEditor(f);
+    m_binder.bind(field, group);
     return group;
 }
 
 void TFStdDev::setDisplayText(StdGrid::DisplayText display)
 {
-    m_displayText = display;
+    m_binder.setDisplayText(display);
     m_grid->setDisplayText(std::move(display));
 }
 
@@ -418,62 +378,6 @@ void TFStdDev::enableTopMenu(const QList<bool> &enabled)
 {
     for (int i = 0; i < m_commands.size() && i < enabled.size(); ++i)
         m_commands.at(i)->setEnabled(enabled.at(i));
-}
-
-QWidget *TFStdDev::RecordField::editor() const
-{
-    if (edit)
-        return edit;
-    if (memo)
-        return memo;
-    if (check)
-        return check;
-    if (spin)
-        return spin;
-    if (choice)
-        return qobject_cast<QWidget *>(choice->parent());
-    return combo;
-}
-
-void TFStdDev::RecordField::setText(const QString &text) const
-{
-    if (edit) {
-        edit->setText(text);
-    } else if (memo) {
-        if (memo->toPlainText() != text) {
-            const QSignalBlocker shownNotTyped(memo);
-            memo->setPlainText(text);
-        }
-    } else if (check) {
-        check->setChecked(text == QLatin1String("1") || text.compare(QLatin1String("true"),
-            Qt::CaseInsensitive) == 0);
-    } else if (spin) {
-        const QSignalBlocker shownNotTyped(spin);
-        spin->setValue(text.toInt());
-    } else if (choice) {
-        // No value, or one that is not offered, leaves every button off.
-        choice->setExclusive(false);
-        for (QAbstractButton *b : choice->buttons())
-            b->setChecked(!text.isEmpty() && choice->id(b) == text.toInt());
-        choice->setExclusive(true);
-    } else if (combo) {
-        const QSignalBlocker shownNotChosen(combo);
-        const int keyed = combo->findData(text);
-        if (keyed >= 0)
-            combo->setCurrentIndex(keyed);
-        else
-            combo->setCurrentText(text);
-    }
-}
-
-void TFStdDev::RecordField::setReadOnly(bool on) const
-{
-    if (edit)
-        edit->setReadOnly(on);
-    else if (memo)
-        memo->setReadOnly(on);
-    else if (editor())
-        editor()->setEnabled(!on); // a box or a list has no read-only look of its own
 }
 
 void TFStdDev::setDetail(TDDSet *set)
@@ -549,8 +453,8 @@ void TFStdDev::RecordShow()
         return;
     }
     setPage(Kayit);
-    if (!m_recordFields.isEmpty())
-        m_recordFields.first().editor()->setFocus();
+    if (QWidget *first = m_binder.firstEditor())
+        first->setFocus();
 }
 
 void TFStdDev::BtnDetayClick()
@@ -684,9 +588,9 @@ void TFStdDev::applyMandatoryFields(const QStringList &fields)
     QStringList names;
     for (const TDDField &f : m_set.Fields())
         names << f.name;
-    for (const RecordField &f : m_recordFields)
-        if (!names.contains(f.field, Qt::CaseInsensitive))
-            names << f.field;
+    for (const QString &field : m_binder.fields())
+        if (!names.contains(field, Qt::CaseInsensitive))
+            names << field;
     for (const QString &name : m_columns)
         if (!names.contains(name, Qt::CaseInsensitive))
             names << name;

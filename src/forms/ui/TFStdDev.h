@@ -7,6 +7,7 @@
 #include "forms/GridExport.h"
 #include "forms/ListController.h"
 #include "forms/ListQuery.h"
+#include "forms/ui/RecordBinder.h"
 #include "forms/ui/StdGrid.h"
 #include "security/FormRights.h"
 #include "security/ui/OpenableForm.h"
@@ -93,7 +94,7 @@ public:
     ListController &listController() { return m_list; }
     QAction *action(const QString &name) const;
     int currentPage() const;
-    bool hasRecordPage() const { return !m_recordFields.isEmpty(); }
+    bool hasRecordPage() const { return !m_binder.isEmpty(); }
     QString formCaptionText() const;
     QString recInfoText() const;
     QString stateText() const;
@@ -318,26 +319,9 @@ private:
     FormRecord m_formRecord;
     QString m_lastExport;
     QHash<QString, QString> m_columnCaptions; // as designed, by component name
-    StdGrid::DisplayText m_displayText;
 
     QStringList m_columns;
-    struct RecordField
-    {
-        QString field;
-        QLineEdit *edit; // null for a memo
-        bool readOnly;
-        QPlainTextEdit *memo = nullptr;
-        QCheckBox *check = nullptr;
-        QComboBox *combo = nullptr;
-        QSpinBox *spin = nullptr;
-        QButtonGroup *choice = nullptr;
-        QWidget *editor() const;
-        void setText(const QString &text) const;
-        void setReadOnly(bool on) const;
-    };
-    QList<RecordField> m_recordFields;
-    // Typing into a record editor changes its field.
-    void bindRecordEditor(const RecordField &f);
+    RecordBinder m_binder;
     // A look-up's choices from its list source.
     void fillLookup(QWidget *control);
 

@@ -75,12 +75,8 @@ QWidget *TFStdDev::createDesignedControl(const DesignedControl &row, QWidget *pa
 
 void TFStdDev::bindDesignedControl(QWidget *control)
 {
-    m_recordFields.removeIf([control](const RecordField &f) { return f.editor() == control; });
+    m_binder.unbind(control);
     disconnect(control, nullptr, this, nullptr);
-    // A deleted control leaves no editor behind for the record page to fill.
-    connect(control, &QObject::destroyed, this, [this, control] {
-        m_recordFields.removeIf([control](const RecordField &f) { return f.editor() == control; });
-    });
     const QString className = DesignedWidget::className(control);
     if (className == QLatin1String("TcxDBLookupComboBox"))
         fillLookup(control);
@@ -91,12 +87,7 @@ void TFStdDev::bindDesignedControl(QWidget *control)
     const bool onMainSet = source.isEmpty() || source == QLatin1String("dsDBG");
     if (!DesignNames::isBoundClass(className) || field.isEmpty() || !onMainSet)
         return;
-    RecordField f { field, qobject_cast<QLineEdit *>(control),
-        className == QLatin1String("TcxDBLabel") };
-    f.memo = qobject_cast<QPlainTextEdit *>(control);
-    f.check = qobject_cast<QCheckBox *>(control);
-    f.combo = qobject_cast<QComboBox *>(control);
-    bindRecordEditor(f);
+    m_binder.bind(field, control, className == QLatin1String("TcxDBLabel"));
     updateRecordPage();
 }
 

@@ -205,15 +205,7 @@ void TFStdDev::selectCurrentRow()
 
 void TFStdDev::updateRecordPage()
 {
-    const bool browse = m_set.state() == TDDSet::dsBrowse || !m_set.Active();
-    for (const RecordField &f : m_recordFields) {
-        const bool shown = m_set.Active() && m_set.RecordCount() > 0;
-        const std::optional<QString> masked = shown && m_displayText
-            ? m_displayText(m_set.RecNo(), f.field)
-            : std::nullopt;
-        f.setText(masked ? *masked : shown ? m_set.FieldByName(f.field).toString() : QString());
-        f.setReadOnly(f.readOnly || browse);
-    }
+    m_binder.show();
 }
 
 void TFStdDev::updateRecInfo()
