@@ -288,6 +288,28 @@ TEST_P(RightsScreensTest, TheFormRecordScreenEditsAScreensRowAndListsItsControls
         << "a line changed in the grid is saved with the row";
 }
 
+TEST_P(RightsScreensTest, AListScreensRightsWindowOpensTheUserDefinitions)
+{
+    changeLogin(*sdm, [](LoginState &s) { s.level = 5; }); // the users' screen wants 5
+    TFMesajListesi f(*sdm);
+    f.show();
+    QStringList opened;
+    ModalDriver driver([&](QWidget *modal) {
+        opened << modal->objectName();
+        if (auto *rights = qobject_cast<TFYetkiTDev *>(modal)) {
+            for (QAction *a : rights->findChildren<QAction *>())
+                if (a->text() == QString::fromUtf8("Kullanıcı Tanımları Formu"))
+                    a->trigger();
+            rights->reject();
+        } else {
+            modal->close();
+        }
+    });
+    ui.inputs << QString(); // no system password is set
+    f.action("AYetkiler")->trigger();
+    EXPECT_EQ(opened, (QStringList { "FYetkiTDev", "FUser" }));
+}
+
 TEST_P(RightsScreensTest, AScreensFormRecordOpensReadyToSaveAndOnANewRowWhenItHasNone)
 {
     const struct

@@ -14,6 +14,7 @@
 #include "security/FormPermissions.h"
 #include "security/SystemPasswords.h"
 #include "security/ui/FormOpener.h"
+#include "security/ui/TFUser.h"
 #include "security/ui/TFYetkiTDev.h"
 
 #include <QAbstractButton>
@@ -600,6 +601,7 @@ void TFStdDev::AYetkiler()
     if (!SystemPasswords(m_sdm.params(), m_sdm.messages()).AskSystemPassword())
         return;
     TFYetkiTDev rights(m_sdm, windowTitle(), this);
+    rights.openUsers = [this, &rights] { TFUser::open(m_sdm, &rights); };
     rights.exec();
 }
 
