@@ -79,15 +79,24 @@ QString ShippedTranslations::find(const QString &turkish) const
     return {};
 }
 
-QString ShippedTranslations::findCaption(const QString &caption) const
+QString ShippedTranslations::findCaption(const QString &caption, const QString &screen) const
 {
-    if (const QString exact = find(caption); !exact.isEmpty())
-        return exact;
     QString plain = caption;
     plain.replace(QLatin1String("&&"), QString(QChar(1)));
     plain.remove(QLatin1Char('&'));
     plain.replace(QChar(1), QLatin1Char('&'));
-    return find(plain.trimmed());
+    plain = plain.trimmed();
+    // A screen's own entries are whole texts: a pattern would take the screen's name for
+    // one of its values.
+    if (!screen.isEmpty()) {
+        const QString prefix = screen + QLatin1Char('|');
+        for (const QString &text : { caption, plain })
+            if (const QString own = m_texts.value(prefix + text); !own.isEmpty())
+                return own;
+    }
+    if (const QString exact = find(caption); !exact.isEmpty())
+        return exact;
+    return find(plain);
 }
 
 ShippedTranslations ShippedTranslations::parse(const QByteArray &text)

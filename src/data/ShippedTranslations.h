@@ -17,8 +17,9 @@ public:
     // The text as listed, else by the first listed pattern it fits.
     QString find(const QString &turkish) const;
     // A caption as it is listed: without its accelerator marks ("&&" stays one "&") and
-    // the blanks around it.
-    QString findCaption(const QString &caption) const;
+    // the blanks around it. A screen's own entry ("FMesajListesi|Alan Adı") comes before
+    // the common one, for a text whose meaning differs on that screen.
+    QString findCaption(const QString &caption, const QString &screen = {}) const;
     bool isEmpty() const { return m_texts.isEmpty() && m_patterns.isEmpty(); }
     // Reads lines of the file's form; blank lines and those starting with "#" are skipped.
     // "\n", "\t" and "\\" stand for a line break, a tab and a backslash. A text composed

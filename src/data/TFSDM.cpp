@@ -210,17 +210,22 @@ void TFSDM::databaseChosenAgain()
     showStatusLine();
 }
 
-QString TFSDM::statusLine() const
+QString TFSDM::statusLine()
 {
+    // The line's own words follow the user's language; the values stay as stored.
+    const auto word = [this](const QString &turkish) {
+        return m_translator.active() ? m_translator.Translate(turkish) : turkish;
+    };
     QString text = DateHelpers::dateText(m_programDate.lastDate()) + QStringLiteral(" : ")
                    + m_login.userCode + QStringLiteral(" (") + QString::number(m_login.level)
                    + QStringLiteral(") Logged In ") + m_db.databaseLabel();
     if (m_login.branchCode.isEmpty())
-        text += QStringLiteral(" Tüm Şubeler ");
+        text += QLatin1Char(' ') + word(QStringLiteral("Tüm Şubeler")) + QLatin1Char(' ');
     else
-        text += QStringLiteral(" Şube : ") + m_login.branchCode;
+        text += QLatin1Char(' ') + word(QStringLiteral("Şube :")) + QLatin1Char(' ') + m_login.branchCode;
     if (!m_login.allowedBranches.isEmpty())
-        text += QStringLiteral(" Şubeler : ") + m_login.allowedBranches.join(QLatin1Char(','));
+        text += QLatin1Char(' ') + word(QStringLiteral("Şubeler :")) + QLatin1Char(' ')
+            + m_login.allowedBranches.join(QLatin1Char(','));
     text += QLatin1Char(' ') + m_startup.mainCurrency + QLatin1Char(' ') + m_login.language;
     return text;
 }

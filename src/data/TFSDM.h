@@ -97,7 +97,7 @@ public:
 
     // Panel 1 of the main window: date, user, level, database, branch, currency, language.
     // The date is the one of the latest ProgramDate call.
-    QString statusLine() const;
+    QString statusLine();
     void showStatusLine();
 
 signals:

@@ -45,8 +45,9 @@ Result<QHash<QString, QString>> FormCaptions::captions(TVarneloDB &db, const QSt
         const QString own = stored.value(c.name);
         if (!own.isEmpty())
             out[c.name] = own;
-        else if (languageId > 0 && !shipped.findCaption(c.caption).isEmpty())
-            out[c.name] = shipped.findCaption(c.caption);
+        else if (const QString found = shipped.findCaption(c.caption, formName);
+                 languageId > 0 && !found.isEmpty())
+            out[c.name] = found;
     }
     return out;
 }
@@ -75,7 +76,7 @@ Result<int> FormCaptions::buildTable(
         QVariantList values{formName.left(255), c.name.left(50), c.caption.left(50)};
         // The shipped translations are written in, for the translator to see and change.
         for (int id = 1; id <= 3; ++id)
-            values << ShippedTranslations::of(languageName(id)).findCaption(c.caption).left(50);
+            values << ShippedTranslations::of(languageName(id)).findCaption(c.caption, formName).left(50);
         const Result<SqlCursor> insert =
             db.run(QStringLiteral("INSERT INTO LANGCAPT (FORMNAME,COMPNAME,CAPTION,LANG1,LANG2,"
                                   "LANG3) VALUES (?,?,?,?,?,?)"),

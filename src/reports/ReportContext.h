@@ -36,6 +36,9 @@ struct ReportContext
     QString timeFormat = QStringLiteral("HH:mm:ss");
     // Run-time translation of the program's texts; identity when empty.
     std::function<QString(const QString &)> translate;
+    // The layouts' own words (headings, column titles) in the reader's language: the
+    // translation of a text, or empty for one it does not know; none when empty.
+    std::function<QString(const QString &)> wording;
 
     // The report dialog's conditions: the description printed above the column headings
     // and the filter added to a query switch's WHERE.

@@ -1,6 +1,7 @@
 #include "reports/ReportRunContext.h"
 
 #include "data/TFSDM.h"
+#include "reports/ReportWording.h"
 
 ReportContext reportContextFor(TFSDM &sdm, int outputKind)
 {
@@ -12,6 +13,8 @@ ReportContext reportContextFor(TFSDM &sdm, int outputKind)
     context.userCode = sdm.login().userCode;
     context.settings = ReportSettings::read(sdm.params(), sdm.DB().databaseLabel());
     context.translate = [&sdm](const QString &text) { return sdm.messages().Translate(text); };
+    if (sdm.translator().active())
+        context.wording = ReportWording::shipped(sdm.translator().language());
     context.programDateLiteral = sdm.DB().dialect().dateLiteral(context.programDate);
     context.openQuery = [&sdm](const QString &sql) -> Result<std::unique_ptr<ReportRows>> {
         Result<std::unique_ptr<SqlReportRows>> rows = openReportRows(sdm, sql);

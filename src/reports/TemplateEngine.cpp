@@ -8,6 +8,7 @@
 #include "reports/ReportDefinition.h"
 #include "reports/ReportGroups.h"
 #include "reports/ReportPlaceholder.h"
+#include "reports/ReportWording.h"
 #include "reports/ReportValues.h"
 
 #include <optional>
@@ -211,6 +212,12 @@ QString TemplateEngine::headerLine(const QString &text)
     QString line = converted.line;
     const QList<ReportPlaceholder> found
         = ReportPlaceholder::find(line, ReportPlaceholder::Line::Header);
+    if (m_context.wording) {
+        QList<QPair<int, int>> values;
+        for (const ReportPlaceholder &p : found)
+            values << qMakePair(p.start, p.width);
+        line = ReportWording::translateLine(line, m_context.wording, values);
+    }
     for (auto it = found.crbegin(); it != found.crend(); ++it)
         line.replace(it->start, it->width, it->fit(m_values->header(m_headerRecord.get(), *it)));
     return line;

@@ -41,4 +41,27 @@ TEST(ShippedTranslationsFile, ComposedAndEscapedTextsAreFound)
             << c.turkish;
 }
 
+TEST(ShippedTranslationsFile, AScreensOwnWordingComesBeforeTheCommonOne)
+{
+    const ShippedTranslations list = ShippedTranslations::parse(
+        "Alan Adı\tField Name\nFMesajListesi|Alan Adı\tReceiver Name\n"
+        "%1 Yetkileri\t%1 Permissions\n");
+    const struct
+    {
+        const char *caption;
+        const char *screen;
+        const char *english;
+    } cases[] = {
+        { "Alan Adı", "FMesajListesi", "Receiver Name" },
+        { "&Alan Adı ", "FMesajListesi", "Receiver Name" },
+        { "Alan Adı", "FFormList", "Field Name" },
+        { "Alan Adı", "", "Field Name" },
+        // The screen's name is not taken for a value of a pattern.
+        { "Oda Yetkileri", "FYetkiTDev", "Oda Permissions" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(list.findCaption(QString::fromUtf8(c.caption), c.screen), QString::fromUtf8(c.english))
+            << c.caption << " on " << c.screen;
+}
+
 } // namespace

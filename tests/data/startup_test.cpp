@@ -113,6 +113,7 @@ TEST_P(StartupTest, AChangeIsSeenByEveryReaderAndSignalledOnce)
          1, 0,
          [](TFSDM &sdm) {
              return sdm.statusLine().endsWith(" ENGLISH")
+                    && sdm.statusLine().contains(" All Branches ")
                     && sdm.translator().active();
          }},
         {"a language kept without translation",

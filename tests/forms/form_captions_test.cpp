@@ -28,6 +28,10 @@ TEST_P(FormCaptionsTest, RowsFirstThenShippedTranslationsThenTheDesign)
     EXPECT_EQ(english->value("LabelICHAT"), "Internal Line") << "the site's own first";
     EXPECT_EQ(english->value("AEkle"), "Add");
     EXPECT_EQ(english->value("LabelX"), "Hiç bilinmeyen") << "nothing to show: the design";
+    const QList<FormCaptions::Component> receiver { { "ALANADI", "Alan Adı" } };
+    EXPECT_EQ(FormCaptions::captions(t->db(), "FMesajListesi", receiver, 1)->value("ALANADI"),
+        "Receiver Name") << "the messages' receiver, not a field";
+    EXPECT_EQ(FormCaptions::captions(t->db(), "FFormList", receiver, 1)->value("ALANADI"), "Field Name");
     const auto turkish = FormCaptions::captions(t->db(), "FCalls", components, 0);
     EXPECT_EQ(turkish->value("LabelICHAT"), "Dahili");
 

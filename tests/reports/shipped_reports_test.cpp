@@ -2,6 +2,7 @@
 
 #include "reports/ReportDefinition.h"
 #include "reports/ReportFilter.h"
+#include "reports/ReportWording.h"
 #include "reports/ShippedReports.h"
 #include "reports/SqlReportRows.h"
 #include "support/TestDatabase.h"
@@ -140,6 +141,49 @@ TEST_P(ShippedReportsTest, EachCallReportTotalsAgreeWithTheDatabase)
         if (!c.rows.isEmpty()) {
             EXPECT_TRUE(lines.join('\n').contains(QString::fromUtf8("Koşullar :")));
         }
+    }
+}
+
+TEST_P(ShippedReportsTest, EachReportsHeadingsReadInEnglish)
+{
+    ReportContext context = testContext(&t->ui());
+    context.home = &t->home();
+    context.wording = ReportWording::shipped("ENGLISH");
+    ASSERT_TRUE(context.wording);
+    const Dialect &dialect = t->db().dialect();
+    context.programDateLiteral = dialect.dateLiteral(context.programDate);
+    addCalls(*t, context.programDate);
+    const QRegularExpression turkish(QString::fromUtf8(
+        "[çğıİöşüÇĞÖŞÜ]|\\b(Tarih|Dahili|Tutar|Adet|Saat|Oda|Kural|Misafir|Kontur|Sure|Sira)\\b"));
+    for (const QString &file : ShippedReports::installMissing(t->home())) {
+        SCOPED_TRACE(file.toStdString());
+        const Result<ReportDefinition> d = ReportDefinition::load(t->home(), file, dialect.isServer());
+        ASSERT_TRUE(d.ok()) << d.error().toStdString();
+        ReportFilter filter;
+        filter.input.reportSql = d->sql;
+        filter.input.layoutText = d->layout.join('\n');
+        filter.dateLiteral = [&dialect](const QDate &day) { return dialect.dateLiteral(day); };
+        filter.programDate = context.programDate;
+        const Result<ReportFilter::Output> built = filter.build();
+        ASSERT_TRUE(built.ok()) << built.error().toStdString();
+        Result<std::unique_ptr<SqlReportRows>> rows
+            = SqlReportRows::open(t->sql(), dialect.translate(built->sql));
+        ASSERT_TRUE(rows.ok()) << rows.error().toStdString();
+        CollectingOutputs outputs;
+        const ReportResult r = RunTemplateReport(d->name, rows->get(), rows->get(), {}, context,
+            outputs);
+        ASSERT_TRUE(r.produced) << r.error.toStdString();
+        // The title and the column headings: every line above the first row of dashes.
+        const QStringList lines = outputs.lines(ReportDestination::Window);
+        bool headings = false;
+        for (const QString &line : lines) {
+            if (line.trimmed().startsWith("---")) {
+                headings = true;
+                break;
+            }
+            EXPECT_FALSE(line.contains(turkish)) << line.toStdString();
+        }
+        EXPECT_TRUE(headings) << lines.join('\n').toStdString();
     }
 }
 

@@ -188,7 +188,8 @@ void ScreenLanguage::translate(TFSDM &sdm, QWidget *window)
         if (!leave.at(i)) {
             // Without the database the shipped wording still shows.
             const QString found
-                = fromTable ? fromTable->value(c.name) : shipped.findCaption(c.caption);
+                = fromTable ? fromTable->value(c.name)
+                            : shipped.findCaption(c.caption, window->objectName());
             if (!found.isEmpty() && found != c.caption)
                 caption = found;
             else
