@@ -100,12 +100,18 @@ public:
     QString waitingText() const;
     const LineSpool *spool() const { return m_spool.get(); }
 
-    // Handed the calls of each committed group, after the commit: steps that must not
-    // slow or undo a line's work (alerts) start there.
-    void setAfterCommit(std::function<void(const QList<SettledCall> &)> step)
-    {
-        m_afterCommit = std::move(step);
-    }
+    // Handed the calls of each committed group and the number of its last line, after the
+    // commit: steps that must not slow or undo a line's work (alerts) start there. A line
+    // the database refused comes as a call pricing did not accept.
+    using AfterCommit = std::function<void(const QList<SettledCall> &calls, qint64 upTo)>;
+    void setAfterCommit(AfterCommit step) { m_afterCommit = std::move(step); }
+    // For a step after the commit that must not miss a line when the program dies before
+    // it is done with it: the committed lines stay in the spool until keepLinesAbove lets
+    // them go, and at start the step is handed those an earlier run left there, with the
+    // number stored last.
+    using AfterRestart = std::function<void(const QList<LineSpool::Entry> &lines, qint64 upTo)>;
+    void setAfterRestart(AfterRestart step) { m_afterRestart = std::move(step); }
+    void keepLinesAbove(qint64 number);
 
     // The table of stored line numbers and its columns.
     static const QString kSequenceTable;
@@ -165,6 +171,7 @@ private:
     bool m_retrying = false;
     bool m_outage = false;
     int m_announced = 0;
-    std::function<void(const QList<SettledCall> &)> m_afterCommit;
+    AfterCommit m_afterCommit;
+    AfterRestart m_afterRestart;
     QList<SettledCall> m_settled; // of the group being done
 };

@@ -3,6 +3,7 @@
 #include "pipeline/TFDM.h"
 #include "support/StationFixture.h"
 #include "support/FeedProcess.h"
+#include "support/WaitFor.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,11 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QEventLoop>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -60,6 +65,26 @@ protected:
         QObject::connect(&dm->alarms(), &AlarmStep::actionsDone, &loop, &QEventLoop::quit);
         QTimer::singleShot(30000, &loop, [&loop] { loop.exit(1); });
         ASSERT_EQ(loop.exec(), 0) << "the actions did not end";
+    }
+
+    // A trigger that fails every write of the number of the lines looked at for alerts.
+    void blockAlertWrites(bool block)
+    {
+        QSqlQuery q(t->sql());
+        QStringList sql;
+        if (GetParam() == Dialect::Engine::Sqlite)
+            sql << (block ? "CREATE TRIGGER ALARMSIRA_KILIT BEFORE UPDATE ON ALARMSIRA "
+                            "BEGIN SELECT RAISE(ABORT, 'kilitli'); END"
+                          : "DROP TRIGGER ALARMSIRA_KILIT");
+        else if (block)
+            sql << "CREATE FUNCTION alarmsira_kilit() RETURNS trigger AS $$ BEGIN "
+                   "RAISE EXCEPTION 'kilitli'; END $$ LANGUAGE plpgsql"
+                << "CREATE TRIGGER alarmsira_kilit BEFORE UPDATE ON alarmsira "
+                   "FOR EACH ROW EXECUTE FUNCTION alarmsira_kilit()";
+        else
+            sql << "DROP TRIGGER alarmsira_kilit ON alarmsira" << "DROP FUNCTION alarmsira_kilit()";
+        for (const QString &statement : sql)
+            ASSERT_TRUE(q.exec(statement)) << q.lastError().text().toStdString();
     }
 
     int m_hooks = 0;
@@ -154,6 +179,85 @@ TEST_P(AlarmStepTest, TheCaptureServiceTellsAlertsOnStandardErrorWithTheirLevel)
     EXPECT_TRUE(program.errors().contains("<2>ALARM ACIL öncelik 1: Acil numara arandı: 112"))
         << program.errors().toStdString();
     EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM ALARM").toInt(), 1);
+}
+
+TEST_P(AlarmStepTest, AnEmergencyCallAlertsThoughTheDatabaseRefusesItsRow)
+{
+    // Pulses make it a call to store; the note column the definitions name is gone.
+    t->exec("ALTER TABLE SANTRAL RENAME COLUMN NOTE TO ESKINOTE");
+    startProgram();
+    feed(callLine(105, "112", 1));
+    EXPECT_TRUE(QFile::exists(t->homePath() + "/Spool/KAT1.rejected"));
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM ALARM WHERE KURAL = 'ACIL'").toInt(), 1);
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM ALARM").toInt(), 1)
+        << "a call without a row raises nothing else";
+}
+
+TEST_P(AlarmStepTest, ALessUrgentAlertIsWrittenShortlyAfterItsLineWithoutAnother)
+{
+    startProgram();
+    t->exec("UPDATE ALARMKURAL SET SINIR = 0 WHERE KOD = 'UZUN'");
+    feed(callLine(105, "02125550001", 3)); // the first alerts are written at once
+    feed(callLine(105, "02125550002", 3));
+    EXPECT_TRUE(waitFor(
+        [&] { return t->scalar("SELECT COUNT(*) FROM ALARM WHERE KURAL = 'UZUN'").toInt() == 2; },
+        30000));
+    EXPECT_EQ(t->scalar("SELECT SIRANO FROM ALARMSIRA WHERE ISTASYON = 'KAT1'").toInt(), 2);
+    EXPECT_EQ(spoolEntries(t->homePath()), 0) << "the lines are let go once their alerts are in";
+}
+
+// The capture service dies after storing lines whose alerts it could not write yet; the
+// next start raises those alerts, once.
+TEST_P(AlarmStepTest, AlertsARunDiedBeforeWritingAreRaisedOnceAtTheNextStart)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(FeedProcess &)> end;
+    } deaths[] = {
+        {"killed", [](FeedProcess &p) { p.kill(); }},
+        {"stopped", [](FeedProcess &p) { EXPECT_EQ(p.stop(), 0); }},
+    };
+    guest("AYŞE YILMAZ");
+    const QString alarms = "SELECT COUNT(*) FROM ALARM WHERE KURAL = ?";
+    int round = 0;
+    for (const auto &death : deaths) {
+        SCOPED_TRACE(death.name);
+        const QString home = t->homePath() + "/service-" + QString::number(++round);
+        const QString station = "KAT" + QString::number(round);
+        const QStringList env = {"SANTRAL_STATION=" + station};
+        t->exec("DELETE FROM ALARM");
+        t->exec("DELETE FROM SANTRAL");
+        {
+            FeedProcess run(home, databaseArgs(), env);
+            run.write((callLine(105, "02125550001", 3) + "\r").toLatin1());
+            // Looked at for alerts, under the rules as shipped.
+            ASSERT_TRUE(waitFor([&] {
+                return t->scalar("SELECT SIRANO FROM ALARMSIRA WHERE ISTASYON = ?", {station})
+                           .toInt()
+                       == 1;
+            }));
+            t->exec("UPDATE ALARMKURAL SET SINIR = 0 WHERE KOD = 'UZUN'");
+            // From here on the alerts cannot be written; the lines still are.
+            blockAlertWrites(true);
+            run.write((callLine(105, "112", 0) + "\r" + callLine(105, "02125550002", 3) + "\r")
+                          .toLatin1());
+            ASSERT_TRUE(waitFor([&] { return calls() == 2; }));
+            death.end(run);
+        }
+        EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM ALARM").toInt(), 0);
+        blockAlertWrites(false);
+        for (int start = 0; start < 2; ++start) {
+            FeedProcess again(home, databaseArgs(), env);
+            ASSERT_EQ(again.finish(), 0) << again.errors().toStdString();
+            EXPECT_EQ(t->scalar(alarms, {"ACIL"}).toInt(), 1) << "start " << start;
+            EXPECT_EQ(t->scalar(alarms, {"UZUN"}).toInt(), 1) << "start " << start;
+            EXPECT_EQ(t->scalar("SELECT ARANANNO FROM ALARM WHERE KURAL = 'UZUN'").toString(),
+                      "02125550002");
+        }
+        EXPECT_EQ(calls(), 2);
+        t->exec("UPDATE ALARMKURAL SET SINIR = 60 WHERE KOD = 'UZUN'");
+    }
 }
 
 // The Debian-packaged aiosmtpd on 127.0.0.1, with STARTTLS required under a certificate the
