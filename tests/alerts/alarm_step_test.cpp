@@ -5,6 +5,10 @@
 #include "support/FeedProcess.h"
 #include "support/WaitFor.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -349,6 +353,102 @@ TEST_P(AlarmStepTest, AMailWaitsWhileTheServerIsDownAndIsSentOnceWhenItReturns)
     QFile log(t->homePath() + "/Errors/ErrorLog.Txt");
     if (log.open(QIODevice::ReadOnly))
         EXPECT_FALSE(log.readAll().contains("s3cr"));
+}
+
+// A session bus of the test's own (the Debian package dbus), with a notification service
+// on it that keeps what it is asked to show.
+class NotificationService : public QDBusVirtualObject
+{
+public:
+    struct Notice
+    {
+        QString summary;
+        QString body;
+        int urgency = -1;
+    };
+
+    explicit NotificationService(const QString &folder)
+    {
+        m_daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
+        m_daemon.setWorkingDirectory(folder);
+        if (m_daemon.waitForReadyRead(30000))
+            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        if (m_address.isEmpty())
+            return;
+        QDBusConnection bus = QDBusConnection::connectToBus(m_address, "notifications");
+        if (bus.registerService("org.freedesktop.Notifications")
+            && bus.registerVirtualObject("/org/freedesktop/Notifications", this))
+            m_ready = true;
+    }
+    ~NotificationService() override
+    {
+        QDBusConnection::disconnectFromBus("notifications");
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+    bool ready() const { return m_ready; }
+    const QString &address() const { return m_address; }
+    const QList<Notice> &notices() const { return m_notices; }
+
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (message.member() != "Notify" || message.arguments().size() != 8)
+            return false;
+        const QList<QVariant> args = message.arguments();
+        const QVariantMap hints = qdbus_cast<QVariantMap>(args.at(6));
+        m_notices.append({args.at(3).toString(), args.at(4).toString(),
+                          hints.contains("urgency") ? int(hints.value("urgency").value<uchar>())
+                                                    : -1});
+        connection.send(message.createReply(QVariant::fromValue(uint(m_notices.size()))));
+        return true;
+    }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+    bool m_ready = false;
+    QList<Notice> m_notices;
+};
+
+TEST_P(AlarmStepTest, EachAlertReachesTheDesktopsNotificationServiceWithItsUrgency)
+{
+    guest("AYŞE YILMAZ");
+    NotificationService desktop(t->homePath());
+    ASSERT_TRUE(desktop.ready()) << "dbus-daemon (scripts/setup installs it)";
+    const QStringList env = {"SANTRAL_STATION=KAT1",
+                             "DBUS_SESSION_BUS_ADDRESS=" + desktop.address()};
+    {
+        FeedProcess first(t->homePath() + "/service", databaseArgs(), env); // makes the rules
+        ASSERT_EQ(first.finish(), 0) << first.errors().toStdString();
+    }
+    t->exec("UPDATE ALARMKURAL SET SINIR = 0 WHERE KOD = 'UZUN'");
+    {
+        FeedProcess program(t->homePath() + "/service", databaseArgs(), env);
+        program.write((callLine(105, "112", 0) + "\r" + callLine(105, "02125550002", 3) + "\r")
+                          .toLatin1());
+        ASSERT_EQ(program.finish(), 0) << program.errors().toStdString();
+    }
+    ASSERT_TRUE(waitFor([&] { return desktop.notices().size() == 2; }))
+        << desktop.notices().size();
+    const NotificationService::Notice &urgent = desktop.notices().at(0);
+    EXPECT_EQ(urgent.summary, "Alarm ACIL (öncelik 1)");
+    EXPECT_TRUE(urgent.body.contains("Acil numara arandı: 112")) << urgent.body.toStdString();
+    EXPECT_TRUE(urgent.body.contains("Oda 105 AYŞE YILMAZ")) << urgent.body.toStdString();
+    EXPECT_EQ(urgent.urgency, 2) << "critical: it stays until closed";
+    const NotificationService::Notice &low = desktop.notices().at(1);
+    EXPECT_EQ(low.summary, "Alarm UZUN (öncelik 3)");
+    EXPECT_EQ(low.urgency, 0);
+}
+
+TEST_P(AlarmStepTest, WithoutASessionBusTheAlertIsStoredAndNothingWaits)
+{
+    FeedProcess program(t->homePath() + "/service", databaseArgs(),
+                        {"SANTRAL_STATION=KAT1",
+                         "DBUS_SESSION_BUS_ADDRESS=unix:path=" + t->homePath() + "/no-bus"});
+    program.write((callLine(105, "112", 0) + "\r").toLatin1());
+    ASSERT_EQ(program.finish(), 0) << program.errors().toStdString();
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM ALARM WHERE KURAL = 'ACIL'").toInt(), 1);
 }
 
 INSTANTIATE_ENGINES(AlarmStepTest);
