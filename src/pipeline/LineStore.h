@@ -34,7 +34,8 @@ class TVarneloDB;
 //    number in SATIRSIRA, the table that keeps per workstation (ISTASYON) the highest line
 //    number done (SIRANO). The claim only succeeds while the stored number is below the
 //    line's, so a line whose number is already there was done and is not done again.
-// 3. Committed, the entry leaves the spool. Whether a failure is the line's or the
+// 3. Committed, the entry leaves the spool (its text stays in the file while a step after
+//    the commit still needs it, setAfterRestart). Whether a failure is the line's or the
 //    database's is decided by its kind (DbError, from the driver's codes): a lock held
 //    elsewhere, a server out of reach, a full disk, a damaged file say nothing about the
 //    line. Then the transaction is rolled back, the entry stays in the spool, forced to
