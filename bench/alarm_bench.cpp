@@ -37,6 +37,11 @@ void feed(benchmark::State &state, Shared &shared, bool alarms)
         clock.start();
         for (const QByteArray &piece : shared.pieces)
             site.dm().linePass().ComPortRxFlag(piece);
+        // The alerts still gathered are written as the program writes them when it stops.
+        if (alarms && !site.dm().alarms().flush()) {
+            state.SkipWithError("the alerts were not written");
+            return;
+        }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         if (site.dm().lineStore().waiting() != 0) {
             state.SkipWithError("lines left waiting");

@@ -1,6 +1,7 @@
 #include "alerts/AlarmStep.h"
 
 #include "alerts/CommandHook.h"
+#include "data/Messages.h"
 #include "data/ParamStore.h"
 #include "data/TFSDM.h"
 #include "pipeline/CallPath.h"
@@ -11,13 +12,20 @@
 #include <QThread>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace {
 constexpr int kRetryMs = 60000;
 constexpr int kSilenceMs = 60000;
+// Alerts other than urgent ones are written at most this often.
+constexpr int kFlushMs = 1000;
+// How long their write waits for another program's lock: capture runs on this thread, and
+// what is not written now is written at the next try.
+constexpr int kFlushLockWaitMs = 50;
 } // namespace
 
-AlarmStep::AlarmStep(TFSDM &sdm, const CallPath &path, std::function<QString()> station,
+AlarmStep::AlarmStep(TFSDM &sdm, CallPath &path, std::function<QString()> station,
                      QObject *parent)
     : QObject(parent),
       m_sdm(sdm),
@@ -30,10 +38,16 @@ AlarmStep::AlarmStep(TFSDM &sdm, const CallPath &path, std::function<QString()> 
     m_silence.setInterval(kSilenceMs);
     connect(&m_silence, &QTimer::timeout, this,
             [this] { checkSilence(m_sdm.clock()()); });
+    m_flush.setSingleShot(true);
+    m_flush.setInterval(kFlushMs);
+    connect(&m_flush, &QTimer::timeout, this, &AlarmStep::flush);
 }
 
 AlarmStep::~AlarmStep()
 {
+    // What is not written now is found again at the next start: its lines stay in the
+    // spool, and its actions are started then.
+    write();
     // The worker's mail and command end within their timeouts; their results are taken
     // again at the next start, as the alerts are still waiting.
     if (m_worker) {
@@ -68,35 +82,101 @@ Status AlarmStep::start()
     return {};
 }
 
-void AlarmStep::callsCommitted(const QList<SettledCall> &calls)
+void AlarmStep::callsCommitted(const QList<SettledCall> &calls, qint64 upTo)
 {
-    if (!m_enabled || calls.isEmpty())
+    if (!m_enabled)
         return;
-    m_lastLine = calls.last().at;
-    m_rules.lineCame();
-    // Read for every round, as the line store reads its settings: an edited rule applies
-    // from the next round.
-    Result<QList<AlarmRule>> rules = m_store.rules();
-    if (!rules) {
-        m_sdm.errors().WriteErrorLog(QStringLiteral("Alarm kuralları okunamadı: ")
-                                     + rules.error());
+    m_linesUpTo = std::max(m_linesUpTo, upTo);
+    if (!calls.isEmpty()) {
+        m_lastLine = calls.last().at;
+        m_rules.lineCame();
+    }
+    gather(evaluate(calls));
+}
+
+void AlarmStep::recover(const QList<LineSpool::Entry> &lines, qint64 upTo)
+{
+    if (!m_enabled) {
+        // Nothing looks at the lines, so the spool need not keep them.
+        if (m_linesStored)
+            m_linesStored(std::numeric_limits<qint64>::max());
         return;
     }
-    m_rules.setRules(*rules);
-    AlarmStore::Rooms rooms;
-    bool roomsRead = false;
-    const auto readRooms = [&] {
-        if (roomsRead)
-            return;
-        roomsRead = true;
-        if (Result<AlarmStore::Rooms> r = m_store.rooms(); r)
-            rooms = *r;
-        else
+    const QString station = m_station();
+    const Result<std::optional<qint64>> stored = m_store.linesUpTo(station);
+    if (stored && !stored->has_value()) {
+        // The first start with alerts here: no earlier run left a line unlooked at.
+        m_storedUpTo = m_linesUpTo = upTo;
+        if (Status s = m_store.add({}, station, upTo); !s)
+            m_sdm.errors().WriteErrorLog(s.error());
+        if (m_linesStored)
+            m_linesStored(upTo);
+        return;
+    }
+    // Not known, every line the spool still holds is looked at: an alert twice rather
+    // than none.
+    if (!stored)
+        m_sdm.errors().WriteErrorLog(
+            QStringLiteral("Alarmların son satır numarası okunamadı: ") + stored.error());
+    m_storedUpTo = stored ? **stored : 0;
+    m_linesUpTo = std::max(m_storedUpTo, upTo);
+    if (m_linesStored)
+        m_linesStored(m_storedUpTo);
+    QList<SettledCall> calls;
+    bool settingsRead = false;
+    for (const LineSpool::Entry &line : lines) {
+        if (!line.store || line.number <= m_storedUpTo || line.number > upTo)
+            continue;
+        if (!std::exchange(settingsRead, true))
+            m_path.readSettings();
+        // Priced again, as its stored row does not say all the rules look at (nor is there
+        // one for a call pricing dropped); its time is now, as the run that took it is gone.
+        const Messages::BoxHold boxes(m_sdm.messages());
+        if (const Result<PricedCall> priced = m_path.price(line.line); priced)
+            calls.append({*priced, m_sdm.clock()(), line.number});
+    }
+    const QList<RaisedAlarm> found = evaluate(calls);
+    for (const RaisedAlarm &a : found)
+        emit raised(a);
+    // At once: the lines wait in the spool until it is written.
+    m_gathered += found;
+    flush();
+}
+
+void AlarmStep::readRules()
+{
+    // Read again at most as often as alerts are written, rather than for every group of
+    // lines: an edited rule or a stay opened applies within a second.
+    if (m_readAt.isValid() && !m_readAt.hasExpired(kFlushMs))
+        return;
+    m_readAt.start();
+    m_rooms.reset();
+    // Unreadable, the rules read last still apply.
+    if (Result<QList<AlarmRule>> rules = m_store.rules(); rules)
+        m_rules.setRules(*rules);
+    else
+        m_sdm.errors().WriteErrorLog(QStringLiteral("Alarm kuralları okunamadı: ")
+                                     + rules.error());
+}
+
+const AlarmStore::Rooms &AlarmStep::rooms()
+{
+    if (!m_rooms) {
+        Result<AlarmStore::Rooms> r = m_store.rooms();
+        if (!r)
             m_sdm.errors().WriteErrorLog(QStringLiteral("Alarm için odalar okunamadı: ")
                                          + r.error());
-    };
-    if (m_rules.needsRooms())
-        readRooms();
+        m_rooms = r ? *r : AlarmStore::Rooms();
+    }
+    return *m_rooms;
+}
+
+QList<RaisedAlarm> AlarmStep::evaluate(const QList<SettledCall> &calls)
+{
+    if (calls.isEmpty())
+        return {};
+    readRules();
+    const bool needsRooms = m_rules.needsRooms();
     QList<RaisedAlarm> raised;
     for (const SettledCall &settled : calls) {
         const PricedCall &p = settled.priced;
@@ -110,47 +190,84 @@ void AlarmStep::callsCommitted(const QList<SettledCall> &calls)
                         : CallPricer::DurationMinutes(f.duration, m_path.settings());
         f.price = p.price.price;
         f.accepted = p.accepted;
-        f.room = rooms.roomOf.value(f.extension);
-        f.stay = rooms.guestIn.contains(f.room);
-        f.guest = rooms.guestIn.value(f.room);
+        if (needsRooms) {
+            f.room = rooms().roomOf.value(f.extension);
+            f.stay = rooms().guestIn.contains(f.room);
+            f.guest = rooms().guestIn.value(f.room);
+        }
         QList<RaisedAlarm> found = m_rules.evaluate(f);
-        if (!found.isEmpty() && !roomsRead) {
+        if (!found.isEmpty() && !needsRooms) {
             // The alert names the room and its guest even when no rule needed them.
-            readRooms();
             for (RaisedAlarm &a : found) {
-                a.call.room = rooms.roomOf.value(f.extension);
-                a.call.stay = rooms.guestIn.contains(a.call.room);
-                a.call.guest = rooms.guestIn.value(a.call.room);
+                a.call.room = rooms().roomOf.value(f.extension);
+                a.call.stay = rooms().guestIn.contains(a.call.room);
+                a.call.guest = rooms().guestIn.value(a.call.room);
             }
         }
         raised += found;
     }
-    store(raised);
+    return raised;
 }
 
 void AlarmStep::checkSilence(const QDateTime &now)
 {
     if (!m_enabled)
         return;
-    if (Result<QList<AlarmRule>> rules = m_store.rules(); rules)
-        m_rules.setRules(*rules);
-    store(m_rules.silence(m_lastLine, now));
+    readRules();
+    gather(m_rules.silence(m_lastLine, now));
 }
 
-void AlarmStep::store(const QList<RaisedAlarm> &alarms)
+void AlarmStep::gather(const QList<RaisedAlarm> &alarms)
 {
-    if (alarms.isEmpty())
-        return;
-    if (Status s = m_store.add(alarms, m_station()); !s) {
-        // The call is committed and cannot be taken back; the alert is told where it can be.
-        m_sdm.errors().WriteErrorLog(s.error());
-        m_sdm.messages().StatusMessage(s.error(), 1);
-    }
     for (const RaisedAlarm &a : alarms)
         emit raised(a);
-    if (std::any_of(alarms.cbegin(), alarms.cend(),
-                    [](const RaisedAlarm &a) { return a.mail || a.command; }))
+    m_gathered += alarms;
+    const bool urgent = std::any_of(alarms.cbegin(), alarms.cend(),
+                                    [](const RaisedAlarm &a) { return a.priority <= 1; });
+    // Timed here as well as by the timer: a backlog of lines keeps the timer from running.
+    if (urgent || !m_sinceFlush.isValid() || m_sinceFlush.hasExpired(kFlushMs))
+        flush();
+    else if (!m_flush.isActive())
+        m_flush.start();
+}
+
+Status AlarmStep::flush()
+{
+    const bool actions = std::any_of(m_gathered.cbegin(), m_gathered.cend(),
+                                     [](const RaisedAlarm &a) { return a.mail || a.command; });
+    if (Status s = write(); !s)
+        return s;
+    if (actions)
         runActions();
+    return {};
+}
+
+Status AlarmStep::write()
+{
+    m_flush.stop();
+    if (!m_enabled || (m_gathered.isEmpty() && m_linesUpTo <= m_storedUpTo))
+        return {};
+    m_sinceFlush.start();
+    const qint64 upTo = m_linesUpTo > m_storedUpTo ? m_linesUpTo : -1;
+    if (Status s = m_store.add(m_gathered, m_station(), upTo, kFlushLockWaitMs); !s) {
+        // Kept for the next try; their lines stay in the spool meanwhile. The call is
+        // committed and cannot be taken back; the failure is told where it can be, once.
+        if (s.error() != m_flushFailure) {
+            m_flushFailure = s.error();
+            m_sdm.errors().WriteErrorLog(s.error());
+            m_sdm.messages().StatusMessage(s.error(), 1);
+        }
+        m_flush.start();
+        return s;
+    }
+    m_flushFailure.clear();
+    m_gathered.clear();
+    if (upTo >= 0) {
+        m_storedUpTo = upTo;
+        if (m_linesStored)
+            m_linesStored(upTo);
+    }
+    return {};
 }
 
 MailSettings AlarmStep::mailSettings()

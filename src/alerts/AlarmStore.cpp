@@ -55,6 +55,7 @@ Status AlarmStore::ensure(ParamStore &params, UserInterface *ui)
     SchemaUpgrade upgrade(m_db, params, ui);
     upgrade.EnsureTable(QStringLiteral("ALARMKURAL"));
     upgrade.EnsureTable(QStringLiteral("ALARM"));
+    upgrade.EnsureTable(QStringLiteral("ALARMSIRA"));
     if (params.ReadParam("Alarm", "Hazır Kurallar Yüklendi", "0") != QLatin1String("0"))
         return {};
     Transaction t(m_db);
@@ -132,11 +133,12 @@ Result<AlarmStore::Rooms> AlarmStore::rooms()
     return rooms;
 }
 
-Status AlarmStore::add(const QList<RaisedAlarm> &alarms, const QString &station)
+Status AlarmStore::add(const QList<RaisedAlarm> &alarms, const QString &station,
+                       qint64 linesUpTo, int lockWaitMs)
 {
-    if (alarms.isEmpty())
+    if (alarms.isEmpty() && linesUpTo < 0)
         return {};
-    Transaction t(m_db);
+    Transaction t(m_db, lockWaitMs);
     if (!t.begun())
         return Status::failure(t.error(), t.kind());
     for (const RaisedAlarm &a : alarms) {
@@ -153,7 +155,33 @@ Status AlarmStore::add(const QList<RaisedAlarm> &alarms, const QString &station)
         if (!q)
             return Status::failure(QStringLiteral("Alarm yazılamadı: ") + q.error(), q.kind());
     }
-    return t.commit();
+    if (linesUpTo >= 0) {
+        Result<SqlCursor> q = m_db.run(
+            QStringLiteral("UPDATE [ALARMSIRA] SET [SIRANO] = ? WHERE [ISTASYON] = ?"),
+            {linesUpTo, station.left(50)});
+        if (q && q->rowsAffected() == 0)
+            q = m_db.run(QStringLiteral("INSERT INTO [ALARMSIRA] ([ISTASYON], [SIRANO]) "
+                                        "VALUES (?, ?)"),
+                         {station.left(50), linesUpTo});
+        if (!q)
+            return Status::failure(QStringLiteral("Alarm yazılamadı: ") + q.error(), q.kind());
+    }
+    if (Status s = t.commit(); !s)
+        return Status::failure(QStringLiteral("Alarm yazılamadı: ") + s.error(), s.kind());
+    return {};
+}
+
+Result<std::optional<qint64>> AlarmStore::linesUpTo(const QString &station)
+{
+    using Mark = std::optional<qint64>;
+    Result<SqlCursor> q = m_db.run(
+        QStringLiteral("SELECT [SIRANO] FROM [ALARMSIRA] WHERE [ISTASYON] = ?"),
+        {station.left(50)});
+    if (!q)
+        return Result<Mark>::failure(q.error(), q.kind());
+    if (!q.value().next())
+        return Mark();
+    return Mark(q->value(0).toLongLong());
 }
 
 Result<int> AlarmStore::unacknowledgedCount()

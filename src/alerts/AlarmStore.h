@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 class ParamStore;
 class TVarneloDB;
 class UserInterface;
@@ -50,9 +52,13 @@ public:
     };
     Result<Rooms> rooms();
 
-    // The alerts in one transaction, their actions waiting. Each keeps the workstation
-    // that raised it: that one does its actions.
-    Status add(const QList<RaisedAlarm> &alarms, const QString &station);
+    // The alerts in one transaction, their actions waiting, with the number of the
+    // workstation's last line looked at for them (unless negative). Each keeps the
+    // workstation that raised it: that one does its actions. lockWaitMs as Transaction's.
+    Status add(const QList<RaisedAlarm> &alarms, const QString &station, qint64 linesUpTo = -1,
+               int lockWaitMs = -1);
+    // The number add stored last for the workstation; empty before its first.
+    Result<std::optional<qint64>> linesUpTo(const QString &station);
 
     Result<int> unacknowledgedCount();
     // Unacknowledged alerts at or above the priority (1 is the highest), oldest first.

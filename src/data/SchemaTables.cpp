@@ -300,6 +300,9 @@ QList<TableDef> alarmTables()
          "ALARMID",
          {{"IX_ALARM_ZAMAN", {"ZAMAN"}, false},
           {"IX_ALARM_ONAYLAYAN", {"ONAYLAYAN", "ONCELIK"}, false}}},
+        // Per workstation, the number of its last call line whose alerts are stored, written
+        // with them: the lines after it are looked at again when a run died before.
+        {"ALARMSIRA", {Col::text("ISTASYON", 50), Col::bigint("SIRANO")}, "ISTASYON", {}},
     };
 }
 

@@ -178,7 +178,8 @@ void LineSpool::forgetStoredUpTo(qint64 storedUpTo)
     while (!m_pending.isEmpty() && m_pending.first().number <= storedUpTo)
         m_pending.removeFirst();
     m_lastNumber = std::max(m_lastNumber, storedUpTo);
-    if (m_pending.isEmpty() && m_file.isOpen() && m_file.size() > 0)
+    if (m_pending.isEmpty() && m_lastNumber <= m_keepDoneAbove && m_file.isOpen()
+        && m_file.size() > 0)
         empty();
 }
 
@@ -239,7 +240,15 @@ void LineSpool::done(int count)
     if (count <= 0 || m_pending.isEmpty())
         return;
     m_pending.remove(0, std::min<qsizetype>(count, m_pending.size()));
-    if (m_pending.isEmpty())
+    if (m_pending.isEmpty() && m_lastNumber <= m_keepDoneAbove)
+        empty();
+}
+
+void LineSpool::keepDoneAbove(qint64 number)
+{
+    const bool released = number > m_keepDoneAbove;
+    m_keepDoneAbove = number;
+    if (released && m_pending.isEmpty() && m_lastNumber <= number && m_file.isOpen())
         empty();
 }
 

@@ -8,6 +8,7 @@
 #include <QLockFile>
 #include <QString>
 
+#include <limits>
 #include <memory>
 
 // The spool of one workstation: the call lines whose work (the call store, the telephone
@@ -91,6 +92,10 @@ public:
     // The oldest `count` entries are done (stored or rejected); the file is emptied once
     // none waits.
     void done(int count);
+    // Done entries numbered above `number` stay in the file, for a step after the commit
+    // that is not yet finished with them (the alerts) to find after a crash; the file is
+    // emptied once none waits and none is kept. Until told, nothing done is kept.
+    void keepDoneAbove(qint64 number);
     int waiting() const { return int(m_pending.size()); }
     qint64 lastNumber() const { return m_lastNumber; }
 
@@ -137,4 +142,5 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     QList<Entry> m_pending;
     qint64 m_lastNumber = 0;
+    qint64 m_keepDoneAbove = std::numeric_limits<qint64>::max();
 };

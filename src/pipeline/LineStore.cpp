@@ -104,14 +104,28 @@ Status LineStore::start()
         }
         return Status::failure(QStringLiteral("İstasyon veritabanına yazılamadı: ") + s.error());
     }
+    QList<LineSpool::Entry> committed;
+    if (m_afterRestart) {
+        spool->keepDoneAbove(0); // until the step says what it is done with
+        for (int i = 0; spool->at(i) && spool->at(i)->number <= row->upTo; ++i)
+            committed.append(*spool->at(i));
+    }
     spool->forgetStoredUpTo(row->upTo);
     m_spool = std::move(spool);
     m_heartbeat.start();
+    if (m_afterRestart)
+        m_afterRestart(committed, row->upTo);
     if (m_spool->waiting() > 0)
         status(QStringLiteral("Önceki çalışmadan %1 satır veritabanına yazılacak")
                    .arg(m_spool->waiting()));
     process();
     return {};
+}
+
+void LineStore::keepLinesAbove(qint64 number)
+{
+    if (m_spool)
+        m_spool->keepDoneAbove(number);
 }
 
 Status LineStore::addOwnerColumns()
@@ -332,10 +346,11 @@ void LineStore::process()
         }
         m_outage = false;
         m_problem.clear();
+        const qint64 upTo = m_spool->at(done - 1)->number;
         m_spool->done(done);
         emit linesDone(done);
-        if (m_afterCommit && !m_settled.isEmpty())
-            m_afterCommit(std::exchange(m_settled, {}));
+        if (m_afterCommit)
+            m_afterCommit(std::exchange(m_settled, {}), upTo);
     }
     m_draining = false;
     // A line marked as examined while its work waits must survive a lost machine too.
@@ -500,7 +515,8 @@ LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, QString *why
         Status stored = part.begun() ? claimOrigin(entry, &first)
                                      : Status::failure(part.error(), part.kind());
         bool written = false;
-        if (stored && first) {
+        const bool examined = stored && first;
+        if (examined) {
             stored = m_path.storeLine(entry.line);
             written = m_path.rowWritten();
         }
@@ -511,7 +527,7 @@ LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, QString *why
                 return Outcome::Waiting;
             }
             if (m_afterCommit && first && m_path.lastPriced())
-                m_settled.append({*m_path.lastPriced(), m_sdm.clock()()});
+                m_settled.append({*m_path.lastPriced(), m_sdm.clock()(), entry.number});
             if (!stored)
                 status(stored.error());
             else if (!first)
@@ -525,6 +541,12 @@ LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, QString *why
                 return Outcome::Waiting;
             }
             refused = stored.error();
+            // An emergency call must alert even when its row cannot be written.
+            if (m_afterCommit && examined && m_path.lastPriced()) {
+                SettledCall call{*m_path.lastPriced(), m_sdm.clock()(), entry.number};
+                call.priced.accepted = false;
+                m_settled.append(call);
+            }
         }
     }
     if (!refused.isEmpty()) {

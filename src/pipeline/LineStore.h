@@ -34,7 +34,8 @@ class TVarneloDB;
 //    number in SATIRSIRA, the table that keeps per workstation (ISTASYON) the highest line
 //    number done (SIRANO). The claim only succeeds while the stored number is below the
 //    line's, so a line whose number is already there was done and is not done again.
-// 3. Committed, the entry leaves the spool. Whether a failure is the line's or the
+// 3. Committed, the entry leaves the spool (its text stays in the file while a step after
+//    the commit still needs it, setAfterRestart). Whether a failure is the line's or the
 //    database's is decided by its kind (DbError, from the driver's codes): a lock held
 //    elsewhere, a server out of reach, a full disk, a damaged file say nothing about the
 //    line. Then the transaction is rolled back, the entry stays in the spool, forced to
@@ -100,12 +101,18 @@ public:
     QString waitingText() const;
     const LineSpool *spool() const { return m_spool.get(); }
 
-    // Handed the calls of each committed group, after the commit: steps that must not
-    // slow or undo a line's work (alerts) start there.
-    void setAfterCommit(std::function<void(const QList<SettledCall> &)> step)
-    {
-        m_afterCommit = std::move(step);
-    }
+    // Handed the calls of each committed group and the number of its last line, after the
+    // commit: steps that must not slow or undo a line's work (alerts) start there. A line
+    // the database refused comes as a call pricing did not accept.
+    using AfterCommit = std::function<void(const QList<SettledCall> &calls, qint64 upTo)>;
+    void setAfterCommit(AfterCommit step) { m_afterCommit = std::move(step); }
+    // For a step after the commit that must not miss a line when the program dies before
+    // it is done with it: the committed lines stay in the spool until keepLinesAbove lets
+    // them go, and at start the step is handed those an earlier run left there, with the
+    // number stored last.
+    using AfterRestart = std::function<void(const QList<LineSpool::Entry> &lines, qint64 upTo)>;
+    void setAfterRestart(AfterRestart step) { m_afterRestart = std::move(step); }
+    void keepLinesAbove(qint64 number);
 
     // The table of stored line numbers and its columns.
     static const QString kSequenceTable;
@@ -165,6 +172,7 @@ private:
     bool m_retrying = false;
     bool m_outage = false;
     int m_announced = 0;
-    std::function<void(const QList<SettledCall> &)> m_afterCommit;
+    AfterCommit m_afterCommit;
+    AfterRestart m_afterRestart;
     QList<SettledCall> m_settled; // of the group being done
 };

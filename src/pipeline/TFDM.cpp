@@ -17,10 +17,17 @@ TFDM::TFDM(TFSDM &sdm, QObject *parent)
               sdm.programDates(), sdm.clock()),
       m_path(sdm, m_display, m_fields, m_pricer, m_store, m_commands),
       m_lineStore(sdm, m_path),
-      m_alarms(sdm, m_path, [this] { return m_lineStore.station(); })
+      m_alarms(sdm, m_path, [this] { return m_lineStore.station(); }),
+      m_notice([&sdm](const QString &why) { sdm.errors().WriteErrorLog(why); })
 {
-    m_lineStore.setAfterCommit(
-        [this](const QList<SettledCall> &calls) { m_alarms.callsCommitted(calls); });
+    m_lineStore.setAfterCommit([this](const QList<SettledCall> &calls, qint64 upTo) {
+        m_alarms.callsCommitted(calls, upTo);
+    });
+    m_lineStore.setAfterRestart([this](const QList<LineSpool::Entry> &lines, qint64 upTo) {
+        m_alarms.recover(lines, upTo);
+    });
+    m_alarms.setLinesStored([this](qint64 upTo) { m_lineStore.keepLinesAbove(upTo); });
+    connect(&m_alarms, &AlarmStep::raised, &m_notice, &DesktopNotice::show);
     m_linePass.setLineLog([this](const QString &line) { LogLine(line); });
     m_linePass.setPassScope(
         [&sdm] { return std::make_shared<ProgramDateSource::Hold>(sdm.programDates()); });

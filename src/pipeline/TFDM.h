@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alerts/AlarmStep.h"
+#include "alerts/DesktopNotice.h"
 #include "data/Result.h"
 #include "pipeline/CallPath.h"
 #include "pipeline/CallPricer.h"
@@ -73,6 +74,7 @@ private:
     CallPath m_path;
     LineStore m_lineStore;
     AlarmStep m_alarms;
+    DesktopNotice m_notice;
     bool m_capturing = false;
     PmsSettings m_pmsSettings;
     std::unique_ptr<PmsLink> m_pms;

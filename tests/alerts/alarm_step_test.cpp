@@ -3,14 +3,23 @@
 #include "pipeline/TFDM.h"
 #include "support/StationFixture.h"
 #include "support/FeedProcess.h"
+#include "support/WaitFor.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
 #include <QEventLoop>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -60,6 +69,26 @@ protected:
         QObject::connect(&dm->alarms(), &AlarmStep::actionsDone, &loop, &QEventLoop::quit);
         QTimer::singleShot(30000, &loop, [&loop] { loop.exit(1); });
         ASSERT_EQ(loop.exec(), 0) << "the actions did not end";
+    }
+
+    // A trigger that fails every write of the number of the lines looked at for alerts.
+    void blockAlertWrites(bool block)
+    {
+        QSqlQuery q(t->sql());
+        QStringList sql;
+        if (GetParam() == Dialect::Engine::Sqlite)
+            sql << (block ? "CREATE TRIGGER ALARMSIRA_KILIT BEFORE UPDATE ON ALARMSIRA "
+                            "BEGIN SELECT RAISE(ABORT, 'kilitli'); END"
+                          : "DROP TRIGGER ALARMSIRA_KILIT");
+        else if (block)
+            sql << "CREATE FUNCTION alarmsira_kilit() RETURNS trigger AS $$ BEGIN "
+                   "RAISE EXCEPTION 'kilitli'; END $$ LANGUAGE plpgsql"
+                << "CREATE TRIGGER alarmsira_kilit BEFORE UPDATE ON alarmsira "
+                   "FOR EACH ROW EXECUTE FUNCTION alarmsira_kilit()";
+        else
+            sql << "DROP TRIGGER alarmsira_kilit ON alarmsira" << "DROP FUNCTION alarmsira_kilit()";
+        for (const QString &statement : sql)
+            ASSERT_TRUE(q.exec(statement)) << q.lastError().text().toStdString();
     }
 
     int m_hooks = 0;
@@ -156,6 +185,85 @@ TEST_P(AlarmStepTest, TheCaptureServiceTellsAlertsOnStandardErrorWithTheirLevel)
     EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM ALARM").toInt(), 1);
 }
 
+TEST_P(AlarmStepTest, AnEmergencyCallAlertsThoughTheDatabaseRefusesItsRow)
+{
+    // Pulses make it a call to store; the note column the definitions name is gone.
+    t->exec("ALTER TABLE SANTRAL RENAME COLUMN NOTE TO ESKINOTE");
+    startProgram();
+    feed(callLine(105, "112", 1));
+    EXPECT_TRUE(QFile::exists(t->homePath() + "/Spool/KAT1.rejected"));
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM ALARM WHERE KURAL = 'ACIL'").toInt(), 1);
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM ALARM").toInt(), 1)
+        << "a call without a row raises nothing else";
+}
+
+TEST_P(AlarmStepTest, ALessUrgentAlertIsWrittenShortlyAfterItsLineWithoutAnother)
+{
+    startProgram();
+    t->exec("UPDATE ALARMKURAL SET SINIR = 0 WHERE KOD = 'UZUN'");
+    feed(callLine(105, "02125550001", 3)); // the first alerts are written at once
+    feed(callLine(105, "02125550002", 3));
+    EXPECT_TRUE(waitFor(
+        [&] { return t->scalar("SELECT COUNT(*) FROM ALARM WHERE KURAL = 'UZUN'").toInt() == 2; },
+        30000));
+    EXPECT_EQ(t->scalar("SELECT SIRANO FROM ALARMSIRA WHERE ISTASYON = 'KAT1'").toInt(), 2);
+    EXPECT_EQ(spoolEntries(t->homePath()), 0) << "the lines are let go once their alerts are in";
+}
+
+// The capture service dies after storing lines whose alerts it could not write yet; the
+// next start raises those alerts, once.
+TEST_P(AlarmStepTest, AlertsARunDiedBeforeWritingAreRaisedOnceAtTheNextStart)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(FeedProcess &)> end;
+    } deaths[] = {
+        {"killed", [](FeedProcess &p) { p.kill(); }},
+        {"stopped", [](FeedProcess &p) { EXPECT_EQ(p.stop(), 0); }},
+    };
+    guest("AYŞE YILMAZ");
+    const QString alarms = "SELECT COUNT(*) FROM ALARM WHERE KURAL = ?";
+    int round = 0;
+    for (const auto &death : deaths) {
+        SCOPED_TRACE(death.name);
+        const QString home = t->homePath() + "/service-" + QString::number(++round);
+        const QString station = "KAT" + QString::number(round);
+        const QStringList env = {"SANTRAL_STATION=" + station};
+        t->exec("DELETE FROM ALARM");
+        t->exec("DELETE FROM SANTRAL");
+        {
+            FeedProcess run(home, databaseArgs(), env);
+            run.write((callLine(105, "02125550001", 3) + "\r").toLatin1());
+            // Looked at for alerts, under the rules as shipped.
+            ASSERT_TRUE(waitFor([&] {
+                return t->scalar("SELECT SIRANO FROM ALARMSIRA WHERE ISTASYON = ?", {station})
+                           .toInt()
+                       == 1;
+            }));
+            t->exec("UPDATE ALARMKURAL SET SINIR = 0 WHERE KOD = 'UZUN'");
+            // From here on the alerts cannot be written; the lines still are.
+            blockAlertWrites(true);
+            run.write((callLine(105, "112", 0) + "\r" + callLine(105, "02125550002", 3) + "\r")
+                          .toLatin1());
+            ASSERT_TRUE(waitFor([&] { return calls() == 2; }));
+            death.end(run);
+        }
+        EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM ALARM").toInt(), 0);
+        blockAlertWrites(false);
+        for (int start = 0; start < 2; ++start) {
+            FeedProcess again(home, databaseArgs(), env);
+            ASSERT_EQ(again.finish(), 0) << again.errors().toStdString();
+            EXPECT_EQ(t->scalar(alarms, {"ACIL"}).toInt(), 1) << "start " << start;
+            EXPECT_EQ(t->scalar(alarms, {"UZUN"}).toInt(), 1) << "start " << start;
+            EXPECT_EQ(t->scalar("SELECT ARANANNO FROM ALARM WHERE KURAL = 'UZUN'").toString(),
+                      "02125550002");
+        }
+        EXPECT_EQ(calls(), 2);
+        t->exec("UPDATE ALARMKURAL SET SINIR = 60 WHERE KOD = 'UZUN'");
+    }
+}
+
 // The Debian-packaged aiosmtpd on 127.0.0.1, with STARTTLS required under a certificate the
 // test makes, and a login.
 class SmtpServer
@@ -245,6 +353,102 @@ TEST_P(AlarmStepTest, AMailWaitsWhileTheServerIsDownAndIsSentOnceWhenItReturns)
     QFile log(t->homePath() + "/Errors/ErrorLog.Txt");
     if (log.open(QIODevice::ReadOnly))
         EXPECT_FALSE(log.readAll().contains("s3cr"));
+}
+
+// A session bus of the test's own (the Debian package dbus), with a notification service
+// on it that keeps what it is asked to show.
+class NotificationService : public QDBusVirtualObject
+{
+public:
+    struct Notice
+    {
+        QString summary;
+        QString body;
+        int urgency = -1;
+    };
+
+    explicit NotificationService(const QString &folder)
+    {
+        m_daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
+        m_daemon.setWorkingDirectory(folder);
+        if (m_daemon.waitForReadyRead(30000))
+            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        if (m_address.isEmpty())
+            return;
+        QDBusConnection bus = QDBusConnection::connectToBus(m_address, "notifications");
+        if (bus.registerService("org.freedesktop.Notifications")
+            && bus.registerVirtualObject("/org/freedesktop/Notifications", this))
+            m_ready = true;
+    }
+    ~NotificationService() override
+    {
+        QDBusConnection::disconnectFromBus("notifications");
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+    bool ready() const { return m_ready; }
+    const QString &address() const { return m_address; }
+    const QList<Notice> &notices() const { return m_notices; }
+
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (message.member() != "Notify" || message.arguments().size() != 8)
+            return false;
+        const QList<QVariant> args = message.arguments();
+        const QVariantMap hints = qdbus_cast<QVariantMap>(args.at(6));
+        m_notices.append({args.at(3).toString(), args.at(4).toString(),
+                          hints.contains("urgency") ? int(hints.value("urgency").value<uchar>())
+                                                    : -1});
+        connection.send(message.createReply(QVariant::fromValue(uint(m_notices.size()))));
+        return true;
+    }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+    bool m_ready = false;
+    QList<Notice> m_notices;
+};
+
+TEST_P(AlarmStepTest, EachAlertReachesTheDesktopsNotificationServiceWithItsUrgency)
+{
+    guest("AYŞE YILMAZ");
+    NotificationService desktop(t->homePath());
+    ASSERT_TRUE(desktop.ready()) << "dbus-daemon (scripts/setup installs it)";
+    const QStringList env = {"SANTRAL_STATION=KAT1",
+                             "DBUS_SESSION_BUS_ADDRESS=" + desktop.address()};
+    {
+        FeedProcess first(t->homePath() + "/service", databaseArgs(), env); // makes the rules
+        ASSERT_EQ(first.finish(), 0) << first.errors().toStdString();
+    }
+    t->exec("UPDATE ALARMKURAL SET SINIR = 0 WHERE KOD = 'UZUN'");
+    {
+        FeedProcess program(t->homePath() + "/service", databaseArgs(), env);
+        program.write((callLine(105, "112", 0) + "\r" + callLine(105, "02125550002", 3) + "\r")
+                          .toLatin1());
+        ASSERT_EQ(program.finish(), 0) << program.errors().toStdString();
+    }
+    ASSERT_TRUE(waitFor([&] { return desktop.notices().size() == 2; }))
+        << desktop.notices().size();
+    const NotificationService::Notice &urgent = desktop.notices().at(0);
+    EXPECT_EQ(urgent.summary, "Alarm ACIL (öncelik 1)");
+    EXPECT_TRUE(urgent.body.contains("Acil numara arandı: 112")) << urgent.body.toStdString();
+    EXPECT_TRUE(urgent.body.contains("Oda 105 AYŞE YILMAZ")) << urgent.body.toStdString();
+    EXPECT_EQ(urgent.urgency, 2) << "critical: it stays until closed";
+    const NotificationService::Notice &low = desktop.notices().at(1);
+    EXPECT_EQ(low.summary, "Alarm UZUN (öncelik 3)");
+    EXPECT_EQ(low.urgency, 0);
+}
+
+TEST_P(AlarmStepTest, WithoutASessionBusTheAlertIsStoredAndNothingWaits)
+{
+    FeedProcess program(t->homePath() + "/service", databaseArgs(),
+                        {"SANTRAL_STATION=KAT1",
+                         "DBUS_SESSION_BUS_ADDRESS=unix:path=" + t->homePath() + "/no-bus"});
+    program.write((callLine(105, "112", 0) + "\r").toLatin1());
+    ASSERT_EQ(program.finish(), 0) << program.errors().toStdString();
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM ALARM WHERE KURAL = 'ACIL'").toInt(), 1);
 }
 
 INSTANTIATE_ENGINES(AlarmStepTest);

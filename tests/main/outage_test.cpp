@@ -1,8 +1,8 @@
 #include "support/CaptureFixture.h"
 #include "support/FeedProcess.h"
+#include "support/WaitFor.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -21,16 +21,6 @@ QString sourceDir()
         if (line.startsWith("CMAKE_HOME_DIRECTORY:INTERNAL="))
             return QString::fromUtf8(line.mid(line.indexOf('=') + 1)).trimmed();
     return {};
-}
-
-// Up to a minute for what another process does.
-bool waitFor(const std::function<bool()> &done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 60000)
-        QThread::msleep(50);
-    return done();
 }
 
 // A PostgreSQL server of this test alone, which it can stop and start again.

@@ -78,6 +78,30 @@ TEST_F(LineSpoolTest, EntriesTheDatabaseHoldsAreForgotten)
     EXPECT_EQ(*s.append(true, false, "x"), 41) << "numbers go on above the stored one";
 }
 
+TEST_F(LineSpoolTest, DoneEntriesAStepStillNeedsStayInTheFileUntilItLetsThemGo)
+{
+    {
+        LineSpool s(folder(), "KAT1");
+        ASSERT_TRUE(s.open().ok());
+        s.keepDoneAbove(0);
+        s.append(true, false, "first");
+        s.append(true, false, "second");
+        s.done(2);
+        s.keepDoneAbove(1);
+        EXPECT_EQ(s.waiting(), 0);
+    }
+    // The next run finds them, as entries the database already holds.
+    LineSpool s(folder(), "KAT1");
+    ASSERT_TRUE(s.open().ok());
+    ASSERT_EQ(s.waiting(), 2);
+    s.keepDoneAbove(0);
+    s.forgetStoredUpTo(2);
+    EXPECT_EQ(fileText(), "1\tS\tfirst\n2\tS\tsecond\n");
+    s.keepDoneAbove(2);
+    EXPECT_EQ(fileText(), "#2\n");
+    EXPECT_EQ(*s.append(true, false, "third"), 3);
+}
+
 TEST_F(LineSpoolTest, OneProgramAtATimeTakesAWorkstationsSpool)
 {
     LineSpool first(folder(), "KAT1");
