@@ -362,9 +362,10 @@ void LineStore::process()
 
 int LineStore::doGroup(Status *why)
 {
-    // The lines waiting together are done in one transaction: a burst of lines, or the backlog after an outage, costs one durable commit
-    // rather than one per line. The group is all or nothing, as a single line is; it is
-    // bounded so that the write lock other workstations wait for is held briefly.
+    // The lines waiting together are done in one transaction: a burst of lines, or the
+    // backlog after an outage, costs one durable commit rather than one per line. The group
+    // is all or nothing, as a single line is; it is bounded so that the write lock other
+    // workstations wait for is held briefly.
     m_settled.clear();
     Transaction group(m_db, kLineLockWaitMs);
     if (!group.begun()) {
