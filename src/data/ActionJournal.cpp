@@ -28,9 +28,14 @@ QString ActionJournal::filePath(const QString &fileName) const
 
 bool ActionJournal::JournalAction(const QString &fileName, const QString &line)
 {
-    m_home.ensureFolder(QStringLiteral("Actions"));
     const QString path = filePath(fileName);
     FileState &state = m_files[path];
+    // A journal removed meanwhile (cleared by hand) is started again, with its section.
+    if (state.checked && !QFile::exists(path)) {
+        state = FileState();
+        if (m_open && m_open->fileName() == path)
+            m_open.reset();
+    }
     if (!state.checked && !inspect(path, state))
         return false;
 
@@ -50,8 +55,8 @@ bool ActionJournal::JournalAction(const QString &fileName, const QString &line)
 
     // Appending one whole line at a time keeps every earlier entry whatever happens to
     // this write, and costs the same on the day's thousandth line as on its first.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    QFile *file = append(path);
+    if (!file)
         return false;
     QByteArray out;
     if (state.needsBreak)
@@ -59,10 +64,25 @@ bool ActionJournal::JournalAction(const QString &fileName, const QString &line)
     if (state.needsSection)
         out += '[' + kSection.toUtf8() + "]\r\n";
     out += (keyFor(suffix) + QLatin1Char('=') + IniFile::oneLineValue(line)).toUtf8() + "\r\n";
-    const bool ok = file.write(out) == out.size() && file.flush();
+    const bool ok = file->write(out) == out.size() && file->flush();
     if (ok)
         state.needsBreak = state.needsSection = false;
     return ok;
+}
+
+QFile *ActionJournal::append(const QString &path)
+{
+    // The journal written last stays open: the line log gets every line of the exchange.
+    if (m_open && m_open->fileName() == path && m_open->isOpen())
+        return m_open.get();
+    m_home.ensureFolder(QStringLiteral("Actions"));
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) {
+        m_open.reset();
+        return nullptr;
+    }
+    m_open = std::move(file);
+    return m_open.get();
 }
 
 bool ActionJournal::inspect(const QString &path, FileState &state)

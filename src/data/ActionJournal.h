@@ -3,10 +3,13 @@
 #include "data/Clock.h"
 
 #include <QDate>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QRandomGenerator>
 #include <QString>
+
+#include <memory>
 
 class HomeFolder;
 
@@ -41,8 +44,11 @@ private:
         QHash<QString, QSet<int>> earlierThisSecond;
     };
     bool inspect(const QString &path, FileState &state);
+    // The journal at `path` opened to append; null when it cannot be.
+    QFile *append(const QString &path);
 
     QHash<QString, FileState> m_files;
+    std::unique_ptr<QFile> m_open;
     const HomeFolder &m_home;
     const Clock &m_clock;
     QRandomGenerator m_random;

@@ -70,6 +70,23 @@ void SqlExecutor::applyTimeout(TVarneloDB &db)
     }
 }
 
+Result<SqlCursor> SqlExecutor::runOn(TVarneloDB &db, const QString &sql,
+                                     const QVariantList &binds, const Options &options,
+                                     const RunOptions &how)
+{
+    if (Status s = db.open(); !s)
+        return Result<SqlCursor>::failure(s.error(), s.kind());
+    if (options.timeout)
+        applyTimeout(db);
+    if (options.journal && !(options.forceQuery || isQuery(sql)) && m_journal)
+        m_journal(sql);
+    Result<SqlCursor> done = db.run(sql, binds, how);
+    // The server went away: the next statement must reconnect rather than reuse the handle.
+    if (!done && done.kind() == ErrorKind::Outage && db.dialect().reconnectsAfterOutage())
+        db.close();
+    return done;
+}
+
 SqlExecutor::Run SqlExecutor::execute(TVarneloDB &db, QSqlQuery &into, const QString &sql,
                                       const QVariantList &binds, const Options &options)
 {
@@ -77,23 +94,10 @@ SqlExecutor::Run SqlExecutor::execute(TVarneloDB &db, QSqlQuery &into, const QSt
     Run run;
     run.isQuery = options.forceQuery || isQuery(sql);
     into = QSqlQuery(); // the previous result is closed before the slot is reused
-    if (Status s = db.open(); !s) {
-        run.error = s.error();
-        return run;
-    }
-    if (options.timeout)
-        applyTimeout(db);
-    if (options.journal && !run.isQuery && m_journal)
-        m_journal(sql);
-
     // The shared slots are positioned by their users, back and forth, and are theirs alone.
-    Result<SqlCursor> done = db.run(sql, binds, {true, false, options.forwardOnly});
+    Result<SqlCursor> done = runOn(db, sql, binds, options, {true, false, options.forwardOnly});
     if (!done) {
         run.error = done.error();
-        // The server went away: the next statement must reconnect rather than reuse the
-        // handle.
-        if (done.kind() == ErrorKind::Outage && db.dialect().reconnectsAfterOutage())
-            db.close();
         return run;
     }
     run.ok = true;
@@ -195,16 +199,19 @@ bool SqlExecutor::OpenNewQuery(std::unique_ptr<SqlCursor> &out, const QString &s
 std::optional<QVariant> SqlExecutor::QueryValue(const QString &sql, const QVariantList &binds,
                                                 OnError onError)
 {
-    QSqlQuery query;
-    const Run run = execute(m_db, query, sql, binds, {onError, true, false, false, true});
-    if (!run.ok) {
-        fail(onError, run.error + QLatin1Char(' ') + sql);
+    Messages::BusyScope busy(m_messages);
+    // One value read front to back: the statement stays prepared for the next look-up of the
+    // same text (the call path asks its extension's for every call).
+    Result<SqlCursor> q = runOn(m_db, sql, binds, {onError, true, false, false, true}, {});
+    if (!q) {
+        fail(onError, q.error() + QLatin1Char(' ') + sql);
         return std::nullopt;
     }
-    if (query.next())
-        return query.value(0);
-    if (query.lastError().isValid()) {
-        fail(onError, DbError::text(query.lastError()) + QLatin1Char(' ') + sql);
+    SqlCursor &row = q.value();
+    if (row.next())
+        return row.value(0);
+    if (const Status read = row.failure(); !read) {
+        fail(onError, read.error() + QLatin1Char(' ') + sql);
         return std::nullopt;
     }
     return QVariant();

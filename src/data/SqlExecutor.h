@@ -98,6 +98,9 @@ private:
         bool forwardOnly = false;
     };
 
+    // Opens the connection, applies the options and runs the statement `how` says.
+    Result<SqlCursor> runOn(TVarneloDB &db, const QString &sql, const QVariantList &binds,
+                            const Options &options, const RunOptions &how);
     Run execute(TVarneloDB &db, QSqlQuery &into, const QString &sql, const QVariantList &binds,
                 const Options &options);
     bool runInto(QSqlQuery &slot, const QString &sql, const QVariantList &binds,

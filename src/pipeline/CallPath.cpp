@@ -87,3 +87,8 @@ bool CallPath::HandlePhoneCommand(const QString &line)
 {
     return m_commands.HandlePhoneCommand(line);
 }
+
+bool CallPath::isPhoneCommand(const QString &line)
+{
+    return m_commands.isCommand(line);
+}

@@ -43,6 +43,8 @@ public:
     const std::optional<PricedCall> &lastPriced() const { return m_lastPriced; }
 
     bool HandlePhoneCommand(const QString &line);
+    // The line dials the telephone commands' prefix (PhoneCommands::isCommand).
+    bool isPhoneCommand(const QString &line);
 
 private:
     TFSDM &m_sdm;

@@ -32,10 +32,11 @@ Status CallStore::StoreCall(const PricedCall &call)
     // Empty when the layout takes no extension (column mode off).
     const QString &extension = items.extension;
     QString note = items.note;
-    const std::optional<QVariant> known = m_sdm.sql().QueryValue(
-        QStringLiteral("SELECT KODU FROM ICHAT WHERE KODU = ?"), {extension.left(10)},
+    // The extension's room comes with it: the folio posting needs it next.
+    const std::optional<QVariant> room = m_sdm.sql().QueryValue(
+        QStringLiteral("SELECT YERI FROM ICHAT WHERE KODU = ?"), {extension.left(10)},
         SqlExecutor::OnError::Report);
-    if (known && !known->isValid())
+    if (room && !room->isValid())
         note += kUnknownExtension;
 
     const CallPrice &price = call.price;
@@ -87,6 +88,10 @@ Status CallStore::StoreCall(const PricedCall &call)
     stored.time = santral.FieldByName(QStringLiteral("SAAT")).toTime();
     stored.price = santral.FieldByName(QStringLiteral("FIYAT")).toDouble();
     stored.posted = false;
+    // Read with the extension as written (the column's width), as the posting would.
+    stored.roomRead = room.has_value() && stored.extension == extension.left(10);
+    if (stored.roomRead && room->isValid())
+        stored.room = room->toString();
     // Whatever the posting does, and however it fails, is undone alone: the call stays. On
     // the server a failed statement would otherwise spoil the whole transaction.
     Transaction posting(m_sdm.DB());

@@ -207,7 +207,8 @@ Status FolioPosting::PostCallToFolio(const StoredCall &call, bool newRow)
         return {};
     trace(QStringLiteral("Aktarım basladı asama2") + ext);
 
-    Result<std::optional<QString>> room = roomOf(ext);
+    Result<std::optional<QString>> room
+        = call.roomRead ? Result<std::optional<QString>>(call.room) : roomOf(ext);
     if (!room)
         return Status::failure(room.error());
     if (room->has_value() && m_pms) {

@@ -20,6 +20,13 @@ namespace {
 
 constexpr int kStatusPanel = 1;
 constexpr int kRetryMs = 2000;
+// The most lines done in one transaction.
+constexpr int kGroupLines = 200;
+// Another workstation's lock is held for one group of its lines, a few milliseconds: the
+// lines it kept waiting are tried again this soon, at a random point of the span so that
+// stations blocked by each other do not meet again at the same moment.
+constexpr int kBusyRetryMs = 100;
+constexpr int kBusyRetrySpanMs = 200;
 // While lines wait, their count is told at most this often (a feed brings hundreds a
 // second); the first wait and the end of the wait are always told.
 constexpr qint64 kAnnounceMs = 1000;
@@ -40,8 +47,11 @@ LineStore::LineStore(TFSDM &sdm, CallPath &path, QObject *parent)
     : QObject(parent),
       m_sdm(sdm),
       m_db(sdm.DB()),
-      m_path(path)
+      m_path(path),
+      m_groupLines(kGroupLines)
 {
+    // Started again after every failed try, with the wait that try's failure asks for.
+    m_retry.setSingleShot(true);
     m_retry.setInterval(kRetryMs);
     connect(&m_retry, &QTimer::timeout, this, &LineStore::retry);
     m_heartbeat.setInterval(kHeartbeatMs);
@@ -335,15 +345,21 @@ void LineStore::process()
     if (m_spool->waiting() > 0)
         m_path.readSettings();
     while (m_spool->waiting() > 0) {
-        QString why;
+        Status why;
         const int done = doGroup(&why);
         if (done < 0 && !m_refusal.isEmpty())
             break;
         if (done < 0) {
             m_outage = true;
-            m_problem = why;
+            m_problem = why.error();
+            // Rows another workstation holds (a room's state) stop a long group more often
+            // and undo more of it: the next groups are shorter until one goes through.
+            if (why.kind() == ErrorKind::Busy)
+                m_groupLines = std::max(1, m_groupLines / 2);
+            retryAfter(why.kind());
             break;
         }
+        m_groupLines = std::min(kGroupLines, m_groupLines * 2);
         m_outage = false;
         m_problem.clear();
         const qint64 upTo = m_spool->at(done - 1)->number;
@@ -359,17 +375,16 @@ void LineStore::process()
     announce();
 }
 
-int LineStore::doGroup(QString *why)
+int LineStore::doGroup(Status *why)
 {
-    // The lines waiting together are done in one transaction, each line in a savepoint of
-    // its own: a burst of lines, or the backlog after an outage, costs one durable commit
-    // rather than one per line. The group is all or nothing, as a single line is; it is
-    // bounded so that the write lock other workstations wait for is held briefly.
-    constexpr int kGroupLines = 200;
+    // The lines waiting together are done in one transaction: a burst of lines, or the
+    // backlog after an outage, costs one durable commit rather than one per line. The group
+    // is all or nothing, as a single line is; it is bounded so that the write lock other
+    // workstations wait for is held briefly.
     m_settled.clear();
     Transaction group(m_db, kLineLockWaitMs);
     if (!group.begun()) {
-        *why = group.error();
+        *why = Status::failure(group.error(), group.kind());
         // The next try connects afresh rather than reuse a handle that failed to begin; a
         // lock held elsewhere is no fault of the handle.
         if (group.outermost() && group.kind() != ErrorKind::Busy)
@@ -377,7 +392,7 @@ int LineStore::doGroup(QString *why)
         return -1;
     }
     int done = 0;
-    for (; done < kGroupLines; ++done) {
+    for (; done < m_groupLines; ++done) {
         const LineSpool::Entry *next = m_spool->at(done);
         if (!next)
             break;
@@ -398,7 +413,7 @@ int LineStore::doGroup(QString *why)
     if (Status s = group.commit(); !s) {
         // The refused line stays in the spool, so it must not be in the rejected file too.
         m_spool->withdrawRejection();
-        *why = s.error();
+        *why = s;
         return -1;
     }
     m_spool->keepRejection();
@@ -437,14 +452,14 @@ Status LineStore::markRefused(const LineSpool::Entry &entry)
         {originKey({m_station, entry.number})}));
 }
 
-bool LineStore::claim(const LineSpool::Entry &entry, bool *alreadyDone, QString *why)
+bool LineStore::claim(const LineSpool::Entry &entry, bool *alreadyDone, Status *why)
 {
     const Result<SqlCursor> advance = onSequenceTable(
         QStringLiteral("UPDATE [%1] SET [SIRANO] = ?, [CANLI] = ? WHERE [ISTASYON] = ? "
                        "AND [SAHIP] = ? AND ([SIRANO] < ? OR [SIRANO] IS NULL)"),
         {entry.number, QDateTime::currentSecsSinceEpoch(), m_station, m_owner, entry.number});
     if (!advance) {
-        *why = advance.error();
+        *why = Status::of(advance);
         return false;
     }
     if (advance->rowsAffected() == 1)
@@ -453,12 +468,12 @@ bool LineStore::claim(const LineSpool::Entry &entry, bool *alreadyDone, QString 
     // program claimed the number already (its commit went through but the answer was lost).
     const Result<StationRow> row = readStation();
     if (!row) {
-        *why = row.error();
+        *why = Status::of(row);
         return false;
     }
     if (row->exists && row->owner != m_owner) {
-        *why = takenBy(row->owner);
-        refuse(*why);
+        *why = Status::failure(takenBy(row->owner));
+        refuse(why->error());
         return false;
     }
     if (row->exists) {
@@ -470,24 +485,24 @@ bool LineStore::claim(const LineSpool::Entry &entry, bool *alreadyDone, QString 
                        "VALUES (?, ?, ?, ?)"),
         {m_station, entry.number, m_owner, QDateTime::currentSecsSinceEpoch()});
     if (!create)
-        *why = create.error();
+        *why = Status::of(create);
     return bool(create);
 }
 
-LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, QString *why)
+LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, Status *why)
 {
-    Transaction line(m_db);
-    if (!line.begun()) {
-        *why = line.error();
-        return Outcome::Waiting;
-    }
+    // No savepoint of the line's own: whatever of it fails for the database's sake rolls
+    // the whole group back, and the parts that may fail for their own reasons (the command,
+    // the call) have theirs. On the server each savepoint is a trip of its own.
     bool alreadyDone = false;
     if (!claim(entry, &alreadyDone, why))
         return Outcome::Waiting; // the database cannot take lines now; they keep
     if (alreadyDone)
-        return Outcome::Done; // done before a crash; rolled back here as there is nothing to do
+        return Outcome::Done; // done before a crash; the claim changed nothing
 
-    if (entry.phoneCommand) {
+    // Most lines are calls, not commands: they need no savepoint (a trip to the server) to
+    // undo a command.
+    if (entry.phoneCommand && m_path.isPhoneCommand(entry.line)) {
         m_db.takeFailure();
         Transaction part(m_db);
         // A failed statement was reported by the executor; what the command did is undone
@@ -495,14 +510,17 @@ LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, QString *why
         // gave says so.
         if (!part.begun() || !m_path.HandlePhoneCommand(entry.line)) {
             part.rollback();
-            if (waitsForDatabase(std::max(part.kind(), m_db.takeFailure()))) {
-                *why = part.error().isEmpty()
-                           ? QStringLiteral("Veritabanı telefon komutunu şu an yapamıyor")
-                           : part.error();
+            if (const ErrorKind kind = std::max(part.kind(), m_db.takeFailure());
+                waitsForDatabase(kind)) {
+                *why = Status::failure(
+                    part.error().isEmpty()
+                        ? QStringLiteral("Veritabanı telefon komutunu şu an yapamıyor")
+                        : part.error(),
+                    kind);
                 return Outcome::Waiting;
             }
         } else if (Status s = part.commit(); !s) {
-            *why = s.error();
+            *why = s;
             return Outcome::Waiting;
         }
     }
@@ -523,7 +541,7 @@ LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, QString *why
         if (stored || written) {
             // A failed folio posting undid only itself: the call stays, unposted.
             if (Status s = part.commit(); !s) {
-                *why = s.error();
+                *why = s;
                 return Outcome::Waiting;
             }
             if (m_afterCommit && first && m_path.lastPriced())
@@ -536,8 +554,9 @@ LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, QString *why
         } else {
             part.rollback();
             // A full disk, a damaged file, a lock, a lost server say nothing about the line.
-            if (waitsForDatabase(std::max(stored.kind(), m_db.takeFailure()))) {
-                *why = stored.error();
+            if (const ErrorKind kind = std::max(stored.kind(), m_db.takeFailure());
+                waitsForDatabase(kind)) {
+                *why = Status::failure(stored.error(), kind);
                 return Outcome::Waiting;
             }
             refused = stored.error();
@@ -551,18 +570,13 @@ LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, QString *why
     }
     if (!refused.isEmpty()) {
         if (Status s = markRefused(entry); !s) {
-            *why = s.error();
+            *why = s;
             return Outcome::Waiting;
         }
         if (Status s = m_spool->reject(entry, refused, m_sdm.clock()()); !s) {
-            *why = s.error();
+            *why = s;
             return Outcome::Waiting;
         }
-    }
-    if (Status s = line.commit(); !s) {
-        m_spool->withdrawRejection();
-        *why = s.error();
-        return Outcome::Waiting;
     }
     if (!refused.isEmpty()) {
         status(refused + QStringLiteral(" (satır reddedilenlere yazıldı: ")
@@ -570,6 +584,14 @@ LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, QString *why
         return Outcome::Rejected;
     }
     return Outcome::Done;
+}
+
+void LineStore::retryAfter(ErrorKind kind)
+{
+    const int wait = kind == ErrorKind::Busy
+                         ? kBusyRetryMs + int(QRandomGenerator::global()->bounded(kBusyRetrySpanMs))
+                         : kRetryMs;
+    m_retry.start(wait);
 }
 
 QString LineStore::waitingText() const
@@ -586,7 +608,7 @@ void LineStore::announce()
         return; // the refusal is what the status bar says; nothing is tried again
     const int n = waiting();
     if (n > 0 && !m_retry.isActive())
-        m_retry.start();
+        m_retry.start(kRetryMs);
     else if (n == 0)
         m_retry.stop();
     if (n == m_announced)

@@ -29,7 +29,8 @@ class TVarneloDB;
 //    telephone commands) is appended to the workstation's spool file in the home folder
 //    (LineSpool) under the workstation's next sequence number.
 // 2. The work of one line is one database transaction (lines waiting together share one,
-//    each in a savepoint of its own): the telephone command's room state
+//    all or nothing; the parts of a line that may fail for reasons of their own, the
+//    telephone command and the call, each in a savepoint): the telephone command's room state
 //    or minibar charge, the SANTRAL row and its folio posting, and the claim of the line's
 //    number in SATIRSIRA, the table that keeps per workstation (ISTASYON) the highest line
 //    number done (SIRANO). The claim only succeeds while the stored number is below the
@@ -40,7 +41,9 @@ class TVarneloDB;
 //    elsewhere, a server out of reach, a full disk, a damaged file say nothing about the
 //    line. Then the transaction is rolled back, the entry stays in the spool, forced to
 //    disk, and this line and every later one wait there in arrival order; the status bar
-//    and the port label count them, and a timer tries them again every 2 s.
+//    and the port label count them, and a timer tries them again after 2 s, or after a
+//    tenth to three tenths of a second when only another workstation's lock was in the way
+//    (it holds the lock for one group of its own lines).
 // 4. Capture never waits on the database: a line's transaction waits at most 50 ms for
 //    another program's lock (SQLite's busy timeout, the server's lock_timeout), and once
 //    the database was found unable to take lines the passes only keep theirs until the
@@ -127,8 +130,8 @@ signals:
 private:
     enum class Outcome { Done, Rejected, Waiting };
     // The lines of one transaction; -1 when the database cannot take them now.
-    int doGroup(QString *why);
-    Outcome doWork(const LineSpool::Entry &entry, QString *why);
+    int doGroup(Status *why);
+    Outcome doWork(const LineSpool::Entry &entry, Status *why);
     // The workstation's SATIRSIRA row.
     struct StationRow
     {
@@ -147,12 +150,15 @@ private:
     // Why lines are no longer stored once `owner` took the workstation.
     QString takenBy(const QString &owner) const;
     void refuse(const QString &why);
-    bool claim(const LineSpool::Entry &entry, bool *alreadyDone, QString *why);
+    bool claim(const LineSpool::Entry &entry, bool *alreadyDone, Status *why);
     // Where the refusal of a line is marked in the table of stored numbers.
     static QString originKey(const LineSpool::Origin &origin);
     // A line fed again is done only while its refusal's mark is there and unset (first).
     Status claimOrigin(const LineSpool::Entry &entry, bool *first);
     Status markRefused(const LineSpool::Entry &entry);
+    // Starts the retry timer for lines the database could not take, soon after a lock held
+    // elsewhere (kind Busy), else after the usual wait.
+    void retryAfter(ErrorKind kind);
     void announce();
     void status(const QString &text);
 
@@ -172,6 +178,8 @@ private:
     bool m_retrying = false;
     bool m_outage = false;
     int m_announced = 0;
+    // The most lines of the next group: shorter after a lock held elsewhere stopped one.
+    int m_groupLines;
     AfterCommit m_afterCommit;
     AfterRestart m_afterRestart;
     QList<SettledCall> m_settled; // of the group being done

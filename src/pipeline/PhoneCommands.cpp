@@ -60,14 +60,20 @@ void PhoneCommands::loadStartupValues()
               .toUpper();
 }
 
-bool PhoneCommands::HandlePhoneCommand(const QString &line)
+bool PhoneCommands::isCommand(const QString &line)
 {
     if (m_prefix.isEmpty())
-        return true;
+        return false;
     const QString digits = m_fields.ExtractField(line, QStringLiteral("ARANAN"));
-    if (digits.isEmpty() || !digits.startsWith(m_prefix))
+    return !digits.isEmpty() && digits.startsWith(m_prefix);
+}
+
+bool PhoneCommands::HandlePhoneCommand(const QString &line)
+{
+    if (!isCommand(line))
         return true;
-    const QString command = digits.mid(m_prefix.size());
+    const QString command
+        = m_fields.ExtractField(line, QStringLiteral("ARANAN")).mid(m_prefix.size());
 
     QString extension = m_fields.ExtractField(line, QStringLiteral("ICHAT"));
     if (extension.isNull())

@@ -36,6 +36,9 @@ public:
     // by the executor and the pass goes on; the answer is false when a statement failed, so
     // that the line's store can undo what it did.
     bool HandlePhoneCommand(const QString &line);
+    // Whether the line dials the command prefix: any other line is no command, and the
+    // line store need not prepare to undo one. Reads nothing from the database.
+    bool isCommand(const QString &line);
     // An empty status (nullopt) clears the room's status. False when the update failed.
     bool SetRoomStatus(const QString &room, const std::optional<QString> &status);
     // Charges the dialled amount (times the multiplier) to the stay in the room; nothing

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTime>
 
+#include <optional>
+
 // The values of a stored `SANTRAL` row that posting it to a guest folio needs.
 struct StoredCall
 {
@@ -13,4 +15,9 @@ struct StoredCall
     QTime time; // SAAT
     double price = 0; // FIYAT
     bool posted = false; // AKTARILDI
+    // The extension's room (ICHAT.YERI) as the store read it with the row, so that the
+    // posting need not read it again: nullopt when the extension is not in ICHAT. Not
+    // read when roomRead is false.
+    bool roomRead = false;
+    std::optional<QString> room;
 };

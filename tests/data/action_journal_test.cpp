@@ -62,6 +62,23 @@ TEST_F(ActionJournalTest, EntriesOfOneSecondNeverReplaceEachOther)
     EXPECT_TRUE(keys.last().startsWith("01.03.2024 00:00:00 ("));
 }
 
+TEST_F(ActionJournalTest, AJournalRemovedWhileWrittenIsStartedAgainWithItsSection)
+{
+    // The line log stays open between lines; another journal written between them and a
+    // removed file must still each get their entries.
+    ASSERT_TRUE(journal.JournalAction("01.03.2024.SNT", "birinci"));
+    ASSERT_TRUE(journal.JournalAction("SANTRAL.ACT", "arada"));
+    ASSERT_TRUE(journal.JournalAction("01.03.2024.SNT", "ikinci"));
+    ASSERT_TRUE(QFile::remove(journal.filePath("01.03.2024.SNT")));
+    ASSERT_TRUE(journal.JournalAction("01.03.2024.SNT", "üçüncü"));
+    const IniFile ini = read("01.03.2024.SNT");
+    EXPECT_EQ(ini.sections(), QStringList{"Liste"});
+    const QStringList keys = ini.keys("Liste");
+    ASSERT_EQ(keys.size(), 1);
+    EXPECT_EQ(ini.value("Liste", keys[0]), "üçüncü");
+    EXPECT_EQ(read("SANTRAL.ACT").keys("Liste").size(), 1);
+}
+
 TEST_F(ActionJournalTest, TheStatementJournalNamesTheProgramDateProgramAndUser)
 {
     ASSERT_TRUE(journal.JournalStatement(QDate(2024, 2, 27), "ALI",
