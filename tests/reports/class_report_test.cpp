@@ -1,4 +1,4 @@
-#include "TemplateTestSupport.h"
+#include "ShippedReportRun.h"
 
 #include "reports/ReportDefinition.h"
 #include "reports/ReportFilter.h"
@@ -40,24 +40,9 @@ TEST_P(ClassReportTest, CountsMinutesCostChargeAndMarginByClass)
     const Dialect &dialect = t->db().dialect();
     context.programDateLiteral = dialect.dateLiteral(context.programDate);
     EXPECT_TRUE(ShippedReports::installMissing(t->home()).contains("SNFGL.RPR"));
-    const Result<ReportDefinition> d
-        = ReportDefinition::load(t->home(), "SNFGL.RPR", dialect.isServer());
-    ASSERT_TRUE(d.ok()) << d.error().toStdString();
-    ReportFilter filter;
-    filter.input.reportSql = d->sql;
-    filter.input.layoutText = d->layout.join('\n');
-    filter.dateLiteral = [&dialect](const QDate &day) { return dialect.dateLiteral(day); };
-    filter.programDate = context.programDate;
-    const Result<ReportFilter::Output> built = filter.build();
-    ASSERT_TRUE(built.ok()) << built.error().toStdString();
-    Result<std::unique_ptr<SqlReportRows>> rows
-        = SqlReportRows::open(t->sql(), dialect.translate(built->sql));
-    ASSERT_TRUE(rows.ok()) << rows.error().toStdString();
-    CollectingOutputs outputs;
-    const ReportResult r
-        = RunTemplateReport(d->name, rows->get(), rows->get(), {}, context, outputs);
-    ASSERT_TRUE(r.produced) << r.error.toStdString();
-    const QStringList lines = outputs.lines(ReportDestination::Window);
+    const Result<ShippedReportRun> run = runShippedReport(*t, context, "SNFGL.RPR");
+    ASSERT_TRUE(run.ok()) << run.error().toStdString();
+    const QStringList &lines = run->lines;
     const auto numbersOf = [&lines](const QString &start) {
         QList<double> out;
         for (const QString &l : lines)

@@ -1,4 +1,4 @@
-#include "TemplateTestSupport.h"
+#include "ShippedReportRun.h"
 
 #include "reports/ReportDefinition.h"
 #include "reports/ReportFilter.h"
@@ -98,28 +98,10 @@ TEST_P(ShippedReportsTest, EachCallReportTotalsAgreeWithTheDatabase)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
-        const Result<ReportDefinition> d
-            = ReportDefinition::load(t->home(), c.file, dialect.isServer());
-        ASSERT_TRUE(d.ok()) << d.error().toStdString();
-        EXPECT_FALSE(d->title.trimmed().isEmpty());
-        ReportFilter filter;
-        filter.input.reportSql = d->sql;
-        filter.input.layoutText = d->layout.join('\n');
-        filter.input.rows = c.rows;
-        filter.dateLiteral = [&dialect](const QDate &day) { return dialect.dateLiteral(day); };
-        filter.programDate = context.programDate;
-        const Result<ReportFilter::Output> built = filter.build();
-        ASSERT_TRUE(built.ok()) << built.error().toStdString();
-
-        Result<std::unique_ptr<SqlReportRows>> rows
-            = SqlReportRows::open(t->sql(), dialect.translate(built->sql));
-        ASSERT_TRUE(rows.ok()) << rows.error().toStdString() << "\n" << built->sql.toStdString();
-        context.conditionText = built->conditionText;
-        CollectingOutputs outputs;
-        const ReportResult r = RunTemplateReport(d->name, rows->get(), rows->get(), {}, context,
-            outputs);
-        ASSERT_TRUE(r.produced) << r.error.toStdString();
-        const QStringList lines = outputs.lines(ReportDestination::Window);
+        const Result<ShippedReportRun> run = runShippedReport(*t, context, c.file, c.rows);
+        ASSERT_TRUE(run.ok()) << run.error().toStdString();
+        EXPECT_FALSE(run->title.trimmed().isEmpty());
+        const QStringList &lines = run->lines;
 
         const QString aggregate = "SELECT COUNT(*), SUM(KONTUR), SUM(FIYAT) FROM SANTRAL WHERE "
             + c.where;
@@ -157,24 +139,10 @@ TEST_P(ShippedReportsTest, EachReportsHeadingsReadInEnglish)
         "[çğıİöşüÇĞÖŞÜ]|\\b(Tarih|Dahili|Tutar|Adet|Saat|Oda|Kural|Misafir|Kontur|Sure|Sira)\\b"));
     for (const QString &file : ShippedReports::installMissing(t->home())) {
         SCOPED_TRACE(file.toStdString());
-        const Result<ReportDefinition> d = ReportDefinition::load(t->home(), file, dialect.isServer());
-        ASSERT_TRUE(d.ok()) << d.error().toStdString();
-        ReportFilter filter;
-        filter.input.reportSql = d->sql;
-        filter.input.layoutText = d->layout.join('\n');
-        filter.dateLiteral = [&dialect](const QDate &day) { return dialect.dateLiteral(day); };
-        filter.programDate = context.programDate;
-        const Result<ReportFilter::Output> built = filter.build();
-        ASSERT_TRUE(built.ok()) << built.error().toStdString();
-        Result<std::unique_ptr<SqlReportRows>> rows
-            = SqlReportRows::open(t->sql(), dialect.translate(built->sql));
-        ASSERT_TRUE(rows.ok()) << rows.error().toStdString();
-        CollectingOutputs outputs;
-        const ReportResult r = RunTemplateReport(d->name, rows->get(), rows->get(), {}, context,
-            outputs);
-        ASSERT_TRUE(r.produced) << r.error.toStdString();
+        const Result<ShippedReportRun> run = runShippedReport(*t, context, file);
+        ASSERT_TRUE(run.ok()) << run.error().toStdString();
         // The title and the column headings: every line above the first row of dashes.
-        const QStringList lines = outputs.lines(ReportDestination::Window);
+        const QStringList &lines = run->lines;
         bool headings = false;
         for (const QString &line : lines) {
             if (line.trimmed().startsWith("---")) {

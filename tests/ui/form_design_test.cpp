@@ -9,6 +9,7 @@
 #include "support/StartedProgramTest.h"
 #include "support/TestDatabase.h"
 #include "ui/ModalDriver.h"
+#include "ui/Typing.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -71,15 +72,6 @@ void drag(QWidget *w, const QPoint &from, const QPoint &to, Qt::KeyboardModifier
     mouse(w, QEvent::MouseMove, from + (to - from) / 2, mods);
     mouse(w, QEvent::MouseMove, to, mods);
     mouse(w, QEvent::MouseButtonRelease, to, mods);
-}
-
-void type(QWidget *w, const QString &text)
-{
-    w->setFocus();
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-    }
 }
 
 void settle()

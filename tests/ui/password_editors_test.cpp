@@ -10,6 +10,7 @@
 #include "security/ui/TFUser.h"
 #include "support/StartedProgramTest.h"
 #include "support/TestDatabase.h"
+#include "ui/Typing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,14 +20,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-void type(QWidget *w, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-    }
-}
 
 void backspace(QWidget *w, int times)
 {

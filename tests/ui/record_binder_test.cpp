@@ -1,6 +1,7 @@
 #include "data/TDDSet.h"
 #include "forms/ui/RecordBinder.h"
 #include "support/TestDatabase.h"
+#include "ui/Typing.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -17,15 +18,6 @@
 #include <memory>
 
 namespace {
-
-void type(QWidget *w, const QString &text)
-{
-    w->setFocus();
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-    }
-}
 
 void erase(QLineEdit *edit)
 {

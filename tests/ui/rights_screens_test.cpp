@@ -7,6 +7,7 @@
 #include "support/StartedProgramTest.h"
 #include "support/TestDatabase.h"
 #include "ui/ModalDriver.h"
+#include "ui/Typing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,14 +26,6 @@
 #include <QSqlRecord>
 
 namespace {
-
-void type(QWidget *w, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-    }
-}
 
 // The users ALI and VELI and the group KAT (level 3), ALI logged in.
 class RightsScreensTest : public StartedProgramTest

@@ -12,6 +12,7 @@
 #include "support/StartedProgramTest.h"
 #include "support/TestDatabase.h"
 #include "ui/ModalDriver.h"
+#include "ui/Typing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,15 +38,6 @@ void PrintTo(const QString &s, std::ostream *os)
 }
 
 namespace {
-
-void type(QWidget *w, const QString &text)
-{
-    w->setFocus();
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-    }
-}
 
 void press(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
