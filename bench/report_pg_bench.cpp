@@ -3,14 +3,7 @@
 // the file; beside the engine's own client library running the same SELECT a row at a time
 // and writing its rows, as psql does with FETCH_COUNT.
 #include "BenchServer.h"
-#include "Figure.h"
-#include "Memory.h"
-
-#include "data/ConsoleUserInterface.h"
-#include "reports/ReportContext.h"
-#include "reports/SqlReportRows.h"
-#include "reports/TemplateEngine.h"
-#include "reports/TextFileOutput.h"
+#include "GroupedReport.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -23,24 +16,6 @@
 #include <memory>
 
 namespace {
-
-const QString kSelect
-    = QStringLiteral("SELECT ICHAT, ARANANNO, FIYAT FROM SANTRAL ORDER BY ICHAT, TARIH, SAAT");
-const QStringList kLayout { "Dahili Aranan Numara     Tutar", "------ -------------- -----",
-    "{[^ICHAT][ARANANNO    ][$FIYAT            ]}" };
-
-// The calls of the table: SANTRAL_BENCH_CALLS, else ten million.
-int reportCalls()
-{
-    const int wanted = qEnvironmentVariableIntValue("SANTRAL_BENCH_CALLS");
-    return wanted > 0 ? wanted : 10000000;
-}
-
-class NoOutputs : public ReportOutputs
-{
-public:
-    std::unique_ptr<ReportOutput> create(ReportDestination) override { return {}; }
-};
 
 struct Shared
 {
@@ -65,37 +40,7 @@ void reportGroupedByExtension(benchmark::State &state, Shared &shared)
             state.SkipWithError(qPrintable(db.lastError().text()));
             return;
         }
-        ConsoleUserInterface ui;
-        ReportContext context;
-        context.ui = &ui;
-        context.locale = QLocale::c();
-        NoOutputs outputs;
-        const QString out = shared.out();
-        Memory::resetPeak();
-        const double before = Memory::currentMb();
-        for (auto _ : state) {
-            Result<std::unique_ptr<SqlReportRows>> rows = SqlReportRows::open(db, kSelect);
-            if (!rows) {
-                state.SkipWithError(qPrintable(rows.error()));
-                break;
-            }
-            TemplateEngine engine(context, outputs);
-            TextFileOutput output([&out] { return std::optional<QString>(out); });
-            const ReportJob job { QStringLiteral("DAHILI.RPR"), ReportDestination::TextFile, {} };
-            if (Status st = output.begin(job); !st) {
-                state.SkipWithError(qPrintable(st.error()));
-                break;
-            }
-            const ReportResult r = engine.runLines(
-                job.templateName, kLayout, nullptr, rows.value().get(), output, job);
-            if (!r.produced || r.recordCount != calls) {
-                state.SkipWithError(qPrintable(r.error));
-                break;
-            }
-        }
-        state.SetItemsProcessed(state.iterations() * calls);
-        // Rows stream from the server to the file: the report's own memory stays flat.
-        state.counters["peak_mb"] = Memory::peakMb() - before;
+        GroupedReport::run(state, db, shared.out());
         db.close();
     }
     QSqlDatabase::removeDatabase("bench");
@@ -109,7 +54,7 @@ void librarySelectWritten(benchmark::State &state, Shared &shared)
     }
     const int calls = int(state.range(0));
     const QByteArray out = shared.out().toLocal8Bit();
-    const QByteArray select = kSelect.toUtf8();
+    const QByteArray select = GroupedReport::kSelect.toUtf8();
     PGconn *conn = shared.server->connect(shared.database);
     for (auto _ : state) {
         std::FILE *f = std::fopen(out.constData(), "w");
@@ -147,15 +92,6 @@ int main(int argc, char **argv)
     return runFigures(
         argc, argv, "report_pg", &reportGroupedByExtension, "postgres", &librarySelectWritten,
         shared,
-        [](benchmark::internal::Benchmark *b) {
-            b->Arg(reportCalls())->Iterations(1)->Unit(benchmark::kMillisecond);
-        },
-        [](const FigureReporter &r) {
-            std::vector<Figure> figures = r.timeRatio("report_pg", "report_pg", "postgres", 1.5);
-            // The time counts only while the report's own memory stays under its bound.
-            const double peak = r.counter("report_pg", "peak_mb");
-            figures.front().met = figures.front().met && peak < 64;
-            figures.front().target += ",peak<64MB(" + FigureReporter::number(peak) + "MB)";
-            return figures;
-        });
+        &GroupedReport::settings,
+        [](const FigureReporter &r) { return GroupedReport::figures(r, "report_pg", "postgres"); });
 }
