@@ -131,8 +131,7 @@ void serialToCommit(benchmark::State &state, Stored &stored)
             return;
         }
     }
-    state.counters["p50_ms"] = percentile(latencies, 0.5) * 1000;
-    state.counters["p99_ms"] = percentile(latencies, 0.99) * 1000;
+    countPercentiles(state, latencies);
 }
 
 void sqliteCommits(benchmark::State &state, Stored &stored)
@@ -160,8 +159,7 @@ void sqliteCommits(benchmark::State &state, Stored &stored)
             total += l;
         state.SetIterationTime(total);
     }
-    state.counters["p50_ms"] = percentile(latencies, 0.5) * 1000;
-    state.counters["p99_ms"] = percentile(latencies, 0.99) * 1000;
+    countPercentiles(state, latencies);
 }
 
 } // namespace

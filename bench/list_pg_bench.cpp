@@ -147,8 +147,7 @@ void modelFirstPages(benchmark::State &state, Shared &shared)
         }
         state.SetIterationTime(total);
     }
-    state.counters["p50_ms"] = percentile(seconds, 0.5) * 1000;
-    state.counters["p99_ms"] = percentile(seconds, 0.99) * 1000;
+    countPercentiles(state, seconds);
 }
 
 void libraryFirstPages(benchmark::State &state, Shared &shared)
@@ -188,8 +187,7 @@ void libraryFirstPages(benchmark::State &state, Shared &shared)
         state.SetIterationTime(total);
     }
     PQfinish(conn);
-    state.counters["p50_ms"] = percentile(seconds, 0.5) * 1000;
-    state.counters["p99_ms"] = percentile(seconds, 0.99) * 1000;
+    countPercentiles(state, seconds);
 }
 
 } // namespace
