@@ -176,7 +176,7 @@ TEST_P(AlarmStepTest, AFailedHookIsTriedAgainUntilItWorks)
 
 TEST_P(AlarmStepTest, TheCaptureServiceTellsAlertsOnStandardErrorWithTheirLevel)
 {
-    FeedProcess program(t->homePath() + "/service", databaseArgs(), {"SANTRAL_STATION=KAT1"});
+    FeedProcess program(t->homePath() + "/service", t->programArgs(), {"SANTRAL_STATION=KAT1"});
     program.write((callLine(105, "112", 0) + "\r").toLatin1());
     ASSERT_EQ(program.finish(), 0) << program.errors().toStdString();
     // journald takes "<2>" for critical.
@@ -233,7 +233,7 @@ TEST_P(AlarmStepTest, AlertsARunDiedBeforeWritingAreRaisedOnceAtTheNextStart)
         t->exec("DELETE FROM ALARM");
         t->exec("DELETE FROM SANTRAL");
         {
-            FeedProcess run(home, databaseArgs(), env);
+            FeedProcess run(home, t->programArgs(), env);
             run.write((callLine(105, "02125550001", 3) + "\r").toLatin1());
             // Looked at for alerts, under the rules as shipped.
             ASSERT_TRUE(waitFor([&] {
@@ -252,7 +252,7 @@ TEST_P(AlarmStepTest, AlertsARunDiedBeforeWritingAreRaisedOnceAtTheNextStart)
         EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM ALARM").toInt(), 0);
         blockAlertWrites(false);
         for (int start = 0; start < 2; ++start) {
-            FeedProcess again(home, databaseArgs(), env);
+            FeedProcess again(home, t->programArgs(), env);
             ASSERT_EQ(again.finish(), 0) << again.errors().toStdString();
             EXPECT_EQ(t->scalar(alarms, {"ACIL"}).toInt(), 1) << "start " << start;
             EXPECT_EQ(t->scalar(alarms, {"UZUN"}).toInt(), 1) << "start " << start;
@@ -419,12 +419,12 @@ TEST_P(AlarmStepTest, EachAlertReachesTheDesktopsNotificationServiceWithItsUrgen
     const QStringList env = {"SANTRAL_STATION=KAT1",
                              "DBUS_SESSION_BUS_ADDRESS=" + desktop.address()};
     {
-        FeedProcess first(t->homePath() + "/service", databaseArgs(), env); // makes the rules
+        FeedProcess first(t->homePath() + "/service", t->programArgs(), env); // makes the rules
         ASSERT_EQ(first.finish(), 0) << first.errors().toStdString();
     }
     t->exec("UPDATE ALARMKURAL SET SINIR = 0 WHERE KOD = 'UZUN'");
     {
-        FeedProcess program(t->homePath() + "/service", databaseArgs(), env);
+        FeedProcess program(t->homePath() + "/service", t->programArgs(), env);
         program.write((callLine(105, "112", 0) + "\r" + callLine(105, "02125550002", 3) + "\r")
                           .toLatin1());
         ASSERT_EQ(program.finish(), 0) << program.errors().toStdString();
@@ -443,7 +443,7 @@ TEST_P(AlarmStepTest, EachAlertReachesTheDesktopsNotificationServiceWithItsUrgen
 
 TEST_P(AlarmStepTest, WithoutASessionBusTheAlertIsStoredAndNothingWaits)
 {
-    FeedProcess program(t->homePath() + "/service", databaseArgs(),
+    FeedProcess program(t->homePath() + "/service", t->programArgs(),
                         {"SANTRAL_STATION=KAT1",
                          "DBUS_SESSION_BUS_ADDRESS=unix:path=" + t->homePath() + "/no-bus"});
     program.write((callLine(105, "112", 0) + "\r").toLatin1());

@@ -24,14 +24,6 @@ protected:
             out << q.value(0).toString() + "|" + q.value(1).toString();
         return out;
     }
-    // The command line that starts the program on the test's database.
-    QStringList startArgs() const
-    {
-        const ConnectionSettings &s = t->settings();
-        if (s.engine == Dialect::Engine::Sqlite)
-            return {s.filePath};
-        return {s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port), s.login, "-"};
-    }
     std::unique_ptr<RoutinesFixture> r;
     const QDate day{2024, 3, 1};
 };
@@ -111,7 +103,7 @@ TEST_P(CurrencyTest, StartGivesAnEmptyCurrencyListTheHomeCurrency)
 {
     t->exec("INSERT INTO PTARIH (TARIH) VALUES (?)", {QDate(2024, 2, 27)});
     ScriptedUserInterface ui;
-    TFSDM sdm(t->home(), &ui, startArgs());
+    TFSDM sdm(t->home(), &ui, t->programArgs());
     ASSERT_TRUE(sdm.start());
     EXPECT_EQ(currencies(), QStringList{"TL|TURK LIRASI"});
     EXPECT_EQ(sdm.startup().homeCurrency, "TL");
@@ -121,7 +113,7 @@ TEST_P(CurrencyTest, TheSharedCurrencyDatasetsSeedTheListAndDateNewRates)
 {
     t->exec("INSERT INTO PTARIH (TARIH) VALUES (?)", {QDate(2024, 2, 27)});
     ScriptedUserInterface ui;
-    TFSDM sdm(t->home(), &ui, startArgs());
+    TFSDM sdm(t->home(), &ui, t->programArgs());
     ASSERT_TRUE(sdm.start());
     t->exec("DELETE FROM DOVIZ");
 

@@ -114,14 +114,8 @@ TEST_P(ProgramDateTest, AValueThatIsNoDateIsReportedAndKept)
 TEST_P(ProgramDateTest, StartEstablishesTheProgramDateForTheStatusLine)
 {
     storeDay(audited);
-    const ConnectionSettings &s = t->settings();
-    const QStringList args =
-        s.engine == Dialect::Engine::Sqlite
-            ? QStringList{s.filePath}
-            : QStringList{s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port),
-                          s.login, "-"};
     ScriptedUserInterface ui;
-    TFSDM sdm(t->home(), &ui, args);
+    TFSDM sdm(t->home(), &ui, t->programArgs());
     ASSERT_TRUE(sdm.start());
     EXPECT_EQ(sdm.programDates().lastDate(), audited);
     EXPECT_TRUE(ui.lastStatus(1).startsWith("27.02.2024 : ")) << ui.lastStatus(1).toStdString();
@@ -130,14 +124,8 @@ TEST_P(ProgramDateTest, StartEstablishesTheProgramDateForTheStatusLine)
 TEST_P(ProgramDateTest, InReportModeCommandsGoToTheJournalOfTheProgramDate)
 {
     storeDay(audited);
-    const ConnectionSettings &s = t->settings();
-    const QStringList args =
-        s.engine == Dialect::Engine::Sqlite
-            ? QStringList{s.filePath}
-            : QStringList{s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port),
-                          s.login, "-"};
     ScriptedUserInterface ui;
-    TFSDM sdm(t->home(), &ui, args);
+    TFSDM sdm(t->home(), &ui, t->programArgs());
     ASSERT_TRUE(sdm.start());
     changeLogin(sdm, [&](LoginState &s) { s.userCode = "ALI"; });
     sdm.setReportMode(true);

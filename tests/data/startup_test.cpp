@@ -12,13 +12,6 @@ namespace {
 class StartupTest : public EngineTest
 {
 protected:
-    QStringList databaseArgs() const
-    {
-        const ConnectionSettings &s = t->settings();
-        if (s.engine == Dialect::Engine::Sqlite)
-            return {s.filePath};
-        return {s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port), s.login, "-"};
-    }
     QString stored(const QString &section, const QString &key)
     {
         return t->scalar("SELECT VALUESTR FROM [CONFIG] WHERE SECTIONSTR=? AND KEYNAME=?",
@@ -35,7 +28,7 @@ TEST_P(StartupTest, StartReadsItsParametersInOrderAndPreparesTheFolders)
     ASSERT_TRUE(admin.WriteParam("DataSet", "Listelerde Std Kayit Sayisi", "abc"));
 
     ScriptedUserInterface ui;
-    TFSDM sdm(t->home(), &ui, databaseArgs());
+    TFSDM sdm(t->home(), &ui, t->programArgs());
     const Status s = sdm.start();
     ASSERT_TRUE(s) << s.error().toStdString();
 
@@ -67,7 +60,7 @@ TEST_P(StartupTest, StartReadsItsParametersInOrderAndPreparesTheFolders)
 TEST_P(StartupTest, TheSqlTraceRunsOnlyAboveLevelFive)
 {
     ScriptedUserInterface ui;
-    TFSDM sdm(t->home(), &ui, databaseArgs());
+    TFSDM sdm(t->home(), &ui, t->programArgs());
     ASSERT_TRUE(sdm.start());
     sdm.params().ClearParamCache();
     sdm.params().ReadParam("Sistem", "İz", "0");
@@ -137,7 +130,7 @@ TEST_P(StartupTest, AChangeIsSeenByEveryReaderAndSignalledOnce)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedUserInterface ui;
-        TFSDM sdm(t->home(), &ui, databaseArgs());
+        TFSDM sdm(t->home(), &ui, t->programArgs());
         ASSERT_TRUE(sdm.start());
         int logins = 0;
         int startups = 0;
@@ -159,7 +152,7 @@ TEST_P(StartupTest, ServerUpgradeRunsOncePerDatabase)
     t->exec("INSERT INTO PTARIH (TARIH) VALUES (?)", {QDate::currentDate()});
     ScriptedUserInterface ui;
     {
-        TFSDM sdm(t->home(), &ui, databaseArgs());
+        TFSDM sdm(t->home(), &ui, t->programArgs());
         ASSERT_TRUE(sdm.start());
     }
     EXPECT_EQ(stored("Guncelleme", "ERISIM Tablosu 1Yaratildi"), "1");
@@ -171,7 +164,7 @@ TEST_P(StartupTest, ServerUpgradeRunsOncePerDatabase)
     t->exec("UPDATE [CONFIG] SET VALUESTR='0' WHERE KEYNAME IN ('ERISIM Tablosu 1Yaratildi', "
             "'OTEL CEP Eklendi')");
     {
-        TFSDM sdm(t->home(), &ui, databaseArgs());
+        TFSDM sdm(t->home(), &ui, t->programArgs());
         ASSERT_TRUE(sdm.start());
     }
     EXPECT_TRUE(t->db().dialect().columnNames(t->db().database(), "OTEL").contains("cep"));

@@ -53,18 +53,11 @@ protected:
         EngineTest::SetUp();
         if (HasFatalFailure())
             return;
-        sdm = std::make_unique<TFSDM>(t->home(), &ui, startArgs());
+        sdm = std::make_unique<TFSDM>(t->home(), &ui, t->programArgs());
         ASSERT_TRUE(sdm->start());
         for (const auto &[id, code] : {std::pair {1, "IST"}, {2, "ANK"}, {3, "IZM"}})
             t->exec("INSERT INTO SUBELER (SUBEID,SUBEKODU,SUBEADI) VALUES (?,?,?)",
                 {id, code, QString(code) + " Şubesi"});
-    }
-    QStringList startArgs() const
-    {
-        const ConnectionSettings &s = t->settings();
-        if (s.engine == Dialect::Engine::Sqlite)
-            return {s.filePath};
-        return {s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port), s.login, "-"};
     }
     void allowBranches(const QStringList &codes)
     {

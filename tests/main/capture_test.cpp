@@ -47,7 +47,7 @@ protected:
         QProcess p;
         p.start(qEnvironmentVariable("SANTRAL_BUILD_DIR") + "/src/santral",
                 QStringList{"--home", t->homePath(), "--headless", "--feed", path}
-                    + databaseArgs());
+                    + t->programArgs());
         p.waitForFinished(300000);
         if (out)
             *out = QString::fromUtf8(p.readAllStandardOutput());

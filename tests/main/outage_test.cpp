@@ -78,7 +78,7 @@ TEST_P(OutageTest, CallsArrivingWhileTheServerIsDownAreStoredWhenItAnswersAgain)
 {
     constexpr int kLines = 10000;
     param("IPPhone", "Koc Net Aktif", "1");
-    FeedProcess p(t->homePath(), databaseArgs());
+    FeedProcess p(t->homePath(), t->programArgs());
     const auto feed = [&](int from, int to) {
         for (int i = from; i < to; i += 100) {
             QByteArray bytes;
@@ -115,7 +115,7 @@ TEST_P(OutageTest, AFeedStoppedWhileCallsWaitForTheServerFailsAndKeepsThem)
         return bytes;
     };
     {
-        FeedProcess p(t->homePath(), databaseArgs());
+        FeedProcess p(t->homePath(), t->programArgs());
         p.write(lines(0, 5));
         ASSERT_TRUE(
             waitFor([&] { return t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt() == 5; }));
@@ -131,7 +131,7 @@ TEST_P(OutageTest, AFeedStoppedWhileCallsWaitForTheServerFailsAndKeepsThem)
     }
     t->db().close();
     ASSERT_TRUE(t->db().open());
-    FeedProcess next(t->homePath(), databaseArgs());
+    FeedProcess next(t->homePath(), t->programArgs());
     ASSERT_EQ(next.finish(), 0) << next.errors().toStdString();
     EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), 10) << "stored at the next start";
 }
@@ -151,7 +151,7 @@ TEST_P(OutageTest, AnOutageIsToldByTheDriversCodesInWhateverLanguageTheClientSpe
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
         const QString language = QString::fromLatin1(c.language);
-        FeedProcess p(t->homePath(), databaseArgs(),
+        FeedProcess p(t->homePath(), t->programArgs(),
                       {"LANG=" + language, "LC_ALL=" + language, "LANGUAGE="});
         const auto feed = [&](int from, int to) {
             QByteArray bytes;

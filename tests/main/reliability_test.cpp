@@ -65,7 +65,7 @@ TEST_P(ReliabilityTest, KilledAtAnyMomentEveryLoggedCallIsStoredExactlyOnce)
     for (int kill = 0; kill < kKills; ++kill) {
         // Lines come at an exchange's pace, a few at a time; the kill lands wherever the
         // program is: reading, logging, in the middle of a transaction, starting up.
-        FeedProcess p(t->homePath(), databaseArgs());
+        FeedProcess p(t->homePath(), t->programArgs());
         const qint64 killAfter = 100 + random.bounded(500);
         QElapsedTimer clock;
         clock.start();
@@ -81,7 +81,7 @@ TEST_P(ReliabilityTest, KilledAtAnyMomentEveryLoggedCallIsStoredExactlyOnce)
 
     // The last run gets a few more lines and ends normally, storing what the kills left
     // waiting.
-    FeedProcess last(t->homePath(), databaseArgs());
+    FeedProcess last(t->homePath(), t->programArgs());
     last.write(lines(next, next + 50));
     next += 50;
     ASSERT_EQ(last.finish(), 0) << last.errors().toStdString();
@@ -118,8 +118,8 @@ TEST_P(ReliabilityTest, TwoWorkstationsOnOneDatabaseStoreEveryCallOnce)
         t->exec("DELETE FROM SANTRAL");
         t->exec("DELETE FROM SATIRSIRA");
         const QString home = t->homePath() + "/" + QString::number(&c - cases);
-        FeedProcess a(home + "/a", databaseArgs(), c.a);
-        FeedProcess b(home + "/b", databaseArgs(), c.b);
+        FeedProcess a(home + "/a", t->programArgs(), c.a);
+        FeedProcess b(home + "/b", t->programArgs(), c.b);
         for (int i = 0; i < kEach; i += 50) {
             a.write(lines(i, i + 50, 105));
             b.write(lines(kEach + i, kEach + i + 50, 105));
@@ -148,10 +148,10 @@ TEST_P(ReliabilityTest, AWorkstationNameTakenTwiceIsRefusedAndSaidSo)
     const QString a = t->homePath() + "/a", b = t->homePath() + "/b";
     {
         // One name on two homes, while the first program runs.
-        FeedProcess first(a, databaseArgs(), {"SANTRAL_STATION=KAT1"});
+        FeedProcess first(a, t->programArgs(), {"SANTRAL_STATION=KAT1"});
         first.write(lines(0, 5));
         ASSERT_EQ(waitForCalls(5), 5) << first.errors().toStdString();
-        FeedProcess second(b, databaseArgs(), {"SANTRAL_STATION=KAT1"});
+        FeedProcess second(b, t->programArgs(), {"SANTRAL_STATION=KAT1"});
         second.write(lines(100, 105));
         EXPECT_NE(second.finish(60000), 0);
         EXPECT_TRUE(second.errors().contains("çalışan başka bir santral"))
@@ -164,14 +164,14 @@ TEST_P(ReliabilityTest, AWorkstationNameTakenTwiceIsRefusedAndSaidSo)
         // A home copied whole: the copy runs while the original is off, then the original.
         QDir(a).removeRecursively();
         QDir(b).removeRecursively();
-        FeedProcess original(a, databaseArgs());
+        FeedProcess original(a, t->programArgs());
         original.write(lines(10, 15));
         ASSERT_EQ(original.finish(), 0) << original.errors().toStdString();
         copyFolder(a, b);
-        FeedProcess copy(b, databaseArgs());
+        FeedProcess copy(b, t->programArgs());
         copy.write(lines(15, 20));
         ASSERT_EQ(copy.finish(), 0) << copy.errors().toStdString();
-        FeedProcess again(a, databaseArgs());
+        FeedProcess again(a, t->programArgs());
         again.write(lines(20, 25));
         EXPECT_NE(again.finish(60000), 0);
         EXPECT_TRUE(again.errors().contains("numaraları başka bir santral"))
@@ -185,7 +185,7 @@ TEST_P(ReliabilityTest, AWorkstationNameTakenTwiceIsRefusedAndSaidSo)
 // a stop between lines ends the program.
 TEST_P(ReliabilityTest, AFedStreamIsStoredLineByLineAndAStopEndsIt)
 {
-    FeedProcess p(t->homePath(), databaseArgs());
+    FeedProcess p(t->homePath(), t->programArgs());
     for (int i = 0; i < 20; ++i)
         p.write(lines(i, i + 1)); // 20 lines, far less than a chunk
     QElapsedTimer clock;
@@ -201,7 +201,7 @@ TEST_P(ReliabilityTest, AFedStreamIsStoredLineByLineAndAStopEndsIt)
 
 TEST_P(ReliabilityTest, TwoProgramsOfOneWorkstationOnOneHomeAreRefused)
 {
-    FeedProcess first(t->homePath(), databaseArgs());
+    FeedProcess first(t->homePath(), t->programArgs());
     first.write(lines(0, 5));
     QElapsedTimer clock;
     clock.start();
@@ -210,7 +210,7 @@ TEST_P(ReliabilityTest, TwoProgramsOfOneWorkstationOnOneHomeAreRefused)
     QProcess second;
     second.start(qEnvironmentVariable("SANTRAL_BUILD_DIR") + "/src/santral",
                  QStringList{"--home", t->homePath(), "--headless", "--feed", "/dev/null"}
-                     + databaseArgs());
+                     + t->programArgs());
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_NE(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardError().contains("başka bir santral"));
@@ -226,7 +226,7 @@ TEST_P(ReliabilityTest, ARefusedLineIsKeptWithItsReasonAndStoredWhenFedAgain)
     t->exec("CREATE TABLE SANTRAL AS SELECT NO, TARIH, SAAT, ICHAT, ARANANNO, SURE, KONTUR, "
             "FIYAT, AKTARILDI, KCN FROM SANTRAL_ESKI");
     {
-        FeedProcess p(t->homePath(), databaseArgs());
+        FeedProcess p(t->homePath(), t->programArgs());
         p.write(lines(0, 3));
         ASSERT_EQ(p.finish(), 0) << p.errors().toStdString();
     }
@@ -249,7 +249,7 @@ TEST_P(ReliabilityTest, ARefusedLineIsKeptWithItsReasonAndStoredWhenFedAgain)
     QProcess again;
     again.start(qEnvironmentVariable("SANTRAL_BUILD_DIR") + "/src/santral",
                 QStringList{"--home", t->homePath(), "--headless", "--feed", path}
-                    + databaseArgs());
+                    + t->programArgs());
     ASSERT_TRUE(again.waitForFinished(60000));
     EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
     EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt(), 3);
@@ -262,7 +262,7 @@ TEST_P(ReliabilityTest, GarbageAtAWrongSpeedIsShownAndNeverStallsThePass)
     QByteArray garbage;
     for (int i = 0; i < 60000; ++i)
         garbage += char(random.bounded(256));
-    FeedProcess p(t->homePath(), databaseArgs());
+    FeedProcess p(t->homePath(), t->programArgs());
     p.write(garbage);
     p.write("\r" + lines(0, 10));
     QElapsedTimer clock;

@@ -39,7 +39,7 @@ protected:
 
     void startProgram()
     {
-        const QStringList database = databaseArgs();
+        const QStringList database = t->programArgs();
         program.setStandardOutputFile(QProcess::nullDevice());
         program.start(qEnvironmentVariable("SANTRAL_BUILD_DIR") + "/src/santral",
                       QStringList{"--home", t->homePath(), "--headless"} + database);

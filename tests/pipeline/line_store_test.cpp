@@ -232,7 +232,7 @@ TEST_P(LineStoreTest, TheMinibarStatementBoxComesAfterTheLineIsCommitted)
         seen << t->scalar("SELECT COUNT(*) FROM FOLYOISL WHERE DEPT='13'").toInt()
              << t->scalar("SELECT SIRANO FROM SATIRSIRA WHERE ISTASYON='KAT1'").toInt();
     };
-    sdm = std::make_unique<TFSDM>(t->home(), &watching, databaseArgs());
+    sdm = std::make_unique<TFSDM>(t->home(), &watching, t->programArgs());
     ASSERT_TRUE(sdm->start().ok());
     dm = std::make_unique<TFDM>(*sdm);
     ASSERT_TRUE(dm->start().ok());

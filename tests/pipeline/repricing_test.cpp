@@ -52,7 +52,7 @@ protected:
 
     Result<Repricing::Outcome> reprice()
     {
-        TFSDM sdm(t->home(), &ui, databaseArgs());
+        TFSDM sdm(t->home(), &ui, t->programArgs());
         EXPECT_TRUE(sdm.start().ok());
         return Repricing(sdm).run(QDate(2026, 12, 1), QDate(2026, 12, 31));
     }

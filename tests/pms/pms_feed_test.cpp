@@ -41,7 +41,7 @@ TEST_P(PmsFeedTest, AFeedEndsOnceItsPostingsAreAnsweredOrTheWaitIsOver)
     {
         SimPms sim("GI|RN105|G#9001|GNAyşe Yılmaz|\n", t->homePath());
         param("PMS", "Adres", QString("127.0.0.1:%1").arg(sim.port()));
-        FeedProcess p(t->homePath(), databaseArgs());
+        FeedProcess p(t->homePath(), t->programArgs());
         p.write(lines(1, 6));
         EXPECT_EQ(p.finish(60000), 0) << p.errors().toStdString();
         EXPECT_EQ(queue("DURUM").join(',').toStdString(), "TAMAM,TAMAM,TAMAM,TAMAM,TAMAM")
@@ -52,7 +52,7 @@ TEST_P(PmsFeedTest, AFeedEndsOnceItsPostingsAreAnsweredOrTheWaitIsOver)
     // stay for the next run.
     param("PMS", "Adres", "127.0.0.1:1");
     param("PMS", "Bekleme (sn)", "1");
-    FeedProcess p(t->homePath(), databaseArgs());
+    FeedProcess p(t->homePath(), t->programArgs());
     p.write(lines(6, 8));
     EXPECT_EQ(p.finish(60000), 0) << p.errors().toStdString();
     EXPECT_TRUE(p.errors().contains("2 kayıt PMS bekliyor; bağlantı kurulunca gönderilecek"))
@@ -69,7 +69,7 @@ TEST_P(PmsFeedTest, KilledTwentyTimesWhilePostingEveryPostingIsTakenExactlyOnce)
     QRandomGenerator random(30);
     int next = 1;
     for (int kill = 0; kill < 20; ++kill) {
-        FeedProcess p(t->homePath(), databaseArgs());
+        FeedProcess p(t->homePath(), t->programArgs());
         // Once the program stores calls, more come, and it dies somewhere in their postings.
         const int before = t->scalar("SELECT COUNT(*) FROM SANTRAL").toInt();
         p.write(lines(next, next + 4));
@@ -81,7 +81,7 @@ TEST_P(PmsFeedTest, KilledTwentyTimesWhilePostingEveryPostingIsTakenExactlyOnce)
         pause(int(random.bounded(120)));
         p.kill();
     }
-    FeedProcess last(t->homePath(), databaseArgs());
+    FeedProcess last(t->homePath(), t->programArgs());
     ASSERT_EQ(last.finish(120000), 0) << last.errors().toStdString();
 
     const QStringList reached = loggedNumbers(t->homePath());

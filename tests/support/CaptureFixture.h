@@ -35,12 +35,4 @@ protected:
                 {section, key, value});
     }
 
-    // The program's database words for this test's database.
-    QStringList databaseArgs() const
-    {
-        const ConnectionSettings &s = t->settings();
-        if (s.engine == Dialect::Engine::Sqlite)
-            return {s.filePath};
-        return {s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port), s.login, "-"};
-    }
 };

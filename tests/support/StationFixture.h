@@ -25,7 +25,7 @@ protected:
     // The program as it starts, whether or not it may capture.
     Status startRefusable()
     {
-        sdm = std::make_unique<TFSDM>(t->home(), &ui, databaseArgs());
+        sdm = std::make_unique<TFSDM>(t->home(), &ui, t->programArgs());
         EXPECT_TRUE(sdm->start().ok());
         dm = std::make_unique<TFDM>(*sdm);
         return dm->start();

@@ -50,15 +50,10 @@ protected:
         EngineTest::SetUp();
         if (HasFatalFailure())
             return;
-        const ConnectionSettings &s = t->settings();
-        const QStringList args = s.engine == Dialect::Engine::Sqlite
-            ? QStringList{s.filePath}
-            : QStringList{s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port),
-                          s.login, "-"};
         // The hotel's business day, which the screens take as the program date.
         t->exec("INSERT INTO PTARIH (TARIH) VALUES (?)",
                 {t->db().dialect().toDatabase(QDate(2024, 2, 28))});
-        sdm = std::make_unique<TFSDM>(t->home(), &ui, args);
+        sdm = std::make_unique<TFSDM>(t->home(), &ui, t->programArgs());
         const Status started = sdm->start();
         ASSERT_TRUE(started) << started.error().toStdString();
         changeLogin(*sdm, [&](LoginState &s) { s.userCode = "ALI"; });

@@ -38,12 +38,7 @@ protected:
         // The hotel's business day, which the screens take as the program date.
         day = QDate(2024, 2, 28);
         t->exec("INSERT INTO PTARIH (TARIH) VALUES (?)", {t->db().dialect().toDatabase(day)});
-        const ConnectionSettings &s = t->settings();
-        const QStringList args = s.engine == Dialect::Engine::Sqlite
-            ? QStringList{s.filePath}
-            : QStringList{s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port),
-                          s.login, "-"};
-        sdm = std::make_unique<TFSDM>(t->home(), &ui, args);
+        sdm = std::make_unique<TFSDM>(t->home(), &ui, t->programArgs());
         const Status started = sdm->start();
         ASSERT_TRUE(started) << started.error().toStdString();
         changeLogin(*sdm, [&](LoginState &s) { s.userCode = "ALI"; });

@@ -26,12 +26,7 @@ protected:
         if (HasFatalFailure())
             return;
         t->exec("INSERT INTO PTARIH (TARIH) VALUES (?)", {QDate(2026, 12, 1)});
-        const ConnectionSettings &s = t->settings();
-        const QStringList args = s.engine == Dialect::Engine::Sqlite
-            ? QStringList{s.filePath}
-            : QStringList{s.databaseName, QStringLiteral("%1:%2").arg(s.host).arg(s.port),
-                          s.login, "-"};
-        sdm = std::make_unique<TFSDM>(t->home(), &ui, args);
+        sdm = std::make_unique<TFSDM>(t->home(), &ui, t->programArgs());
         const Status started = sdm->start();
         ASSERT_TRUE(started) << started.error().toStdString();
         changeLogin(*sdm, [&](LoginState &s) { s.userCode = "ALI"; });
