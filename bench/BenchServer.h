@@ -24,9 +24,10 @@ public:
     {
         const QString dir = folder();
         const bool kept = QDir(dir + QStringLiteral("/data")).exists();
-        // A run that ended abruptly left its server running: it is taken as it is.
-        if (kept && readPort(dir)
-            && PQping(conninfo(QStringLiteral("postgres")).c_str()) == PQPING_OK)
+        // A run that ended abruptly left its server running: it is taken as it is, when the
+        // server on the recorded port is this folder's (a copied folder records the port of
+        // the server it was copied from).
+        if (kept && readPort(dir) && servesFolder(dir + QStringLiteral("/data")))
             return;
         QProcess cluster;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -66,6 +67,21 @@ public:
     }
 
     int port() const { return m_port; }
+
+    bool servesFolder(const QString &data) const
+    {
+        PGconn *conn = PQconnectdb(conninfo(QStringLiteral("postgres")).c_str());
+        bool ours = false;
+        if (PQstatus(conn) == CONNECTION_OK) {
+            PGresult *r = PQexec(conn, "SHOW data_directory");
+            ours = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1
+                && QDir(QString::fromUtf8(PQgetvalue(r, 0, 0))).canonicalPath()
+                    == QDir(data).canonicalPath();
+            PQclear(r);
+        }
+        PQfinish(conn);
+        return ours;
+    }
 
     ConnectionSettings settings(const QString &database) const
     {

@@ -44,6 +44,11 @@ void SqlExecutor::fail(OnError onError, const QString &failure)
 {
     // The failure names the statement, and the server's message may quote it again.
     const QString text = SqlTraceMask(failure);
+    // Inside a trusted part on the server the failure has the work done again with
+    // savepoints, and is told then: told now, it would be told twice.
+    if (onError == OnError::Report && m_db.partsTrusted() && m_db.transactionDepth() > 1
+        && m_db.dialect().engine() != Dialect::Engine::Sqlite)
+        return;
     switch (onError) {
     case OnError::Report: m_errors.ReportError(text); break;
     case OnError::Status: m_messages.StatusMessage(text, 0); break;

@@ -146,6 +146,14 @@ void TVarneloDB::transactionEnded()
 {
     m_transactionDepth = 0;
     m_transactionLost = false;
+    m_partsTrusted = false;
+    m_partUndone = false;
+}
+
+void TVarneloDB::setPartsTrusted(bool trusted)
+{
+    m_partsTrusted = trusted;
+    m_partUndone = false;
 }
 
 void TVarneloDB::close()
@@ -322,6 +330,7 @@ Status TVarneloDB::failure(const QSqlError &error, const QString &prefix)
 
 void TVarneloDB::noteFailure(ErrorKind kind)
 {
+    ++m_failureCount;
     m_failure = std::max(m_failure, kind);
 }
 

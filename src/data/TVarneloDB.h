@@ -98,6 +98,18 @@ public:
     // The outermost transaction ended: statements may connect again.
     void transactionEnded();
 
+    // While set (by the outermost transaction, Transaction::trustParts), the transactions
+    // nested in it are no savepoints: a part that cannot stand is not undone alone but
+    // marks the whole transaction to be done again with savepoints (partUndone). Work of
+    // many small parts that hardly ever fail saves the server two trips a part.
+    bool partsTrusted() const { return m_partsTrusted; }
+    void setPartsTrusted(bool trusted);
+    void notePartUndone() { m_partUndone = true; }
+    bool partUndone() const { return m_partUndone; }
+    // Failed statements so far: a trusted part that met one cannot stand on the server,
+    // which refuses every statement after a failure until the savepoint it has not got.
+    quint64 failureCount() const { return m_failureCount; }
+
     // A failed statement's error as a status of its kind (DbError). The connection also
     // remembers the weightiest kind met since takeFailure(): parts of a piece of work that
     // report a failure only as false (a telephone command) or whose failure another one
@@ -137,5 +149,8 @@ private:
     // statement may connect again, or it would write outside the transaction.
     bool m_transactionLost = false;
     ErrorKind m_failure = ErrorKind::None;
+    quint64 m_failureCount = 0;
+    bool m_partsTrusted = false;
+    bool m_partUndone = false;
     int m_lockWaitMs = kLockWaitMs;
 };

@@ -19,6 +19,12 @@ Transaction::Transaction(TVarneloDB &db, int lockWaitMs)
         }
         m_level = m_db.transactionDepth();
     }
+    if (m_level > 0 && m_db.partsTrusted()) {
+        m_trusted = m_begun = m_open = true;
+        m_failuresAtBegin = m_db.failureCount();
+        m_db.setTransactionDepth(m_level + 1);
+        return;
+    }
     const Dialect &dialect = m_db.dialect();
     const bool ownWait = lockWaitMs >= 0 && m_level == 0;
     const QString localWait = ownWait ? dialect.transactionLockWaitSql(lockWaitMs) : QString();
@@ -82,6 +88,17 @@ Status Transaction::commit()
     if (!m_open)
         return m_error.isEmpty() ? Status::failure(QStringLiteral("İşlem açık değil"))
                                  : Status::failure(m_error, m_kind);
+    if (m_trusted && m_db.failureCount() != m_failuresAtBegin
+        && m_db.dialect().engine() != Dialect::Engine::Sqlite) {
+        // The server took nothing after the failed statement: the part cannot stand.
+        rollback();
+        return Status::failure(QStringLiteral("İşlemin bir parçası yapılamadı"));
+    }
+    if (m_trusted) {
+        m_open = false;
+        leave();
+        return {};
+    }
     const bool ok = m_level > 0 ? run(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(m_level))
                                 : run(QStringLiteral("COMMIT"));
     if (!ok) {
@@ -103,11 +120,27 @@ void Transaction::leave()
         m_db.setTransactionDepth(qMin(m_db.transactionDepth(), m_level));
 }
 
+void Transaction::trustParts()
+{
+    if (m_level == 0 && m_open)
+        m_db.setPartsTrusted(true);
+}
+
+bool Transaction::partUndone() const
+{
+    return m_db.partUndone();
+}
+
 bool Transaction::rollback()
 {
     if (!m_open)
         return true;
     m_open = false;
+    if (m_trusted) {
+        m_db.notePartUndone();
+        leave();
+        return true;
+    }
     // A lost connection has already closed the transaction: the depth went back to 0.
     if (m_db.transactionDepth() <= m_level || !m_db.isOpen()) {
         leave();

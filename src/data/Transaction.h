@@ -28,8 +28,15 @@ public:
     bool outermost() const { return m_level == 0; }
 
     Status commit();
-    // Undoes the work; false when even that failed (the connection is gone).
+    // Undoes the work; false when even that failed (the connection is gone). A trusted
+    // part (see trustParts) cannot undo itself: it marks its transaction to be done again.
     bool rollback();
+
+    // For the outermost transaction: the transactions nested in it until it ends are
+    // trusted parts, not savepoints (TVarneloDB::partsTrusted). When partUndone() says a
+    // part could not stand, the work must be rolled back and done again untrusted.
+    void trustParts();
+    bool partUndone() const;
 
 private:
     bool run(const QString &sql);
@@ -41,6 +48,9 @@ private:
     bool m_begun = false;
     bool m_open = false;
     bool m_lockWaitSet = false;
+    // A trusted part: no savepoint was set; the failures counted when it began.
+    bool m_trusted = false;
+    quint64 m_failuresAtBegin = 0;
     QString m_error;
     ErrorKind m_kind = ErrorKind::None;
 };

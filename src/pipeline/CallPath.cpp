@@ -22,12 +22,19 @@ CallPath::CallPath(TFSDM &sdm, LiveDisplay &display, FieldExtractor &fields, Cal
       m_pricer(pricer),
       m_store(store),
       m_commands(commands),
-      m_tariffBook(sdm.DB(), sdm.params(), sdm.ui())
+      m_tariffBook(sdm.DB(), sdm.params(), sdm.ui()),
+      m_tariffs(sdm.DB(), sdm.params(),
+                [this](const QString &currency, const QString &column, const QDate &day) {
+                    return m_sdm.currency().ExchangeRate(currency, column, day);
+                })
 {
+    m_tariffs.rememberAnswers();
 }
 
 void CallPath::readSettings()
 {
+    m_store.forgetShape();
+    m_tariffs.forget();
     m_columns = m_fields.readColumns();
     m_settings = m_pricer.readSettings(m_sdm.ProgramDate());
     if (m_settings.destinationTariff) {
@@ -51,13 +58,8 @@ Result<PricedCall> CallPath::price(const QString &line)
     if (UserInterface *ui = m_sdm.ui())
         ui->statusMessage(kStatusPanel, *trace);
 
-    TariffTables tariffs(m_sdm.DB(), m_sdm.params(),
-                         [this](const QString &currency, const QString &column, const QDate &day) {
-                             return m_sdm.currency().ExchangeRate(currency, column, day);
-                         });
-    if (m_settings.destinationTariff)
-        tariffs.setDestinations(m_tariffBook.tariff());
-    PricedCall priced = CallPricer::priceCall(parsed, m_settings, tariffs);
+    m_tariffs.setDestinations(m_settings.destinationTariff ? m_tariffBook.tariff() : nullptr);
+    PricedCall priced = CallPricer::priceCall(parsed, m_settings, m_tariffs);
     for (const QString &note : priced.notes)
         m_display.appendNote(note);
     for (const QString &error : priced.errors)
@@ -75,7 +77,17 @@ Status CallPath::storeLine(const QString &line)
     if (!priced)
         return Status::failure(priced.error());
     m_lastPriced = *priced;
-    return m_store.StoreCall(*priced);
+    std::optional<QVariant> room;
+    if (priced->accepted) {
+        // Read with the extension as written (the column's width), as the posting would.
+        const Result<QVariant> read =
+            m_tariffs.extensionRoom(priced->call.items.extension.left(10));
+        if (read)
+            room = *read;
+        else
+            m_sdm.ReportError(read.error());
+    }
+    return m_store.StoreCall(*priced, room);
 }
 
 bool CallPath::rowWritten() const

@@ -4,6 +4,7 @@
 #include "pipeline/CallPrice.h"
 #include "pipeline/ParsedCall.h"
 #include "pipeline/TariffBook.h"
+#include "pipeline/TariffTables.h"
 
 #include <optional>
 
@@ -55,6 +56,8 @@ private:
     PhoneCommands &m_commands;
     // Loaded while the destination tariff is on, again only when its tables changed.
     TariffBook m_tariffBook;
+    // Their answers kept for the lines that come together.
+    TariffTables m_tariffs;
     QString m_tariffFailure;
     FieldColumns m_columns;
     PricingSettings m_settings;

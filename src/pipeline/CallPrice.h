@@ -94,6 +94,13 @@ public:
     };
 
     virtual ~TariffLookup() = default;
+    // The number and extension (null: not asked) whose multipliers the call asks for next:
+    // answers from one place may be read together.
+    virtual void expect(const QString &number, const QString &extension)
+    {
+        Q_UNUSED(number);
+        Q_UNUSED(extension);
+    }
     // EXTRATEL.CARPAN of the number as stored.
     virtual Found dialledMultiplier(const QString &number) = 0;
     // ICHAT.CARPAN of the extension as stored.

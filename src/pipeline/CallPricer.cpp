@@ -194,6 +194,9 @@ void CallPricer::BasePrice(const CallToPrice &call, const PricingSettings &setti
     }
 
     price.price = price.pulses * settings.pulsePrice;
+    tariffs.expect(settings.dialledMultipliers ? asStored(call.dialledNumber, "ARANANNO")
+                                               : QString(),
+                   settings.extensionMultipliers ? asStored(call.extension, "ICHAT") : QString());
     if (settings.dialledMultipliers) {
         const TariffLookup::Found row
             = tariffs.dialledMultiplier(asStored(call.dialledNumber, "ARANANNO"));

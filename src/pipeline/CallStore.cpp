@@ -6,6 +6,8 @@
 
 namespace {
 const QString kUnknownExtension = QStringLiteral(" İç Hat Tanımları Listesinde Yok ");
+// The rows a kept dataset collects before it is opened afresh, to stay small.
+constexpr int kRowsKept = 200;
 } // namespace
 
 CallStore::CallStore(TFSDM &sdm)
@@ -13,17 +15,24 @@ CallStore::CallStore(TFSDM &sdm)
 {
 }
 
-Status CallStore::StoreCall(const PricedCall &call)
+CallStore::~CallStore() = default;
+
+Status CallStore::StoreCall(const PricedCall &call, const std::optional<QVariant> &room)
 {
     m_rowWritten = false;
     if (!call.accepted)
         return {};
 
-    // Only the row's shape is needed, not a row of the table.
-    TDDSet santral(&m_sdm.DB(), m_sdm.ui());
-    santral.setCommandText(QStringLiteral("SELECT * FROM [SANTRAL] WHERE 1=0"));
-    if (Status s = santral.Open(); !s)
-        return s;
+    if (!m_santral || m_santral->RecordCount() >= kRowsKept) {
+        // Only the row's shape is needed, not a row of the table.
+        m_santral = std::make_unique<TDDSet>(&m_sdm.DB(), m_sdm.ui());
+        m_santral->setCommandText(QStringLiteral("SELECT * FROM [SANTRAL] WHERE 1=0"));
+        if (Status s = m_santral->Open(); !s) {
+            m_santral.reset();
+            return s;
+        }
+    }
+    TDDSet &santral = *m_santral;
     if (Status s = santral.Append(); !s)
         return s;
 
@@ -32,10 +41,6 @@ Status CallStore::StoreCall(const PricedCall &call)
     // Empty when the layout takes no extension (column mode off).
     const QString &extension = items.extension;
     QString note = items.note;
-    // The extension's room comes with it: the folio posting needs it next.
-    const std::optional<QVariant> room = m_sdm.sql().QueryValue(
-        QStringLiteral("SELECT YERI FROM ICHAT WHERE KODU = ?"), {extension.left(10)},
-        SqlExecutor::OnError::Report);
     if (room && !room->isValid())
         note += kUnknownExtension;
 

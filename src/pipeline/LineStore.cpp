@@ -375,14 +375,19 @@ void LineStore::process()
     announce();
 }
 
-int LineStore::doGroup(Status *why)
+int LineStore::doGroup(Status *why, bool careful)
 {
     // The lines waiting together are done in one transaction: a burst of lines, or the
     // backlog after an outage, costs one durable commit rather than one per line. The group
     // is all or nothing, as a single line is; it is bounded so that the write lock other
     // workstations wait for is held briefly.
+    // Its parts are trusted at first: a line's parts hardly ever fail, and a savepoint for
+    // each costs the server two trips. When one does fail, the group is done again, each
+    // part in its savepoint, so the failure undoes only its part as it always did.
     m_settled.clear();
     Transaction group(m_db, kLineLockWaitMs);
+    if (group.begun() && !careful)
+        group.trustParts();
     if (!group.begun()) {
         *why = Status::failure(group.error(), group.kind());
         // The next try connects afresh rather than reuse a handle that failed to begin; a
@@ -391,6 +396,11 @@ int LineStore::doGroup(Status *why)
             m_db.close();
         return -1;
     }
+    // On the server a telephone command locks its room's row until the commit, and other
+    // workstations' groups wait for it: the group ends with the command. (A SQLite group
+    // holds the whole file whatever it does.)
+    const bool endAtCommand = m_db.dialect().engine() != Dialect::Engine::Sqlite;
+    qint64 claimedAt = 0;
     int done = 0;
     for (; done < m_groupLines; ++done) {
         const LineSpool::Entry *next = m_spool->at(done);
@@ -398,16 +408,28 @@ int LineStore::doGroup(Status *why)
             break;
         // A copy: a message box inside the work may let new lines in, which grows the spool.
         const LineSpool::Entry entry = *next;
-        const Outcome outcome = doWork(entry, why);
+        const Outcome outcome = doWork(entry, &claimedAt, why);
+        if (outcome == Outcome::Redo) {
+            group.rollback();
+            return doGroup(why, true);
+        }
         if (outcome == Outcome::Waiting) {
             group.rollback();
             return -1;
         }
         // A refused line is in the rejected-lines file already: its group ends with it, so
         // an outage later in the group cannot have it refused, and written, twice.
-        if (outcome == Outcome::Rejected) {
+        if (outcome == Outcome::Rejected
+            || (endAtCommand && entry.phoneCommand && m_path.isPhoneCommand(entry.line))) {
             ++done;
             break;
+        }
+    }
+    if (claimedAt > 0 && done > 0 && m_spool->at(done - 1)->number > claimedAt) {
+        if (Status s = claimUpTo(m_spool->at(done - 1)->number, why); !s) {
+            group.rollback();
+            m_spool->withdrawRejection();
+            return -1;
         }
     }
     if (Status s = group.commit(); !s) {
@@ -489,16 +511,38 @@ bool LineStore::claim(const LineSpool::Entry &entry, bool *alreadyDone, Status *
     return bool(create);
 }
 
-LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, Status *why)
+Status LineStore::claimUpTo(qint64 number, Status *why)
+{
+    // The group's first claim holds the row: nobody else moved it since.
+    const Result<SqlCursor> advance = onSequenceTable(
+        QStringLiteral("UPDATE [%1] SET [SIRANO] = ? WHERE [ISTASYON] = ? AND [SAHIP] = ? "
+                       "AND [SIRANO] <= ?"),
+        {number, m_station, m_owner, number});
+    if (!advance)
+        *why = Status::of(advance);
+    else if (advance->rowsAffected() != 1)
+        *why = Status::failure(QStringLiteral("İstasyon satırı değişmedi"));
+    else
+        return {};
+    return *why;
+}
+
+LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, qint64 *claimedAt,
+                                     Status *why)
 {
     // No savepoint of the line's own: whatever of it fails for the database's sake rolls
     // the whole group back, and the parts that may fail for their own reasons (the command,
     // the call) have theirs. On the server each savepoint is a trip of its own.
-    bool alreadyDone = false;
-    if (!claim(entry, &alreadyDone, why))
-        return Outcome::Waiting; // the database cannot take lines now; they keep
-    if (alreadyDone)
-        return Outcome::Done; // done before a crash; the claim changed nothing
+    // Once a line of the group was claimed, the later ones are claimed with the last at the
+    // group's end: their numbers are higher, and the row stays locked until the commit.
+    if (*claimedAt == 0) {
+        bool alreadyDone = false;
+        if (!claim(entry, &alreadyDone, why))
+            return Outcome::Waiting; // the database cannot take lines now; they keep
+        if (alreadyDone)
+            return Outcome::Done; // done before a crash; the claim changed nothing
+        *claimedAt = entry.number;
+    }
 
     // Most lines are calls, not commands: they need no savepoint (a trip to the server) to
     // undo a command.
@@ -519,7 +563,11 @@ LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, Status *why)
                     kind);
                 return Outcome::Waiting;
             }
+            if (m_db.partUndone())
+                return Outcome::Redo;
         } else if (Status s = part.commit(); !s) {
+            if (m_db.partUndone())
+                return Outcome::Redo;
             *why = s;
             return Outcome::Waiting;
         }
@@ -538,9 +586,11 @@ LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, Status *why)
             stored = m_path.storeLine(entry.line);
             written = m_path.rowWritten();
         }
-        if (stored || written) {
+        if ((stored || written) && !m_db.partUndone()) {
             // A failed folio posting undid only itself: the call stays, unposted.
             if (Status s = part.commit(); !s) {
+                if (m_db.partUndone())
+                    return Outcome::Redo;
                 *why = s;
                 return Outcome::Waiting;
             }
@@ -559,6 +609,9 @@ LineStore::Outcome LineStore::doWork(const LineSpool::Entry &entry, Status *why)
                 *why = Status::failure(stored.error(), kind);
                 return Outcome::Waiting;
             }
+            // The part is not undone alone when trusted: the group is done again.
+            if (m_db.partUndone())
+                return Outcome::Redo;
             refused = stored.error();
             // An emergency call must alert even when its row cannot be written.
             if (m_afterCommit && examined && m_path.lastPriced()) {

@@ -128,10 +128,15 @@ signals:
     void linesDone(int count);
 
 private:
-    enum class Outcome { Done, Rejected, Waiting };
+    // Redo: a part of the line could not stand in a group of trusted parts; the group is
+    // done again with a savepoint for each part.
+    enum class Outcome { Done, Rejected, Waiting, Redo };
     // The lines of one transaction; -1 when the database cannot take them now.
-    int doGroup(Status *why);
-    Outcome doWork(const LineSpool::Entry &entry, Status *why);
+    int doGroup(Status *why, bool careful = false);
+    // claimedAt: the number of the group's claimed line, 0 until one was.
+    Outcome doWork(const LineSpool::Entry &entry, qint64 *claimedAt, Status *why);
+    // The line numbers a group did after its first, claimed at its end in one statement.
+    Status claimUpTo(qint64 number, Status *why);
     // The workstation's SATIRSIRA row.
     struct StationRow
     {

@@ -3,28 +3,85 @@
 #include "data/ParamStore.h"
 #include "data/TVarneloDB.h"
 
+#include <QSqlRecord>
+
 TariffTables::TariffTables(TVarneloDB &db, ParamStore &params, ExchangeRate exchangeRate)
     : m_db(db), m_params(params), m_exchangeRate(std::move(exchangeRate))
 {
 }
 
+void TariffTables::expect(const QString &number, const QString &extension)
+{
+    if (!m_remember)
+        forget(); // kept for one call only
+    const bool numberAsked = !number.isNull() && !m_dialled.contains(number);
+    const bool extensionAsked = !extension.isNull() && !m_extensions.contains(extension);
+    if (!numberAsked || !extensionAsked)
+        return; // one look-up is one trip anyway
+    // Each answer as its own look-up would give it: whether a row is there, its first row.
+    Result<SqlCursor> q = m_db.run(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM EXTRATEL WHERE TELNO=?), "
+                       "(SELECT CARPAN FROM EXTRATEL WHERE TELNO=? LIMIT 1), "
+                       "(SELECT COUNT(*) FROM ICHAT WHERE KODU=?), "
+                       "(SELECT CARPAN FROM ICHAT WHERE KODU=? LIMIT 1), "
+                       "(SELECT YERI FROM ICHAT WHERE KODU=? LIMIT 1)"),
+        {number, number, extension, extension, extension});
+    if (!q || !q.value().next())
+        return; // asked one by one, each failure is told as it always was
+    Row dialled;
+    dialled.found.found = q->value(0).toLongLong() > 0;
+    dialled.values = {q->value(1)};
+    dialled.found.value = q->value(1).toDouble();
+    Row own;
+    own.found.found = q->value(2).toLongLong() > 0;
+    own.values = {q->value(3), q->value(4)};
+    own.found.value = q->value(3).toDouble();
+    q.value().finish();
+    m_dialled.insert(number, dialled);
+    m_extensions.insert(extension, own);
+}
+
 TariffLookup::Found TariffTables::dialledMultiplier(const QString &number)
 {
-    return lookupFirst(QStringLiteral("SELECT CARPAN FROM EXTRATEL WHERE TELNO=?"), number);
+    return lookupFirst(QStringLiteral("SELECT CARPAN FROM EXTRATEL WHERE TELNO=?"), number,
+                       &m_dialled)
+        .found;
+}
+
+TariffTables::Row TariffTables::extensionRow(const QString &extension)
+{
+    // The extension is bound as text: ICHAT.KODU is a text column, and a number compared
+    // with it unquoted fails on the server and with an empty extension.
+    return lookupFirst(QStringLiteral("SELECT CARPAN, YERI FROM ICHAT WHERE KODU=?"), extension,
+                       &m_extensions);
 }
 
 TariffLookup::Found TariffTables::extensionMultiplier(const QString &extension)
 {
-    // The extension is bound as text: ICHAT.KODU is a text column, and a number compared
-    // with it unquoted fails on the server and with an empty extension.
-    return lookupFirst(QStringLiteral("SELECT CARPAN FROM ICHAT WHERE KODU=?"), extension);
+    return extensionRow(extension).found;
+}
+
+Result<QVariant> TariffTables::extensionRoom(const QString &extension)
+{
+    const Row row = extensionRow(extension);
+    if (row.found.failed)
+        return Result<QVariant>::failure(row.found.error);
+    return row.found.found ? row.values.value(1) : QVariant();
 }
 
 TariffLookup::Found TariffTables::minuteRate(const QString &countryCode)
 {
-    return lookupFirst(
-        QStringLiteral("SELECT ULKEKODU,FIYAT FROM TELTARIFE WHERE ULKEKODU=? ORDER BY TARIFEID"),
-        countryCode, 1);
+    Row row = lookupFirst(
+        QStringLiteral("SELECT FIYAT FROM TELTARIFE WHERE ULKEKODU=? ORDER BY TARIFEID"),
+        countryCode, &m_minuteRates);
+    return row.found;
+}
+
+void TariffTables::forget()
+{
+    m_dialled.clear();
+    m_extensions.clear();
+    m_minuteRates.clear();
 }
 
 double TariffTables::exchangeRate(const QString &currency, const QString &rateColumn,
@@ -39,24 +96,32 @@ QString TariffTables::countryCodeLength(const QString &ruleDefault)
                               ruleDefault);
 }
 
-TariffLookup::Found TariffTables::lookupFirst(const QString &sql, const QString &boundText,
-                                              int column)
+TariffTables::Row TariffTables::lookupFirst(const QString &sql, const QString &boundText,
+                                             QHash<QString, Row> *kept)
 {
-    Found result;
+    if (const auto known = kept->constFind(boundText); known != kept->cend())
+        return *known;
+    Row row;
     // A null text would bind as NULL and match nothing; the empty text is looked up as it is.
     const QString text = boundText.isNull() ? QString::fromLatin1("") : boundText;
     Result<SqlCursor> q = m_db.run(sql, {text});
     if (!q) {
-        result.failed = true;
-        result.error = q.error();
-        return result;
+        row.found.failed = true;
+        row.found.error = q.error();
+        return row;
     }
     if (q.value().next()) {
-        result.found = true;
-        result.value = q->value(column).toDouble();
+        row.found.found = true;
+        for (int i = 0, n = q->record().count(); i < n; ++i)
+            row.values.append(q->value(i));
+        row.found.value = row.values.value(0).toDouble();
     } else if (Status read = q->failure(); !read) {
-        result.failed = true;
-        result.error = read.error();
+        row.found.failed = true;
+        row.found.error = read.error();
+        return row;
     }
-    return result;
+    q.value().finish();
+    if (m_remember)
+        kept->insert(boundText, row);
+    return row;
 }

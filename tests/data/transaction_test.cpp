@@ -1,3 +1,4 @@
+#include "data/TVarneloDB.h"
 #include "data/Transaction.h"
 #include "support/TestDatabase.h"
 
@@ -39,6 +40,47 @@ TEST_P(TransactionTest, ANestedFailureUndoesOnlyItself)
     }
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM ODALAR WHERE ODANO='102'").toInt(), 0);
+    EXPECT_EQ(t->db().transactionDepth(), 0);
+}
+
+TEST_P(TransactionTest, TrustedPartsSetNoSavepointAndAskForTheWorkAgainWhenOneCannotStand)
+{
+    QStringList statements;
+    t->db().setTrace([&statements](const QString &sql) { statements << sql; });
+    const auto add = [this](const QString &room) {
+        return t->db().run("INSERT INTO ODALAR (ODANO) VALUES (?)", {room}).ok();
+    };
+    {
+        Transaction outer(t->db());
+        outer.trustParts();
+        {
+            Transaction part(t->db());
+            ASSERT_TRUE(part.begun());
+            ASSERT_TRUE(add("101"));
+            EXPECT_TRUE(part.commit().ok());
+        }
+        EXPECT_FALSE(outer.partUndone());
+        {
+            Transaction part(t->db());
+            EXPECT_FALSE(add("101")) << "the key is taken";
+            // The server took nothing after the failure, so the part cannot stand; SQLite
+            // undid only the statement.
+            EXPECT_EQ(part.commit().ok(), GetParam() == Dialect::Engine::Sqlite);
+        }
+        EXPECT_EQ(outer.partUndone(), GetParam() != Dialect::Engine::Sqlite);
+        {
+            Transaction part(t->db());
+            EXPECT_EQ(add("102"), GetParam() == Dialect::Engine::Sqlite)
+                << "the server refuses everything after a failure";
+            EXPECT_TRUE(part.rollback());
+        }
+        EXPECT_TRUE(outer.partUndone()) << "a trusted part cannot undo itself alone";
+        EXPECT_TRUE(outer.rollback());
+    }
+    EXPECT_FALSE(statements.join('\n').contains("SAVEPOINT")) << statements.join('\n').toStdString();
+    EXPECT_FALSE(t->db().partsTrusted()) << "only until the transaction ends";
+    EXPECT_FALSE(t->db().partUndone());
+    EXPECT_EQ(rows(), 0);
     EXPECT_EQ(t->db().transactionDepth(), 0);
 }
 

@@ -197,6 +197,59 @@ TEST_P(LineStoreTest, ALineWhoseDatabaseIsOutOfReachWaitsAndIsStoredOnceItAnswer
     EXPECT_EQ(order, (QStringList{"02120000001", "02120000002", "8811", "02120000003"}));
 }
 
+TEST_P(LineStoreTest, ALineOfItsOwnFailingInABurstUndoesOnlyThatLine)
+{
+    // Room 105 has a guest, whose calls are posted; the database refuses the third call.
+    t->exec("INSERT INTO CIN (KNO, ODANO, FOLYOIND, KONAKLAMA, EK3) "
+            "VALUES (7001, '105', 0, 'SATIS', '')");
+    if (GetParam() == Dialect::Engine::Sqlite) {
+        t->exec("CREATE TRIGGER NOCALL BEFORE INSERT ON SANTRAL "
+                "WHEN NEW.ARANANNO = '02120000003' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    } else {
+        t->exec("CREATE FUNCTION nocall() RETURNS trigger AS $$ BEGIN "
+                "IF NEW.arananno = '02120000003' THEN RAISE EXCEPTION 'refused'; END IF; "
+                "RETURN NEW; END $$ LANGUAGE plpgsql");
+        t->exec("CREATE TRIGGER nocall BEFORE INSERT ON santral "
+                "FOR EACH ROW EXECUTE FUNCTION nocall()");
+    }
+    startProgram();
+    QList<int> groups;
+    QObject::connect(&dm->lineStore(), &LineStore::linesDone,
+                     [&groups](int count) { groups.append(count); });
+    const QString bad = numberedCallLine(3);
+    QByteArray chunk;
+    for (const QString &line : {numberedCallLine(1), numberedCallLine(2), bad,
+                                numberedCallLine(4), commandLine()})
+        chunk += line.toLatin1() + "\r";
+    dm->linePass().ComPortRxFlag(chunk);
+
+    EXPECT_EQ(dm->lineStore().waiting(), 0);
+    EXPECT_EQ(groups, (QList<int>{3, 2})) << "the refused line ends its group";
+    EXPECT_EQ(calls(), 4);
+    EXPECT_EQ(calls("ARANANNO = '02120000003'"), 0);
+    const int posted = calls("AKTARILDI = 1");
+    EXPECT_GT(posted, 0);
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) FROM FOLYOISL").toInt(), posted) << "none doubled";
+    EXPECT_EQ(t->scalar("SELECT DURUM FROM ODALAR WHERE ODANO='105'").toString(), "KIRLI");
+    EXPECT_EQ(t->scalar("SELECT SIRANO FROM SATIRSIRA WHERE ISTASYON='KAT1'").toInt(), 5);
+    QFile rejected(t->homePath() + "/Spool/KAT1.rejected");
+    ASSERT_TRUE(rejected.open(QIODevice::ReadOnly));
+    const QList<LineSpool::Entry> refused = LineSpool::rejectedLines(rejected.readAll());
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused[0].line, bad);
+
+    // A posting that cannot be written leaves its call stored, in a burst as alone.
+    t->exec("DROP TABLE FOLYOISL");
+    chunk.clear();
+    for (int n = 11; n <= 13; ++n)
+        chunk += numberedCallLine(n).toLatin1() + "\r";
+    dm->linePass().ComPortRxFlag(chunk);
+    EXPECT_EQ(calls(), 7);
+    EXPECT_EQ(calls("AKTARILDI = 1"), posted);
+    EXPECT_EQ(dm->lineStore().waiting(), 0);
+    EXPECT_EQ(t->scalar("SELECT SIRANO FROM SATIRSIRA WHERE ISTASYON='KAT1'").toInt(), 8);
+}
+
 TEST_P(LineStoreTest, AFailedFolioPostingLeavesTheCallStoredAndUnposted)
 {
     t->exec("INSERT INTO CIN (KNO, ODANO, FOLYOIND, KONAKLAMA, EK3) "
