@@ -19,10 +19,11 @@ void TariffTables::expect(const QString &number, const QString &extension)
     if (!numberAsked || !extensionAsked)
         return; // one look-up is one trip anyway
     // Each answer as its own look-up would give it: whether a row is there, its first row.
+    // (No "*" in it: such a statement is not kept prepared.)
     Result<SqlCursor> q = m_db.run(
-        QStringLiteral("SELECT (SELECT COUNT(*) FROM EXTRATEL WHERE TELNO=?), "
+        QStringLiteral("SELECT (SELECT COUNT(TELNO) FROM EXTRATEL WHERE TELNO=?), "
                        "(SELECT CARPAN FROM EXTRATEL WHERE TELNO=? LIMIT 1), "
-                       "(SELECT COUNT(*) FROM ICHAT WHERE KODU=?), "
+                       "(SELECT COUNT(KODU) FROM ICHAT WHERE KODU=?), "
                        "(SELECT CARPAN FROM ICHAT WHERE KODU=? LIMIT 1), "
                        "(SELECT YERI FROM ICHAT WHERE KODU=? LIMIT 1)"),
         {number, number, extension, extension, extension});
