@@ -162,19 +162,45 @@ public:
     QString calls(int calls) const
     {
         const QString name = QStringLiteral("santral_bench_calls_%1").arg(calls);
-        if (exists(name)) {
-            PGconn *conn = connect(name);
-            PGresult *r = PQexec(conn, "SELECT 1 FROM bench_made");
-            const bool made = PQresultStatus(r) == PGRES_TUPLES_OK;
-            PQclear(r);
-            PQfinish(conn);
-            if (made)
-                return name;
-        }
+        if (made(name))
+            return name;
         recreate(name);
         if (Status s = createNewDatabase(settings(name)); !s)
             qFatal("%s", qPrintable(s.error()));
         PGconn *conn = connect(name);
+        copyCalls(conn, calls);
+        markMade(conn);
+        PQfinish(conn);
+        return name;
+    }
+
+    // Whether `database` was made whole (markMade) by an earlier run.
+    bool made(const QString &database) const
+    {
+        if (!exists(database))
+            return false;
+        PGconn *conn = connect(database);
+        PGresult *r = PQexec(conn, "SELECT 1 FROM bench_made");
+        const bool whole = PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        PQfinish(conn);
+        return whole;
+    }
+
+    static void markMade(PGconn *conn) { exec(conn, "CREATE TABLE bench_made (made INTEGER)"); }
+
+    // `to` made again as a copy of `from` (no one connected to it), file by file: quicker
+    // than the engine's default of writing every page into its log.
+    void copy(const QString &from, const QString &to) const
+    {
+        drop(to);
+        admin("CREATE DATABASE " + to.toStdString() + " TEMPLATE " + from.toStdString()
+            + " STRATEGY FILE_COPY");
+    }
+
+    // `calls` CallRow's appended to SANTRAL of `conn` with COPY, the table analysed after.
+    static void copyCalls(PGconn *conn, int calls)
+    {
         PGresult *copy
             = PQexec(conn, "COPY SANTRAL (TARIH,SAAT,ICHAT,ARANANNO,SURE,KONTUR,FIYAT) FROM STDIN");
         if (PQresultStatus(copy) != PGRES_COPY_IN)
@@ -203,9 +229,6 @@ public:
         while (PGresult *more = PQgetResult(conn))
             PQclear(more);
         exec(conn, "VACUUM ANALYZE SANTRAL");
-        exec(conn, "CREATE TABLE bench_made (made INTEGER)");
-        PQfinish(conn);
-        return name;
     }
 
 private:

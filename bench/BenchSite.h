@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CallLineGenerator.h"
+#include "SimLayout.h"
 
 #include "data/ConsoleUserInterface.h"
 #include "data/HomeFolder.h"
@@ -112,6 +113,17 @@ public:
         out.reserve(count);
         for (int i = 0; i < count; ++i)
             out.append(generator.next() + "\r\n");
+        return out;
+    }
+
+    // Whole call and command lines only: each is kept, so the n-th line done is the n-th sent.
+    static QList<QByteArray> callLines(int count)
+    {
+        QList<QByteArray> out;
+        for (quint32 seed = 7; out.size() < count; ++seed)
+            for (const QByteArray &line : lines(count, seed))
+                if (line.size() == SimLayout::lineWidth() + 2 && out.size() < count)
+                    out.append(line);
         return out;
     }
 

@@ -4,7 +4,6 @@
 #include "BenchSite.h"
 #include "Figure.h"
 #include "Percentiles.h"
-#include "SimLayout.h"
 #include "BaselineRows.h"
 
 #include "data/NewDatabase.h"
@@ -33,17 +32,6 @@ int benchLines()
 {
     const int wanted = qEnvironmentVariableIntValue("SANTRAL_BENCH_LATENCY_LINES");
     return wanted > 0 ? wanted : 10000;
-}
-
-// Whole call and command lines only: each is kept, so the n-th line done is the n-th sent.
-QList<QByteArray> callLines(int count)
-{
-    QList<QByteArray> out;
-    for (quint32 seed = 7; out.size() < count; ++seed)
-        for (const QByteArray &line : BenchSite::lines(count, seed))
-            if (line.size() == SimLayout::lineWidth() + 2 && out.size() < count)
-                out.append(line);
-    return out;
 }
 
 struct Pty
@@ -76,7 +64,7 @@ struct Stored
 
 void serialToCommit(benchmark::State &state, Stored &stored)
 {
-    const QList<QByteArray> lines = callLines(int(state.range(0)));
+    const QList<QByteArray> lines = BenchSite::callLines(int(state.range(0)));
     std::vector<double> latencies;
     for (auto _ : state) {
         BenchSite site;

@@ -111,27 +111,37 @@ Result<qint64> Archiving::moveAll(const QDate &upTo, const Progress &progress)
     const QStringList statements =
         dialect.moveRowsSql(QStringLiteral("SANTRAL"), QStringLiteral("SANTARV"), list, batch,
                             QStringLiteral("NO"));
+    const QString &move = statements.constFirst();
     qint64 moved = 0;
     for (qint64 from = first; total > 0 && from <= last; from += m_batch) {
-        const QVariantList bounds{from, from + m_batch};
-        QList<int> counts;
-        for (const QString &sql : statements) {
-            const Result<SqlCursor> step = m_db.run(sql, bounds, {true, false, true});
-            if (!step)
-                return Moved::failure(step.error(), step.kind());
-            counts << step->rowsAffected();
-        }
-        // A copy and a delete apart must have met the same rows.
-        if (counts.size() == 2 && counts.at(0) != counts.at(1))
-            return Moved::failure(
-                QStringLiteral("Arşive kopyalanan (%1) ve silinen (%2) görüşme sayısı tutmuyor.")
-                    .arg(counts.at(0))
-                    .arg(counts.at(1)));
-        moved += counts.value(0);
+        const Result<SqlCursor> step =
+            m_db.run(move, QVariantList{from, from + m_batch}, {true, false, true});
+        if (!step)
+            return Moved::failure(step.error(), step.kind());
+        moved += step->rowsAffected();
         if (progress) {
             if (Status told = progress(moved, total); !told)
                 return Moved::failure(told.error());
         }
+    }
+    // Where the batches only copied, the copied rows are deleted in one statement: batch by
+    // batch it would go in key order and meet every index of the table at random places
+    // (twice the time of the move at a million calls), where one statement walks the date
+    // index in order. SQLite's write lock, held since the transaction began, keeps the rows
+    // as they were copied; the counts tell if the copies and the delete met others all the same.
+    if (statements.size() == 2 && total > 0) {
+        const QString drop =
+            dialect.moveRowsSql(QStringLiteral("SANTRAL"), QStringLiteral("SANTARV"), list,
+                                upToDay, QStringLiteral("NO"))
+                .constLast();
+        const Result<SqlCursor> deleted = m_db.run(drop, QVariantList(), {true, false, true});
+        if (!deleted)
+            return Moved::failure(deleted.error(), deleted.kind());
+        if (deleted->rowsAffected() != moved)
+            return Moved::failure(
+                QStringLiteral("Arşive kopyalanan (%1) ve silinen (%2) görüşme sayısı tutmuyor.")
+                    .arg(moved)
+                    .arg(deleted->rowsAffected()));
     }
     return moved;
 }

@@ -183,14 +183,17 @@ Result<QString> DemoHome::prepare(const HomeFolder &home, const QString &simulat
     return path;
 }
 
+QStringList DemoHome::serverWords(const ConnectionSettings &server)
+{
+    return {server.databaseName, QStringLiteral("%1:%2").arg(server.host).arg(server.port),
+            server.login, QStringLiteral("-")};
+}
+
 Result<QStringList> DemoHome::prepareServer(const HomeFolder &home,
                                             const ConnectionSettings &server,
                                             const QString &simulator, const QString &portDevice)
 {
-    // "-": the password comes from PGPASSWORD or ~/.pgpass, never from the command line.
-    const QStringList words{server.databaseName,
-                            QStringLiteral("%1:%2").arg(server.host).arg(server.port),
-                            server.login, QStringLiteral("-")};
+    const QStringList words = serverWords(server);
     if (Status st = fill(home, server, words, simulator); !st)
         return Result<QStringList>::failure(st.error());
     ConsoleUserInterface ui;

@@ -23,6 +23,9 @@ public:
                                              const ConnectionSettings &server,
                                              const QString &simulator,
                                              const QString &portDevice);
+    // The database words a workstation of `server` is started with; "-": the password comes
+    // from PGPASSWORD or ~/.pgpass, never from the command line.
+    static QStringList serverWords(const ConnectionSettings &server);
 
 private:
     // Writes the schema and the hotel into a new database; `words` name it to the program.

@@ -156,6 +156,36 @@ TEST_P(ArchivingTest, AFailureInTheMiddleLeavesBothTablesAsTheyWere)
     }
 }
 
+// The copies done, the delete of the copied calls fails (a full disk, say): the copies are
+// undone with it.
+TEST_P(ArchivingTest, AFailingDeleteAfterTheCopiesLeavesBothTablesAsTheyWere)
+{
+    addCalls(kDay, 30000);
+    const Tables before = tables();
+    if (t->engine() == Dialect::Engine::Postgres) {
+        t->exec("CREATE FUNCTION refuse_delete() RETURNS trigger AS $$ BEGIN "
+                "RAISE EXCEPTION 'silinemez'; END $$ LANGUAGE plpgsql");
+        t->exec("CREATE TRIGGER refuse_delete BEFORE DELETE ON SANTRAL FOR EACH ROW "
+                "EXECUTE FUNCTION refuse_delete()");
+    } else {
+        t->exec("CREATE TRIGGER refuse_delete BEFORE DELETE ON SANTRAL "
+                "BEGIN SELECT RAISE(ABORT, 'silinemez'); END");
+    }
+
+    Archiving archiving(t->db(), r->params);
+    qint64 copied = 0;
+    const Result<qint64> moved = archiving.archive(kDay, [&](qint64 done, qint64) {
+        copied = done;
+        return Status();
+    });
+    ASSERT_FALSE(moved.ok());
+    EXPECT_NE(moved.error().indexOf("silinemez"), -1) << moved.error().toStdString();
+    if (t->engine() == Dialect::Engine::Sqlite) {
+        EXPECT_EQ(copied, 30000);
+    }
+    EXPECT_EQ(tables(), before);
+}
+
 // Another workstation stores a call of the archived day while archiving runs: the call is
 // either refused (the file database is locked) or stays in SANTRAL; it is never deleted
 // without having been copied.
