@@ -2,7 +2,10 @@
 
 #include "CallFiles.h"
 
+#include "data/ConsoleUserInterface.h"
 #include "data/NewDatabase.h"
+#include "data/ParamStore.h"
+#include "data/SchemaUpgrade.h"
 #include "data/TVarneloDB.h"
 
 #include <libpq-fe.h>
@@ -29,10 +32,39 @@ public:
         // the server it was copied from).
         if (kept && readPort(dir) && servesFolder(dir + QStringLiteral("/data")))
             return;
+        start();
+    }
+
+    ~BenchServer() { halt(); }
+
+    // Started afresh, with none of the tables' pages in the server's own cache: each side
+    // of a figure that reads the same pages then starts from the same state, not the later
+    // one from the pages the earlier one read.
+    void restart()
+    {
+        halt();
+        start();
+    }
+
+    BenchServer(const BenchServer &) = delete;
+    BenchServer &operator=(const BenchServer &) = delete;
+
+    // SANTRAL_BENCH_PG, else the folder "bench-pg" of the build.
+    static QString folder()
+    {
+        const QString set = qEnvironmentVariable("SANTRAL_BENCH_PG");
+        return set.isEmpty() ? QStringLiteral(SANTRAL_BENCH_BUILD "/bench-pg") : set;
+    }
+
+    // The server of the folder running: made there the first time, started again after.
+    void start()
+    {
         QProcess cluster;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("SANTRAL_PG_DURABLE"), QStringLiteral("1"));
         cluster.setProcessEnvironment(env);
+        const QString dir = folder();
+        const bool kept = QDir(dir + QStringLiteral("/data")).exists();
         cluster.start(QStringLiteral(SANTRAL_SCRIPTS "/pg-cluster"),
             { kept ? QStringLiteral("resume") : QStringLiteral("start"), dir });
         if (!cluster.waitForFinished(120000) || cluster.exitCode() != 0)
@@ -42,7 +74,8 @@ public:
             qFatal("no port file in %s", qPrintable(dir));
     }
 
-    ~BenchServer()
+    // Stopped with its data kept.
+    void halt()
     {
         // Halted as a crash would halt it, it would replay at its next start everything
         // written since the last checkpoint: ten million calls take minutes.
@@ -54,16 +87,6 @@ public:
         cluster.start(QStringLiteral(SANTRAL_SCRIPTS "/pg-cluster"),
             { QStringLiteral("halt"), folder() });
         cluster.waitForFinished(60000);
-    }
-
-    BenchServer(const BenchServer &) = delete;
-    BenchServer &operator=(const BenchServer &) = delete;
-
-    // SANTRAL_BENCH_PG, else the folder "bench-pg" of the build.
-    static QString folder()
-    {
-        const QString set = qEnvironmentVariable("SANTRAL_BENCH_PG");
-        return set.isEmpty() ? QStringLiteral(SANTRAL_BENCH_BUILD "/bench-pg") : set;
     }
 
     int port() const { return m_port; }
@@ -162,8 +185,10 @@ public:
     QString calls(int calls) const
     {
         const QString name = QStringLiteral("santral_bench_calls_%1").arg(calls);
-        if (made(name))
+        if (made(name)) {
+            upgrade(name);
             return name;
+        }
         recreate(name);
         if (Status s = createNewDatabase(settings(name)); !s)
             qFatal("%s", qPrintable(s.error()));
@@ -231,7 +256,21 @@ public:
         exec(conn, "VACUUM ANALYZE SANTRAL");
     }
 
+    // A kept database made by an older build gets what the schema gained since, as a
+    // workstation's next start would give it.
+    void upgrade(const QString &database) const
+    {
+        TVarneloDB db(QStringLiteral("bench-upgrade"));
+        db.BuildConnectionString(settings(database));
+        if (Status s = db.open(); !s)
+            qFatal("%s", qPrintable(s.error()));
+        ConsoleUserInterface ui;
+        ParamStore params(&db, &ui, nullptr);
+        SchemaUpgrade(db, params, &ui).run();
+    }
+
 private:
+
     bool readPort(const QString &dir)
     {
         QFile portFile(dir + QStringLiteral("/port"));

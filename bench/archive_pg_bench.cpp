@@ -123,8 +123,10 @@ struct Shared
 QString sourceDatabase(const BenchServer &server, int calls)
 {
     const QString name = QStringLiteral("santral_bench_archive_%1").arg(calls);
-    if (server.made(name))
+    if (server.made(name)) {
+        server.upgrade(name);
         return name;
+    }
     server.recreate(name);
     BenchSite::makeServerHotel(server.settings(name));
     PGconn *conn = server.connect(name);

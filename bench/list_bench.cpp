@@ -59,7 +59,7 @@ void modelFirstPage(benchmark::State &state, Shared &ran)
             state.SkipWithError(s ? "short page" : qPrintable(s.error()));
             break;
         }
-        ran.sql = set.pagedCommandText() + QStringLiteral(" LIMIT %1 OFFSET 0").arg(kPage + 1);
+        ran.sql = set.pageStatement(kPage + 1, 0);
         ran.binds = q.binds();
     }
 }

@@ -2,7 +2,8 @@
 // unless told), for 200 conditions typed in the filter row as people type them (an extension,
 // a date range, the start of a dialled number, a room's calls over its stay), through the
 // table screen's model; beside the engine's own client library running the same statement
-// with the same values. Each side's 50th and 99th percentile over the 200.
+// with the same values, each side on a server started afresh. Each side's 50th and 99th
+// percentile over the 200.
 #include "BenchServer.h"
 #include "Figure.h"
 #include "Percentiles.h"
@@ -95,6 +96,7 @@ void modelFirstPages(benchmark::State &state, Shared &shared)
 {
     const int calls = int(state.range(0));
     shared.database = shared.server->calls(calls);
+    shared.server->restart();
     TVarneloDB db(QStringLiteral("bench"));
     db.BuildConnectionString(shared.server->settings(shared.database));
     if (Status s = db.open(); !s) {
@@ -129,7 +131,7 @@ void modelFirstPages(benchmark::State &state, Shared &shared)
             total += took;
             // The statement as the model ran it, its named values numbered for the library.
             Ran r;
-            QString sql = set.pagedCommandText() + QStringLiteral(" LIMIT %1 OFFSET 0").arg(kPage + 1);
+            QString sql = set.pageStatement(kPage + 1, 0);
             int n = 0;
             for (const ListQuery::Bind &b : q.binds()) {
                 const QRegularExpression name(QLatin1Char(':') + b.name + QStringLiteral("\\b"));
@@ -156,6 +158,7 @@ void libraryFirstPages(benchmark::State &state, Shared &shared)
         state.SkipWithError("the model did not run");
         return;
     }
+    shared.server->restart();
     PGconn *conn = shared.server->connect(shared.database);
     std::vector<double> seconds;
     for (auto _ : state) {

@@ -108,7 +108,7 @@ QStringList Dialect::createIndexSql(const TableDef &table) const
     for (const IndexDef &idx : table.indexes) {
         QStringList cols;
         for (const QString &c : idx.columns)
-            cols << (idx.prefix ? prefixIndexColumn(c) : quoteIdentifier(c));
+            cols << (idx.prefix && cols.isEmpty() ? prefixIndexColumn(c) : quoteIdentifier(c));
         out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                    .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(),
                         quoteIdentifier(idx.name), quoteIdentifier(table.name),

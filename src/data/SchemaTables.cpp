@@ -20,9 +20,13 @@ TableDef callTable(const QString &name)
              Col::text("SINIF", 15), Col::real("MALIYET")},
             "NO",
             {{"IX_" + name + "_TARIH", {"TARIH", "SAAT"}, false},
-             {"IX_" + name + "_ICHAT", {"ICHAT", "TARIH"}, false},
+             // The key closes the indexes the lists search by: a list's page of keys is
+             // then read from the index alone, and only the page's own rows from the table.
+             {"IX_" + name + "_ICHAT_NO", {"ICHAT", "TARIH", "NO"}, false, false,
+              "IX_" + name + "_ICHAT"},
              // A dialled number is searched for by its start.
-             {"IX_" + name + "_ARANANNO", {"ARANANNO"}, false, true}}};
+             {"IX_" + name + "_ARANANNO_NO", {"ARANANNO", "NO"}, false, true,
+              "IX_" + name + "_ARANANNO"}}};
 }
 
 QList<TableDef> pipelineTables()

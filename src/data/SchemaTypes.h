@@ -32,9 +32,11 @@ struct IndexDef
     QString name;
     QStringList columns;
     bool unique = false;
-    // Serves the searches for a text's start (LIKE 'AB%'): on the server it is kept in the
-    // order LIKE reads, so such a search need not read every row.
+    // Serves the searches for a text's start (LIKE 'AB%') in the first column: on the server
+    // it is kept in the order LIKE reads, so such a search need not read every row.
     bool prefix = false;
+    // The older index this one takes the place of, dropped when an older database gets it.
+    QString replaces = {};
 };
 
 struct TableDef

@@ -87,15 +87,22 @@ void SchemaUpgrade::EnsureIndex(const QString &table, const QString &index)
     for (QString sql : m_db.dialect().createIndexSql(only))
         ok = ok && exec(sql.replace(QStringLiteral("CREATE INDEX "),
                                     QStringLiteral("CREATE INDEX IF NOT EXISTS ")));
+    // The index it takes the place of serves nothing more and would slow every insert.
+    const QString replaced = only.indexes.constFirst().replaces;
+    if (ok && !replaced.isEmpty())
+        ok = exec(QStringLiteral("DROP INDEX IF EXISTS ")
+                  + m_db.dialect().quoteIdentifier(replaced));
     if (ok)
         m_params.WriteParam("Guncelleme YeniIndeksler", key, "1");
 }
 
 void SchemaUpgrade::run()
 {
-    // Searches by a dialled number's start read the index instead of every call.
-    EnsureIndex("SANTRAL", "IX_SANTRAL_ARANANNO");
-    EnsureIndex("SANTARV", "IX_SANTARV_ARANANNO");
+    // Searches by an extension or a dialled number's start find a list's page of calls
+    // from the index alone instead of reading every matching call.
+    for (const char *table : {"SANTRAL", "SANTARV"})
+        for (const char *index : {"_ICHAT_NO", "_ARANANNO_NO"})
+            EnsureIndex(table, QStringLiteral("IX_") + table + index);
     if (m_params.ReadParam("Guncelleme", "ERISIM Tablosu 1Yaratildi", "0") != QLatin1String("0"))
         return;
     static const char *const columns[] = {"OTELADI", "UNVAN", "ADRES", "VD",  "VDNO",

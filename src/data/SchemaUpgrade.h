@@ -20,7 +20,8 @@ public:
     void EnsureTable(const QString &table);
     // Adds the column from the table's description when missing.
     void EnsureColumn(const QString &table, const QString &column);
-    // Adds the index from the table's description when missing.
+    // Adds the index from the table's description when missing, and drops the one it
+    // replaces.
     void EnsureIndex(const QString &table, const QString &index);
 
 private:

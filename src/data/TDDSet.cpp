@@ -74,7 +74,7 @@ static bool namesWord(const QString &text, const QString &name)
     return false;
 }
 
-QString TDDSet::pagedStatement() const
+SqlComposer::Parts TDDSet::pagedParts() const
 {
     SqlComposer::Parts p = partsOf(*this);
     p.top.clear(); // the trips count the cap themselves
@@ -86,7 +86,50 @@ QString TDDSet::pagedStatement() const
             p.order += (p.order.trimmed().isEmpty() ? QString() : QStringLiteral(","))
                 + QLatin1Char('[') + table->primaryKey + QLatin1Char(']');
     }
-    return m_db->dialect().translate(SqlComposer::compose(p));
+    return p;
+}
+
+// The table's key when a page's keys can be sorted out from the table alone: every column
+// the list is sorted by is the table's own, not one the statement works out.
+QString TDDSet::pageKey(const SqlComposer::Parts &paged) const
+{
+    const TableDef *table = Schema::table(TableNameFind());
+    if (!table || table->primaryKey.isEmpty())
+        return {};
+    static const QRegularExpression direction(QStringLiteral("\\s+(ASC|DESC)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    for (QString term : paged.order.split(QLatin1Char(','))) {
+        term = term.trimmed().remove(direction);
+        if (term.startsWith(QLatin1Char('[')) && term.endsWith(QLatin1Char(']')))
+            term = term.mid(1, term.size() - 2);
+        if (!table->column(term))
+            return {};
+    }
+    return table->primaryKey;
+}
+
+QString TDDSet::pageStatement(qint64 rows, int offset) const
+{
+    if (!m_paged)
+        return {};
+    const Dialect &d = m_db->dialect();
+    const QString window = QStringLiteral(" LIMIT %1 OFFSET %2")
+                               .arg(rows < 0 ? d.noLimit() : QString::number(rows))
+                               .arg(offset);
+    if (rows < 0 || m_pageKey.isEmpty())
+        return d.translate(SqlComposer::compose(m_page)) + window;
+    // The page's keys first, then only their rows: a condition that matches calls spread
+    // over the whole table finds the page's keys in an index holding them, where reading
+    // every matching row to sort out the first ones would fetch most of them from the disk.
+    SqlComposer::Parts keys = m_page;
+    keys.columns = QLatin1Char('[') + m_pageKey + QLatin1Char(']');
+    SqlComposer::Parts page;
+    page.table = m_page.table;
+    page.columns = m_page.columns;
+    page.order = m_page.order;
+    page.filter = keys.columns + QStringLiteral(" IN (") + SqlComposer::compose(keys) + window
+                  + QLatin1Char(')');
+    return d.translate(SqlComposer::compose(page));
 }
 
 void TDDSet::setParam(const QString &name, const QVariant &value)
@@ -129,20 +172,22 @@ Status TDDSet::Open()
         m_commandText = composeStatement();
     }
     const bool paged = composed && ePacketRecords > 0 && !eDistinct;
-    m_pagedSql = paged ? pagedStatement() : QString();
+    m_paged = paged;
+    m_page = paged ? pagedParts() : SqlComposer::Parts();
+    m_pageKey = paged ? pageKey(m_page) : QString();
     m_rowCap = paged && !eTop.trimmed().isEmpty() ? eTop.trimmed().toInt() : -1;
     QString sql = m_db->dialect().translate(m_commandText);
     if (paged) {
         // One row more than the page tells whether another trip is worth making.
         const int first = m_rowCap >= 0 ? qMin(ePacketRecords, m_rowCap) : ePacketRecords;
-        sql = m_pagedSql + QStringLiteral(" LIMIT %1 OFFSET 0").arg(first + 1);
+        sql = pageStatement(first + 1, 0);
     }
     QSqlRecord record;
     QList<QVariantList> raw;
     if (Status s = runSelect(sql, &record, raw); !s) {
         if (composed && !eNotClrCT)
             m_commandText.clear(); // the next open composes afresh
-        m_pagedSql.clear();
+        m_paged = false;
         return s;
     }
     m_moreRows = false;
@@ -204,16 +249,13 @@ Status TDDSet::runSelect(const QString &sql, QSqlRecord *record, QList<QVariantL
 
 Status TDDSet::fetchRows(int count)
 {
-    if (!Active() || !m_moreRows || m_pagedSql.isEmpty())
+    if (!Active() || !m_moreRows || !m_paged)
         return {};
     int want = count < 0 ? std::numeric_limits<int>::max() - 1 : count;
     if (m_rowCap >= 0)
         want = qMin(want, m_rowCap - m_serverRows);
-    QString limit = QString::number(qint64(want) + 1);
-    if (count < 0 && m_rowCap < 0)
-        limit = m_db->dialect().noLimit();
     const QString sql =
-        m_pagedSql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit).arg(m_serverRows);
+        pageStatement(count < 0 && m_rowCap < 0 ? -1 : qint64(want) + 1, m_serverRows);
     QList<QVariantList> raw;
     if (Status s = runSelect(sql, nullptr, raw); !s) {
         m_moreRows = false; // a list that cannot read on must not ask again and again
@@ -304,7 +346,7 @@ void TDDSet::Close()
     m_modified = false;
     m_current = -1;
     m_bof = m_eof = true;
-    m_pagedSql.clear();
+    m_paged = false;
     m_moreRows = false;
     m_serverRows = 0;
     endResetModel();

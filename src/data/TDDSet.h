@@ -3,6 +3,7 @@
 #include "data/RecordChange.h"
 #include "data/Result.h"
 #include "data/SchemaTypes.h"
+#include "data/SqlComposer.h"
 #include "data/TDDField.h"
 
 #include <QAbstractTableModel>
@@ -85,8 +86,9 @@ public:
     const QString &commandText() const { return m_commandText; }
     void setCommandText(const QString &sql) { m_commandText = sql; }
     QString composeStatement() const;
-    // What each trip of a paged list runs before its LIMIT; empty when not paging.
-    const QString &pagedCommandText() const { return m_pagedSql; }
+    // What a trip of a paged list runs for `rows` rows from `offset` (rows < 0: every row
+    // left); empty when the dataset is not paging.
+    QString pageStatement(qint64 rows, int offset) const;
     // A value for a ":NAME" parameter of the statement; always bound, never spliced in.
     void setParam(const QString &name, const QVariant &value);
     void clearParams() { m_params.clear(); }
@@ -158,7 +160,8 @@ public:
 private:
     Status ensureConnection();
     Status runSelect(const QString &sql, class QSqlRecord *record, QList<QVariantList> &rows);
-    QString pagedStatement() const;
+    SqlComposer::Parts pagedParts() const;
+    QString pageKey(const SqlComposer::Parts &paged) const;
     // Reads up to count more rows of a paged statement (all that are left when count < 0).
     Status fetchRows(int count);
     Status checkBrowseMode();
@@ -191,7 +194,9 @@ private:
     bool m_eof = true;
     bool m_bof = true;
 
-    QString m_pagedSql; // empty: every row was read at open
+    bool m_paged = false; // false: every row was read at open
+    SqlComposer::Parts m_page; // the paged statement as it was at open
+    QString m_pageKey;         // empty: pages are read whole, not their keys first
     int m_rowCap = -1;  // eTop while paging; -1: none
     int m_serverRows = 0; // the offset of the next trip
     bool m_moreRows = false;

@@ -19,48 +19,76 @@ protected:
         return q.next();
     }
 
-    // The plan the server makes for a search by a number's start, a full read forbidden.
-    QString searchPlan()
+    // The plan the server makes for `sql`, a full read forbidden.
+    QString plan(const QString &sql)
     {
         t->exec("SET enable_seqscan = off");
-        QSqlQuery q = t->exec("EXPLAIN SELECT * FROM SANTRAL WHERE ARANANNO LIKE '0212%'");
+        QSqlQuery q = t->exec("EXPLAIN " + sql);
         QString plan;
         while (q.next())
             plan += q.value(0).toString() + '\n';
         return plan;
     }
+
+    QString quoted(const QString &name) { return t->db().dialect().quoteIdentifier(name); }
 };
 
-TEST_P(SchemaIndexTest, ANumberSearchedByItsStartHasItsIndex)
+// The indexes a list's searches need, each closed by the key so that a page's keys are
+// read from the index alone; the ones they replaced are gone.
+const struct
 {
-    for (const char *index : {"IX_SANTRAL_ARANANNO", "IX_SANTARV_ARANANNO"})
-        EXPECT_TRUE(hasIndex(index)) << index;
-    // The server's collation is not byte order: without its pattern ordering the index could
-    // not serve LIKE, and a search would read every call.
-    if (t->engine() == Dialect::Engine::Postgres)
-        EXPECT_TRUE(searchPlan().contains("ix_santral_arananno")) << searchPlan().toStdString();
+    const char *table, *index, *replaced, *keys;
+} kListIndexes[] = {
+    {"SANTRAL", "IX_SANTRAL_ARANANNO_NO", "IX_SANTRAL_ARANANNO",
+     "SELECT NO FROM SANTRAL WHERE ARANANNO LIKE '0212%' ORDER BY NO LIMIT 101"},
+    {"SANTRAL", "IX_SANTRAL_ICHAT_NO", "IX_SANTRAL_ICHAT",
+     "SELECT NO FROM SANTRAL WHERE ICHAT = '101' AND TARIH BETWEEN '2024-03-01' AND "
+     "'2024-03-02' ORDER BY NO LIMIT 101"},
+    {"SANTARV", "IX_SANTARV_ARANANNO_NO", "IX_SANTARV_ARANANNO", nullptr},
+    {"SANTARV", "IX_SANTARV_ICHAT_NO", "IX_SANTARV_ICHAT", nullptr},
+};
+
+TEST_P(SchemaIndexTest, AListsSearchesHaveIndexesHoldingTheKey)
+{
+    for (const auto &c : kListIndexes) {
+        SCOPED_TRACE(c.index);
+        EXPECT_TRUE(hasIndex(c.index));
+        EXPECT_FALSE(hasIndex(c.replaced));
+        // The server's collation is not byte order: without its pattern ordering the index
+        // could not serve LIKE, and a search would read every call; without the key in it
+        // every matching call would be read to sort out a page's keys.
+        if (t->engine() == Dialect::Engine::Postgres && c.keys) {
+            const QString p = plan(c.keys);
+            EXPECT_TRUE(p.contains("Index Only Scan using " + QString(c.index).toLower()))
+                << p.toStdString();
+        }
+    }
 }
 
-TEST_P(SchemaIndexTest, AnOlderDatabaseGetsTheIndexOnceAndKeepsOneMadeAlready)
+TEST_P(SchemaIndexTest, AnOlderDatabaseGetsTheIndexesOnceAndKeepsOnesMadeAlready)
 {
     ParamStore params(&t->db(), &t->ui(), &t->home());
-    t->exec("DROP INDEX " + t->db().dialect().quoteIdentifier("IX_SANTRAL_ARANANNO"));
-    ASSERT_FALSE(hasIndex("IX_SANTRAL_ARANANNO"));
+    // The calls as an older program made them; the archive had its new indexes already.
+    for (const auto &c : kListIndexes)
+        if (QString(c.table) == "SANTRAL") {
+            t->exec("DROP INDEX " + quoted(c.index));
+            t->exec("CREATE INDEX " + quoted(c.replaced) + " ON SANTRAL (ICHAT)");
+        }
 
-    SchemaUpgrade upgrade(t->db(), params, &t->ui());
-    upgrade.EnsureIndex("SANTRAL", "IX_SANTRAL_ARANANNO");
-    // The archive's index was there: the step passes over it without a failure.
-    upgrade.EnsureIndex("SANTARV", "IX_SANTARV_ARANANNO");
+    SchemaUpgrade(t->db(), params, &t->ui()).run();
 
-    EXPECT_TRUE(hasIndex("IX_SANTRAL_ARANANNO"));
-    EXPECT_EQ(params.ReadParam("Guncelleme YeniIndeksler", "IX_SANTRAL_ARANANNO Eklendi", "0"),
-              "1");
-    EXPECT_EQ(params.ReadParam("Guncelleme YeniIndeksler", "IX_SANTARV_ARANANNO Eklendi", "0"),
-              "1");
+    for (const auto &c : kListIndexes) {
+        SCOPED_TRACE(c.index);
+        EXPECT_TRUE(hasIndex(c.index));
+        EXPECT_FALSE(hasIndex(c.replaced)) << "it would slow every insert for nothing";
+        EXPECT_EQ(
+            params.ReadParam("Guncelleme YeniIndeksler", QString(c.index) + " Eklendi", "0"),
+            "1");
+    }
     // Marked done, the step is not tried again: an index an administrator dropped stays so.
-    t->exec("DROP INDEX " + t->db().dialect().quoteIdentifier("IX_SANTRAL_ARANANNO"));
-    upgrade.EnsureIndex("SANTRAL", "IX_SANTRAL_ARANANNO");
-    EXPECT_FALSE(hasIndex("IX_SANTRAL_ARANANNO"));
+    t->exec("DROP INDEX " + quoted("IX_SANTRAL_ARANANNO_NO"));
+    SchemaUpgrade(t->db(), params, &t->ui()).run();
+    EXPECT_FALSE(hasIndex("IX_SANTRAL_ARANANNO_NO"));
 }
 
 INSTANTIATE_ENGINES(SchemaIndexTest);

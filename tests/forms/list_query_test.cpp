@@ -294,16 +294,21 @@ protected:
     }
 
     // The called numbers the query selects, in the list's order, walked record by record;
-    // a packet size reads them a few at a time.
-    QStringList numbers(const ListQuery &q, int packet = 0)
+    // a packet size reads them a few at a time. `keysFirst` tells whether a page's keys
+    // were read before its rows.
+    QStringList numbers(const ListQuery &q, int packet = 0, const QString &order = "NO",
+        const QString &columns = {}, bool *keysFirst = nullptr)
     {
         TDDSet set(&t->db(), &t->ui());
         set.eTableName = "SANTRAL";
-        set.eOrder = "NO";
+        set.eOrder = order;
+        set.eColumns = columns;
         set.ePacketRecords = packet;
         q.apply(set);
         const Status s = set.Open();
         EXPECT_TRUE(s) << s.error().toStdString();
+        if (keysFirst)
+            *keysFirst = set.pageStatement(packet, 0).contains(" IN (SELECT ");
         QStringList out;
         for (; set.Active() && !set.Eof(); set.Next())
             out << set.FieldByName("ARANANNO").toString();
@@ -400,6 +405,65 @@ TEST_P(ListQueryRows, TheServerNarrowsSortsAndCutsTheList)
         EXPECT_EQ(numbers(q), c.expected);
         for (int packet : { 1, 3 })
             EXPECT_EQ(numbers(q, packet), c.expected) << "read " << packet << " at a time";
+    }
+}
+
+// Read a page at a time, a list gives the rows it gives read whole, in the same order:
+// sorted by the table's own columns each page's keys are found first, sorted by a column
+// the statement works out the page's rows are read as they are.
+TEST_P(ListQueryRows, PagesGiveTheWholeListInItsOrder)
+{
+    // Calls that tie with the others on every sorted column but the key.
+    for (const char *number : { "02125550001", "Işıl", "02125550002", "IŞIK", "02125550003" })
+        t->exec("INSERT INTO SANTRAL (TARIH,SAAT,ICHAT,ARANANNO,KONTUR) VALUES (?,?,?,?,?)",
+            { t->db().dialect().toDatabase(QDate(2024, 1, 5)),
+                t->db().dialect().toDatabase(QTime(9, 0)), "101", QString::fromUtf8(number),
+                3 });
+    const QString workedOut = "*, ([KONTUR] * 2) AS IKI";
+    const struct
+    {
+        const char *name;
+        const char *order;
+        std::function<void(ListQuery &)> setUp;
+        bool keysFirst;
+    } cases[] = {
+        { "a number's start, by the key", "NO",
+            [](ListQuery &q) {
+                ASSERT_TRUE(q.setColumnFilter("ARANANNO", ColumnType::Text, "0"));
+            },
+            true },
+        { "an extension, downwards by a column with ties", "ICHAT DESC",
+            [](ListQuery &q) { ASSERT_TRUE(q.setColumnFilter("ICHAT", ColumnType::Text, "10")); },
+            true },
+        { "a room's stay, by date and time", "[TARIH],[SAAT]",
+            [](ListQuery &q) {
+                ASSERT_TRUE(q.setColumnFilter("ICHAT", ColumnType::Text, "=101"));
+                q.setDateRange("TARIH", QDate(2024, 1, 1), QDate(2024, 2, 28));
+            },
+            true },
+        { "Turkish letters in either case, by the number", "ARANANNO desc",
+            [](ListQuery &q) {
+                ASSERT_TRUE(q.setColumnFilter("ARANANNO", ColumnType::Text, "ış"));
+            },
+            true },
+        { "an unfiltered list cut to its row limit", "FIYAT, [NO] DESC",
+            [](ListQuery &q) { q.setMaxRecords(6); }, true },
+        { "by a column the statement works out", "IKI DESC", [](ListQuery &) {}, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ListQuery q;
+        c.setUp(q);
+        // Read whole, a list leaves ties in its order to the engine; its pages are told
+        // apart by the key.
+        const QStringList whole = numbers(q, 0, QString(c.order) + ",[NO]", workedOut);
+        EXPECT_GE(whole.size(), 2) << "a list of one row shows no order";
+        for (int packet : { 1, 2, 3 }) {
+            bool keysFirst = false;
+            EXPECT_EQ(numbers(q, packet, c.order, workedOut, &keysFirst), whole)
+                << "read " << packet << " at a time";
+            EXPECT_EQ(keysFirst, c.keysFirst);
+        }
     }
 }
 
