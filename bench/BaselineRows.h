@@ -31,7 +31,7 @@ public:
         if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             return fail(db, error);
         sqlite3_stmt *stmt = nullptr;
-        const std::string sql = std::string("SELECT * FROM ") + table;
+        const std::string sql = std::string("SELECT * FROM ") + table + " ORDER BY rowid";
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
             return fail(db, error);
         const int columns = sqlite3_column_count(stmt);
@@ -51,6 +51,16 @@ public:
         sqlite3_finalize(stmt);
         sqlite3_close(db);
         return true;
+    }
+
+    // Forgets the first `n` rows (stored before the run measured).
+    void dropFirst(size_t n)
+    {
+        n = std::min(n, m_rows.size());
+        for (size_t i = 0; i < n; ++i)
+            for (sqlite3_value *v : m_rows[i])
+                sqlite3_value_free(v);
+        m_rows.erase(m_rows.begin(), m_rows.begin() + std::ptrdiff_t(n));
     }
 
     // Inserts every row into `file` in durable transactions of `groups` rows each (the rest

@@ -9,7 +9,9 @@
 #include "main/DemoHome.h"
 #include "pipeline/TFDM.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -83,6 +85,23 @@ public:
         QSqlQuery q(m_sdm->DB().database());
         if (!q.exec(sql))
             qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    }
+
+    // The first lines a program stores write the settings it reads for the first time, each
+    // in a durable commit of its own, once in the database's life: a run is measured after
+    // them, as on a program that has been capturing. Returns the calls they stored.
+    qint64 warmUp()
+    {
+        constexpr int kWarmUpLines = 200;
+        for (const QByteArray &piece : chunks(lines(kWarmUpLines, 9001)))
+            m_dm->linePass().ComPortRxFlag(piece);
+        QElapsedTimer waited;
+        waited.start();
+        while (m_dm->lineStore().waiting() > 0 && waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        if (m_dm->lineStore().waiting() > 0)
+            qFatal("the warm-up lines were left waiting");
+        return storedCalls();
     }
 
     // The lines of an ingest run (of each workstation): SANTRAL_BENCH_LINES, else 3,000.

@@ -28,6 +28,7 @@ void linePass(benchmark::State &state, Stored &stored)
     qint64 calls = 0;
     for (auto _ : state) {
         BenchSite site;
+        const qint64 before = site.warmUp();
         std::vector<int> groups;
         QObject::connect(&site.dm().lineStore(), &LineStore::linesDone,
             [&groups](int count) { groups.push_back(count); });
@@ -36,7 +37,7 @@ void linePass(benchmark::State &state, Stored &stored)
         for (const QByteArray &piece : pieces)
             site.dm().linePass().ComPortRxFlag(piece);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        calls = site.storedCalls();
+        calls = site.storedCalls() - before;
         if (site.dm().lineStore().waiting() != 0) {
             state.SkipWithError("lines left waiting");
             return;
@@ -46,6 +47,7 @@ void linePass(benchmark::State &state, Stored &stored)
             state.SkipWithError(error.c_str());
             return;
         }
+        stored.rows.dropFirst(size_t(before));
         stored.groups = groups;
     }
     state.counters["calls"] = double(calls);

@@ -41,6 +41,7 @@ const char *kColumns = "TARIH,SAAT,ICHAT,ARANANNO,SURE,KONTUR,FIYAT,NOTE,AKTARIL
 int station(const QStringList &words, int lines, quint32 seed)
 {
     BenchSite site(words);
+    site.warmUp();
     std::vector<int> groups;
     QObject::connect(&site.dm().lineStore(), &LineStore::linesDone,
         [&groups](int count) { groups.push_back(count); });
@@ -72,6 +73,8 @@ struct Shared
     std::unique_ptr<BenchServer> server;
     // The commits of each workstation, in lines.
     std::vector<std::vector<int>> groups;
+    // The highest call number stored before the run (the workstations' warm-up).
+    qint64 warmedUpTo = 0;
     std::string failure;
 };
 
@@ -124,6 +127,11 @@ void fourStations(benchmark::State &state, Shared &shared)
                 state.SkipWithError("a workstation did not start");
                 return;
             }
+        // The calls of the workstations' warm-up are neither counted nor written again.
+        PGconn *before = server.connect(kDatabase);
+        shared.warmedUpTo = BenchServer::count(before, "SELECT COALESCE(MAX(NO), 0) FROM SANTRAL");
+        const qint64 warmed = BenchServer::count(before, "SELECT COUNT(*) FROM SANTRAL");
+        PQfinish(before);
         state.ResumeTiming();
         for (auto &p : stations)
             p->write("go\n");
@@ -171,7 +179,7 @@ void fourStations(benchmark::State &state, Shared &shared)
             state.SkipWithError(shared.failure.c_str());
             return;
         }
-        state.counters["calls"] = double(calls);
+        state.counters["calls"] = double(calls - warmed);
         state.ResumeTiming();
     }
 }
@@ -184,11 +192,12 @@ struct Rows
     std::vector<std::vector<bool>> nulls;
 };
 
-Rows readRows(const BenchServer &server)
+Rows readRows(const BenchServer &server, qint64 afterNo)
 {
     Rows rows;
     PGconn *conn = server.connect(kDatabase);
-    PGresult *r = PQexec(conn, (std::string("SELECT ") + kColumns + " FROM SANTRAL ORDER BY NO").c_str());
+    PGresult *r = PQexec(conn, (std::string("SELECT ") + kColumns + " FROM SANTRAL WHERE NO > "
+                                   + std::to_string(afterNo) + " ORDER BY NO").c_str());
     if (PQresultStatus(r) != PGRES_TUPLES_OK)
         qFatal("%s", PQerrorMessage(conn));
     rows.columns = PQnfields(r);
@@ -247,7 +256,7 @@ void fourClients(benchmark::State &state, Shared &shared)
         return;
     }
     const BenchServer &server = *shared.server;
-    const Rows rows = readRows(server);
+    const Rows rows = readRows(server, shared.warmedUpTo);
     // Each client takes a quarter of the rows.
     const size_t total = rows.values.size();
     for (auto _ : state) {
