@@ -90,10 +90,11 @@ public:
     // The first lines a program stores write the settings it reads for the first time, each
     // in a durable commit of its own, once in the database's life: a run is measured after
     // them, as on a program that has been capturing. Returns the calls they stored.
-    qint64 warmUp()
+    // `seed`: lines of their own, apart from the run's and from other workstations' warm-up.
+    qint64 warmUp(quint32 seed = 9001)
     {
         constexpr int kWarmUpLines = 200;
-        for (const QByteArray &piece : chunks(lines(kWarmUpLines, 9001)))
+        for (const QByteArray &piece : chunks(lines(kWarmUpLines, seed)))
             m_dm->linePass().ComPortRxFlag(piece);
         QElapsedTimer waited;
         waited.start();

@@ -41,7 +41,7 @@ const char *kColumns = "TARIH,SAAT,ICHAT,ARANANNO,SURE,KONTUR,FIYAT,NOTE,AKTARIL
 int station(const QStringList &words, int lines, quint32 seed)
 {
     BenchSite site(words);
-    site.warmUp();
+    site.warmUp(9000 + seed);
     std::vector<int> groups;
     QObject::connect(&site.dm().lineStore(), &LineStore::linesDone,
         [&groups](int count) { groups.push_back(count); });
@@ -170,8 +170,9 @@ void fourStations(benchmark::State &state, Shared &shared)
         }
         const qint64 calls = BenchServer::count(conn, "SELECT COUNT(*) FROM SANTRAL");
         const qint64 twice = BenchServer::count(conn,
-            "SELECT COUNT(*) FROM (SELECT 1 FROM SANTRAL GROUP BY TARIH, SAAT, ICHAT, ARANANNO, "
-            "SURE HAVING COUNT(*) > 1) d");
+            "SELECT COUNT(*) FROM (SELECT 1 FROM SANTRAL WHERE NO > "
+                + std::to_string(shared.warmedUpTo)
+                + " GROUP BY TARIH, SAAT, ICHAT, ARANANNO, SURE HAVING COUNT(*) > 1) d");
         PQfinish(conn);
         if (twice != 0)
             shared.failure = "calls stored twice";
