@@ -57,6 +57,9 @@ public:
     virtual QString transactionLockWaitSql(int) const { return {}; }
     // Whether BEGIN, COMMIT and savepoints may be prepared and kept.
     virtual bool preparesTransactionControl() const { return true; }
+    // Whether a failed statement leaves the transaction refusing every other one until it
+    // is rolled back (to a savepoint); a file database undoes only the statement.
+    virtual bool failureEndsTransaction() const { return false; }
 
     // The engine's own address of a row, for a table without a known key: as a column, as
     // a value read out that binds back, and as the placeholder that takes it back.
@@ -168,6 +171,7 @@ public:
         return QStringLiteral("SET LOCAL lock_timeout = %1").arg(std::max(1, milliseconds));
     }
     bool preparesTransactionControl() const override { return false; }
+    bool failureEndsTransaction() const override { return true; }
     QString rowAddress() const override { return QStringLiteral("ctid"); }
     // The driver has no type for a row address; it travels as text.
     QString rowAddressValue() const override { return QStringLiteral("CAST(ctid AS TEXT)"); }

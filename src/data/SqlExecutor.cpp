@@ -47,7 +47,7 @@ void SqlExecutor::fail(OnError onError, const QString &failure)
     // Inside a trusted part on the server the failure has the work done again with
     // savepoints, and is told then: told now, it would be told twice.
     if (onError == OnError::Report && m_db.partsTrusted() && m_db.transactionDepth() > 1
-        && m_db.dialect().engine() != Dialect::Engine::Sqlite)
+        && m_db.dialect().failureEndsTransaction())
         return;
     switch (onError) {
     case OnError::Report: m_errors.ReportError(text); break;

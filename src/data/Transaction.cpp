@@ -88,13 +88,12 @@ Status Transaction::commit()
     if (!m_open)
         return m_error.isEmpty() ? Status::failure(QStringLiteral("İşlem açık değil"))
                                  : Status::failure(m_error, m_kind);
-    if (m_trusted && m_db.failureCount() != m_failuresAtBegin
-        && m_db.dialect().engine() != Dialect::Engine::Sqlite) {
-        // The server took nothing after the failed statement: the part cannot stand.
-        rollback();
-        return Status::failure(QStringLiteral("İşlemin bir parçası yapılamadı"));
-    }
     if (m_trusted) {
+        if (m_db.failureCount() != m_failuresAtBegin && m_db.dialect().failureEndsTransaction()) {
+            // Nothing after the failed statement was taken: the part cannot stand.
+            rollback();
+            return Status::failure(QStringLiteral("İşlemin bir parçası yapılamadı"));
+        }
         m_open = false;
         leave();
         return {};

@@ -399,7 +399,7 @@ int LineStore::doGroup(Status *why, bool careful)
     // On the server a telephone command locks its room's row until the commit, and other
     // workstations' groups wait for it: the group ends with the command. (A SQLite group
     // holds the whole file whatever it does.)
-    const bool endAtCommand = m_db.dialect().engine() != Dialect::Engine::Sqlite;
+    const bool endAtCommand = m_db.dialect().isServer();
     qint64 claimedAt = 0;
     int done = 0;
     for (; done < m_groupLines; ++done) {

@@ -5,6 +5,20 @@
 
 #include <QSqlRecord>
 
+namespace {
+// The answers kept of each table: the extensions and codes of a site fit, the dialled numbers
+// of a long backlog would not.
+constexpr qsizetype kKeptAnswers = 4096;
+
+template <class Row>
+void keep(QHash<QString, Row> &kept, const QString &key, const Row &row)
+{
+    if (kept.size() >= kKeptAnswers)
+        kept.clear();
+    kept.insert(key, row);
+}
+} // namespace
+
 TariffTables::TariffTables(TVarneloDB &db, ParamStore &params, ExchangeRate exchangeRate)
     : m_db(db), m_params(params), m_exchangeRate(std::move(exchangeRate))
 {
@@ -38,8 +52,8 @@ void TariffTables::expect(const QString &number, const QString &extension)
     own.values = {q->value(3), q->value(4)};
     own.found.value = q->value(3).toDouble();
     q.value().finish();
-    m_dialled.insert(number, dialled);
-    m_extensions.insert(extension, own);
+    keep(m_dialled, number, dialled);
+    keep(m_extensions, extension, own);
 }
 
 TariffLookup::Found TariffTables::dialledMultiplier(const QString &number)
@@ -123,6 +137,6 @@ TariffTables::Row TariffTables::lookupFirst(const QString &sql, const QString &b
     }
     q.value().finish();
     if (m_remember)
-        kept->insert(boundText, row);
+        keep(*kept, boundText, row);
     return row;
 }
