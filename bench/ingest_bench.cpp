@@ -43,11 +43,13 @@ void linePass(benchmark::State &state, Stored &stored)
             return;
         }
         std::string error;
-        if (stored.rows.size() == 0 && !stored.rows.read(site.databasePath(), "SANTRAL", &error)) {
-            state.SkipWithError(error.c_str());
-            return;
+        if (stored.rows.size() == 0) {
+            if (!stored.rows.read(site.databasePath(), "SANTRAL", &error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            stored.rows.dropFirst(size_t(before));
         }
-        stored.rows.dropFirst(size_t(before));
         stored.groups = groups;
     }
     state.counters["calls"] = double(calls);
