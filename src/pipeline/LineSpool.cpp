@@ -92,7 +92,7 @@ Status LineSpool::open()
     // A lock left by a killed run is taken over at once; a live one means two programs
     // with the same workstation name on this home, which would store each other's lines.
     m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
+    if (!m_lock->tryLock(0) && !takeOverHalfMadeLock()) {
         if (m_lock->error() != QLockFile::LockFailedError)
             return Status::failure(unwritable(folder));
         return Status::failure(
@@ -111,6 +111,18 @@ Status LineSpool::open()
         return Status::failure(QStringLiteral("Bekleyen satırlar dosyası açılamadı: %1 (%2)")
                                    .arg(m_file.fileName(), m_file.errorString()));
     return {};
+}
+
+bool LineSpool::takeOverHalfMadeLock()
+{
+    // A run killed between making its lock and writing itself into it leaves a lock that
+    // names no one, which no age makes stale. Removing it succeeds only when no live program
+    // holds it open, so a program that is still writing its name keeps its lock.
+    qint64 pid = 0;
+    QString host, program;
+    if (m_lock->error() != QLockFile::LockFailedError || m_lock->getLockInfo(&pid, &host, &program))
+        return false;
+    return m_lock->removeStaleLockFile() && m_lock->tryLock(0);
 }
 
 bool LineSpool::knowsOwner(const QString &owner) const

@@ -130,6 +130,7 @@ private:
     bool writeAll(const QByteArray &bytes);
     void empty();
     Status readExisting();
+    bool takeOverHalfMadeLock();
 
     QFile m_file;
     QString m_rejectedPath;

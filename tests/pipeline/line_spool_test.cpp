@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/file.h>
 
 namespace {
 
@@ -110,6 +113,43 @@ TEST_F(LineSpoolTest, OneProgramAtATimeTakesAWorkstationsSpool)
     EXPECT_FALSE(second.open().ok());
     LineSpool other(folder(), "KAT2");
     EXPECT_TRUE(other.open().ok());
+}
+
+// A run killed at any moment leaves its lock in one of these states; only a live program's
+// lock keeps the next run out.
+TEST_F(LineSpoolTest, ALockLeftByAKilledRunIsTakenOverAndALiveOneIsNot)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray content; // what the lock file holds
+        bool held;          // a live program has it open and locked
+        bool takenOver;
+    } cases[] = {
+        {"killed between making the lock and writing its owner", "", false, true},
+        {"killed in the middle of writing its owner", "99", false, true},
+        {"a process of this machine that is gone",
+         "999999999\nsantral\n" + QSysInfo::machineHostName().toUtf8() + "\n", false, true},
+        {"a live program still writing its owner", "", true, false},
+    };
+    for (const auto &c : cases) {
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        const QString lockPath = folder() + "/KAT1.spool.lock";
+        QFile lock(lockPath);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly)) << c.what;
+        lock.write(c.content);
+        lock.flush();
+        if (c.held)
+            ASSERT_EQ(flock(lock.handle(), LOCK_EX | LOCK_NB), 0) << c.what;
+        else
+            lock.close();
+        LineSpool s(folder(), "KAT1");
+        const Status opened = s.open();
+        EXPECT_EQ(opened.ok(), c.takenOver) << c.what << ": " << opened.error().toStdString();
+        if (!c.takenOver)
+            EXPECT_TRUE(opened.error().contains("başka bir santral")) << c.what;
+    }
 }
 
 TEST_F(LineSpoolTest, AFolderThatCannotBeWrittenIsSaidSoAndNotTakenForAnotherProgram)
