@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Clock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -102,6 +104,7 @@ int runFigures(int argc, char **argv, const char *ours,
     const std::function<void(benchmark::internal::Benchmark *)> &settings,
     const std::function<std::vector<Figure>(const FigureReporter &)> &figures)
 {
+    nameLocalTimeZone(); // as the program's start does
     benchmark::Initialize(&argc, argv);
     settings(benchmark::RegisterBenchmark(ours, oursRun, std::ref(shared)));
     settings(benchmark::RegisterBenchmark(baseline, baselineRun, std::ref(shared)));

@@ -28,10 +28,14 @@ QString ActionJournal::filePath(const QString &fileName) const
 
 bool ActionJournal::JournalAction(const QString &fileName, const QString &line)
 {
-    const QString path = filePath(fileName);
+    // Found once, not for every line of the exchange; looked for again once it is gone.
+    const auto known = m_paths.constFind(fileName);
+    const bool stillThere = known != m_paths.cend() && QFile::exists(*known);
+    const QString path = stillThere ? *known : filePath(fileName);
+    m_paths.insert(fileName, path);
     FileState &state = m_files[path];
     // A journal removed meanwhile (cleared by hand) is started again, with its section.
-    if (state.checked && !QFile::exists(path)) {
+    if (state.checked && !stillThere) {
         state = FileState();
         if (m_open && m_open->fileName() == path)
             m_open.reset();

@@ -48,6 +48,7 @@ private:
     QFile *append(const QString &path);
 
     QHash<QString, FileState> m_files;
+    QHash<QString, QString> m_paths; // by file name
     std::unique_ptr<QFile> m_open;
     const HomeFolder &m_home;
     const Clock &m_clock;

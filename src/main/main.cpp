@@ -1,3 +1,4 @@
+#include "data/Clock.h"
 #include "main/CommandLine.h"
 #include "main/Modes.h"
 #include "main/ProgramInfo.h"
@@ -80,6 +81,7 @@ QString displayName()
 
 int main(int argc, char **argv)
 {
+    nameLocalTimeZone(); // before any thread reads the environment
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
