@@ -78,16 +78,19 @@ Status CallPath::storeLine(const QString &line)
         return Status::failure(priced.error());
     m_lastPriced = *priced;
     std::optional<QVariant> room;
+    std::optional<QVariantList> stay;
     if (priced->accepted) {
         // Read with the extension as written (the column's width), as the posting would.
-        const Result<QVariant> read =
-            m_tariffs.extensionRoom(priced->call.items.extension.left(10));
-        if (read)
+        const QString extension = priced->call.items.extension.left(10);
+        const Result<QVariant> read = m_tariffs.extensionRoom(extension);
+        if (read) {
             room = *read;
-        else
+            stay = m_tariffs.takeRoomStay(extension);
+        } else {
             m_sdm.ReportError(read.error());
+        }
     }
-    return m_store.StoreCall(*priced, room);
+    return m_store.StoreCall(*priced, room, stay);
 }
 
 bool CallPath::rowWritten() const

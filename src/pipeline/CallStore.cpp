@@ -17,7 +17,8 @@ CallStore::CallStore(TFSDM &sdm)
 
 CallStore::~CallStore() = default;
 
-Status CallStore::StoreCall(const PricedCall &call, const std::optional<QVariant> &room)
+Status CallStore::StoreCall(const PricedCall &call, const std::optional<QVariant> &room,
+                             const std::optional<QVariantList> &stay)
 {
     m_rowWritten = false;
     if (!call.accepted)
@@ -97,6 +98,9 @@ Status CallStore::StoreCall(const PricedCall &call, const std::optional<QVariant
     stored.roomRead = room.has_value() && stored.extension == extension.left(10);
     if (stored.roomRead && room->isValid())
         stored.room = room->toString();
+    stored.stayRead = stored.roomRead && stored.room && stay.has_value();
+    if (stored.stayRead)
+        stored.stay = *stay;
     // Whatever the posting does, and however it fails, is undone alone: the call stays. On
     // the server a failed statement would otherwise spoil the whole transaction.
     Transaction posting(m_sdm.DB());

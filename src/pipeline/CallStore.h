@@ -28,8 +28,9 @@ public:
 
     // A call that pricing does not accept is not an error, and writes nothing. `room`: the
     // extension's YERI as read, invalid when the extension is not defined, empty when it
-    // could not be read.
-    Status StoreCall(const PricedCall &call, const std::optional<QVariant> &room);
+    // could not be read. `stay`: the room's first stay when it was read with the room.
+    Status StoreCall(const PricedCall &call, const std::optional<QVariant> &room,
+                     const std::optional<QVariantList> &stay = std::nullopt);
     // Whether the last StoreCall wrote its row: a failure after it (the folio posting) leaves
     // the call stored, a failure before it stores nothing.
     bool rowWritten() const { return m_rowWritten; }

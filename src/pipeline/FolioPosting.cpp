@@ -104,23 +104,35 @@ Result<std::optional<QString>> FolioPosting::roomOf(const QString &extension)
     return std::optional<QString>(set.FieldByName(QStringLiteral("YERI")).toString());
 }
 
+std::optional<FolioPosting::Stay> FolioPosting::stayOf(const QVariantList &columns)
+{
+    if (columns.size() < 4)
+        return std::nullopt;
+    Stay stay;
+    stay.discount = columns[0].toDouble(); // empty: 0
+    stay.folio = columns[1].toDouble();
+    stay.kind = columns[2].toString();
+    stay.mark = columns[3].toString();
+    return stay;
+}
+
 Result<std::optional<FolioPosting::Stay>> FolioPosting::stayIn(const QString &room)
 {
-    TDDSet set(&m_db, m_messages.ui());
-    set.eTableName = QStringLiteral("CIN");
-    set.eColumns = QStringLiteral("FOLYOIND,KNO,KONAKLAMA,EK3");
-    set.eFilter = QStringLiteral("ODANO = :ODANO");
-    set.setParam(QStringLiteral(":ODANO"), bound(room));
-    if (Status s = set.Open(); !s)
-        return Result<std::optional<Stay>>::failure(s.error());
-    if (set.RecordCount() == 0)
+    // Read for every room call: a statement kept prepared, not a dataset described afresh.
+    Result<SqlCursor> q = m_db.run(
+        QStringLiteral("SELECT FOLYOIND, KNO, KONAKLAMA, EK3 FROM CIN WHERE ODANO = ?"),
+        {bound(room)});
+    if (!q)
+        return Result<std::optional<Stay>>::failure(q.error());
+    SqlCursor &row = q.value();
+    if (!row.next()) {
+        if (Status s = row.failure(); !s)
+            return Result<std::optional<Stay>>::failure(s.error());
         return std::optional<Stay>();
-    Stay stay;
-    stay.folio = set.FieldByName(QStringLiteral("KNO")).toDouble();
-    stay.discount = set.FieldByName(QStringLiteral("FOLYOIND")).toDouble(); // empty: 0
-    stay.kind = set.FieldByName(QStringLiteral("KONAKLAMA")).toString();
-    stay.mark = set.FieldByName(QStringLiteral("EK3")).toString();
-    return std::optional<Stay>(stay);
+    }
+    const QVariantList columns{row.value(0), row.value(1), row.value(2), row.value(3)};
+    row.finish();
+    return stayOf(columns);
 }
 
 Status FolioPosting::openFolio(TDDSet &folio)
@@ -215,7 +227,8 @@ Status FolioPosting::PostCallToFolio(const StoredCall &call, bool newRow)
         if (const Result<bool> queued = m_pms->postCall(call, **room); !queued)
             return Status::of(queued);
     } else if (room->has_value()) {
-        Result<std::optional<Stay>> stay = stayIn(**room);
+        Result<std::optional<Stay>> stay
+            = call.stayRead ? Result<std::optional<Stay>>(stayOf(call.stay)) : stayIn(**room);
         if (!stay)
             return Status::failure(stay.error());
         if (!stay->has_value()) {

@@ -70,7 +70,7 @@ public:
     // The revenue group in use: the start-up value, or the department's once looked up.
     const QString &revenueGroup() const { return m_revenueGroup; }
 
-private:
+    // A guest's stay in a room (CIN).
     struct Stay
     {
         double folio = 0; // KNO
@@ -78,6 +78,10 @@ private:
         QString kind; // KONAKLAMA
         QString mark; // EK3
     };
+    // A stay from its columns FOLYOIND, KNO, KONAKLAMA, EK3; none from no columns.
+    static std::optional<Stay> stayOf(const QVariantList &columns);
+
+private:
     struct FolioRow
     {
         double folio = 0;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTime>
+#include <QVariant>
 
 #include <optional>
 
@@ -20,4 +21,9 @@ struct StoredCall
     // read when roomRead is false.
     bool roomRead = false;
     std::optional<QString> room;
+    // The room's first stay read with the room (CIN: FOLYOIND, KNO, KONAKLAMA, EK3; empty
+    // when no one stays), so that the posting need not read it. Not read when stayRead is
+    // false.
+    bool stayRead = false;
+    QVariantList stay;
 };

@@ -26,6 +26,7 @@ TariffTables::TariffTables(TVarneloDB &db, ParamStore &params, ExchangeRate exch
 
 void TariffTables::expect(const QString &number, const QString &extension)
 {
+    m_stay.reset(); // only ever the stay read for this call
     if (!m_remember)
         forget(); // kept for one call only
     const bool numberAsked = !number.isNull() && !m_dialled.contains(number);
@@ -33,14 +34,18 @@ void TariffTables::expect(const QString &number, const QString &extension)
     if (!numberAsked || !extensionAsked)
         return; // one look-up is one trip anyway
     // Each answer as its own look-up would give it: whether a row is there, its first row.
-    // (No "*" in it: such a statement is not kept prepared.)
+    // The room's first stay comes along, as the posting would read it (an empty room when
+    // the extension has none). (No "*" in it: such a statement is not kept prepared.)
     Result<SqlCursor> q = m_db.run(
         QStringLiteral("SELECT (SELECT COUNT(TELNO) FROM EXTRATEL WHERE TELNO=?), "
                        "(SELECT CARPAN FROM EXTRATEL WHERE TELNO=? LIMIT 1), "
                        "(SELECT COUNT(KODU) FROM ICHAT WHERE KODU=?), "
                        "(SELECT CARPAN FROM ICHAT WHERE KODU=? LIMIT 1), "
-                       "(SELECT YERI FROM ICHAT WHERE KODU=? LIMIT 1)"),
-        {number, number, extension, extension, extension});
+                       "(SELECT YERI FROM ICHAT WHERE KODU=? LIMIT 1), "
+                       "S.ODANO, S.FOLYOIND, S.KNO, S.KONAKLAMA, S.EK3 "
+                       "FROM (SELECT 1 AS BIR) B LEFT JOIN CIN S ON S.ODANO = "
+                       "COALESCE((SELECT YERI FROM ICHAT WHERE KODU=? LIMIT 1), '') LIMIT 1"),
+        {number, number, extension, extension, extension, extension});
     if (!q || !q.value().next())
         return; // asked one by one, each failure is told as it always was
     Row dialled;
@@ -51,9 +56,21 @@ void TariffTables::expect(const QString &number, const QString &extension)
     own.found.found = q->value(2).toLongLong() > 0;
     own.values = {q->value(3), q->value(4)};
     own.found.value = q->value(3).toDouble();
+    QVariantList stay;
+    if (!q->value(5).isNull())
+        stay = {q->value(6), q->value(7), q->value(8), q->value(9)};
     q.value().finish();
     keep(m_dialled, number, dialled);
     keep(m_extensions, extension, own);
+    if (own.found.found)
+        m_stay = std::make_pair(extension, stay);
+}
+
+std::optional<QVariantList> TariffTables::takeRoomStay(const QString &extension)
+{
+    if (!m_stay || m_stay->first != extension)
+        return std::nullopt;
+    return std::exchange(m_stay, std::nullopt)->second;
 }
 
 TariffLookup::Found TariffTables::dialledMultiplier(const QString &number)
@@ -94,6 +111,7 @@ TariffLookup::Found TariffTables::minuteRate(const QString &countryCode)
 
 void TariffTables::forget()
 {
+    m_stay.reset();
     m_dialled.clear();
     m_extensions.clear();
     m_minuteRates.clear();

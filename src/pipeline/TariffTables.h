@@ -7,6 +7,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class ParamStore;
 class TVarneloDB;
@@ -33,6 +35,10 @@ public:
     // YERI of the extension as stored, read with its multiplier: invalid when the extension
     // is not defined.
     Result<QVariant> extensionRoom(const QString &extension);
+    // The first stay in the extension's room (CIN: FOLYOIND, KNO, KONAKLAMA, EK3; empty when
+    // no one stays) when it came with this call's look-up; given once, never kept for a
+    // later call, as a guest may leave meanwhile.
+    std::optional<QVariantList> takeRoomStay(const QString &extension);
     // Answers are kept until forget(): the tables are settings, read once for the lines
     // that come together as the other settings are, and a call of an extension seen before
     // in the round costs no trip to the server. Failures are never kept.
@@ -60,4 +66,5 @@ private:
     QHash<QString, Row> m_dialled;
     QHash<QString, Row> m_extensions;
     QHash<QString, Row> m_minuteRates;
+    std::optional<std::pair<QString, QVariantList>> m_stay; // by extension
 };
