@@ -1,6 +1,7 @@
 #include "data/SqliteRows.h"
 
 #include "data/DbError.h"
+#include "data/SqliteConnection.h"
 
 #include <QSqlDriver>
 #include <QSqlField>
@@ -141,13 +142,18 @@ sqlite3_stmt *SqliteRows::statement(sqlite3 *db, const QString &sql, QString *er
     return made;
 }
 
-Status SqliteRows::select(const QSqlDatabase &db, const QString &sql, const QList<Bind> &binds,
-                          QSqlRecord *columns, QList<QVariantList> &rows)
+sqlite3 *sqliteConnectionOf(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return Status::failure(QStringLiteral("Veritabanı bağlantısı yok"));
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+Status SqliteRows::select(const QSqlDatabase &db, const QString &sql, const QList<Bind> &binds,
+                          QSqlRecord *columns, QList<QVariantList> &rows)
+{
+    sqlite3 *connection = sqliteConnectionOf(db);
     if (!connection)
         return Status::failure(QStringLiteral("Veritabanı bağlantısı yok"));
 

@@ -1,6 +1,7 @@
 #include "data/TVarneloDB.h"
 
 #include "data/DbError.h"
+#include "data/SqliteConnection.h"
 #include "data/SqlTraceMask.h"
 #include "data/TextFold.h"
 
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <utility>
+
+#include <sqlite3.h>
 
 TVarneloDB::TVarneloDB(QString connectionName, QObject *parent)
     : QObject(parent),
@@ -346,7 +349,10 @@ int TVarneloDB::setLockWait(int milliseconds)
     if (wait == m_lockWaitMs)
         return before;
     m_lockWaitMs = wait;
-    if (m_settings.engine == Dialect::Engine::Sqlite && isOpen())
-        QSqlQuery(database()).exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(wait));
+    // Set twice for every transaction: through the library, not a statement prepared each time.
+    if (m_settings.engine == Dialect::Engine::Sqlite && isOpen()) {
+        if (sqlite3 *connection = sqliteConnectionOf(database()))
+            sqlite3_busy_timeout(connection, wait);
+    }
     return before;
 }

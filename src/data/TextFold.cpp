@@ -1,5 +1,7 @@
 #include "data/TextFold.h"
 
+#include "data/SqliteConnection.h"
+
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
@@ -42,10 +44,7 @@ QString TextFold::fold(const QString &text)
 
 bool TextFold::registerOn(const QSqlDatabase &db)
 {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    return registerOn(*static_cast<sqlite3 *const *>(handle.constData()));
+    return registerOn(sqliteConnectionOf(db));
 }
 
 bool TextFold::registerOn(sqlite3 *connection)
