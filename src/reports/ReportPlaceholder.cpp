@@ -120,19 +120,18 @@ QString ReportPlaceholder::fit(const QString &value) const
 
 QString ReportPlaceholder::fit(const QString &value, int width, Align align)
 {
-    QString v = value.left(width);
-    v.replace(QLatin1Char('['), QLatin1Char(' '));
-    v.replace(QLatin1Char(']'), QLatin1Char(' '));
-    const int free = width - int(v.size());
-    if (free <= 0)
-        return v;
-    switch (align) {
-    case Align::Right: return QString(free, QLatin1Char(' ')) + v;
-    case Align::Centre: {
-        const int front = (free + 1) / 2;
-        return QString(front, QLatin1Char(' ')) + v + QString(free - front, QLatin1Char(' '));
+    // Written into one string of the final width: a report fits every value of every record.
+    const qsizetype kept = width < 0 ? value.size() : qMin<qsizetype>(value.size(), width);
+    const qsizetype free = width - kept > 0 ? width - kept : 0;
+    const qsizetype front = align == Align::Right ? free
+        : align == Align::Centre                  ? (free + 1) / 2
+                                                  : 0;
+    QString out(kept + free, QLatin1Char(' '));
+    QChar *to = out.data() + front;
+    const QChar *from = value.constData();
+    for (qsizetype i = 0; i < kept; ++i) {
+        const QChar c = from[i];
+        to[i] = (c == QLatin1Char('[') || c == QLatin1Char(']')) ? QLatin1Char(' ') : c;
     }
-    case Align::Left: break;
-    }
-    return v + QString(free, QLatin1Char(' '));
+    return out;
 }

@@ -27,4 +27,6 @@ private:
     std::function<std::optional<QString>()> m_chooseFile;
     std::unique_ptr<OutputFile> m_file;
     QString m_path;
+    // Lines gathered before they go to the file in one write, rather than a write a line.
+    QByteArray m_pending;
 };
