@@ -35,6 +35,23 @@ void incrementLast(Digits &digits)
 // rounded as Qt's "%.14e" writes them: to nearest, a half exactly away from zero.
 void significantDigits(double magnitude, char (&digits)[15], int &exponent)
 {
+    // The shortest digits that read back as the double are its rounding to 15 when there
+    // are no more than 15 of them: they lie within half a unit in the last binary place,
+    // far inside half a step of the fifteenth digit. Amounts read from a table mostly are.
+    char shortest[32];
+    const char *first = shortest;
+    const char *end = std::to_chars(
+        shortest, shortest + sizeof shortest, magnitude, std::chars_format::scientific).ptr;
+    const char *mark = std::find(first, end, 'e');
+    const qsizetype significant = mark - first - (mark - first > 1 ? 1 : 0);
+    if (significant <= 15) {
+        std::fill_n(digits, 15, '0');
+        digits[0] = first[0];
+        if (significant > 1)
+            std::copy(first + 2, mark, digits + 1);
+        std::from_chars(mark + 1 + (mark[1] == '+'), end, exponent);
+        return;
+    }
     // Thirty digits tell which side of a half the rest lies on; only an exact half (or one
     // too near to tell) needs the library's slower exact answer, where the two differ.
     char text[64];

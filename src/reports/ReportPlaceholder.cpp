@@ -1,5 +1,7 @@
 #include "reports/ReportPlaceholder.h"
 
+#include <algorithm>
+
 namespace {
 
 bool headerModifier(QChar c)
@@ -118,20 +120,41 @@ QString ReportPlaceholder::fit(const QString &value) const
     return fit(value, width, align);
 }
 
-QString ReportPlaceholder::fit(const QString &value, int width, Align align)
+namespace {
+
+// Writes the value cut and padded to `width` at `to`, which holds that many blanks.
+void writeFitted(QChar *to, const QString &value, qsizetype width, ReportPlaceholder::Align align)
 {
-    // Written into one string of the final width: a report fits every value of every record.
-    const qsizetype kept = width < 0 ? value.size() : qMin<qsizetype>(value.size(), width);
-    const qsizetype free = width - kept > 0 ? width - kept : 0;
-    const qsizetype front = align == Align::Right ? free
-        : align == Align::Centre                  ? (free + 1) / 2
-                                                  : 0;
-    QString out(kept + free, QLatin1Char(' '));
-    QChar *to = out.data() + front;
+    const qsizetype kept = qMin(value.size(), width);
+    const qsizetype free = width - kept;
+    const qsizetype front = align == ReportPlaceholder::Align::Right ? free
+        : align == ReportPlaceholder::Align::Centre                  ? (free + 1) / 2
+                                                                     : 0;
     const QChar *from = value.constData();
+    to += front;
     for (qsizetype i = 0; i < kept; ++i) {
         const QChar c = from[i];
         to[i] = (c == QLatin1Char('[') || c == QLatin1Char(']')) ? QLatin1Char(' ') : c;
     }
+}
+
+} // namespace
+
+QString ReportPlaceholder::fit(const QString &value, int width, Align align)
+{
+    // Written into one string of the final width: a report fits every value of every record.
+    QString out(width < 0 ? value.size() : width, QLatin1Char(' '));
+    writeFitted(out.data(), value, out.size(), align);
     return out;
+}
+
+void ReportPlaceholder::fitInto(QString &line, const QString &value) const
+{
+    if (start < 0 || width <= 0 || start + width > line.size()) {
+        line.replace(start, width, fit(value));
+        return;
+    }
+    QChar *to = line.data() + start;
+    std::fill_n(to, width, QLatin1Char(' '));
+    writeFitted(to, value, width, align);
 }

@@ -375,8 +375,7 @@ Status TemplateEngine::expandDetail(QString line)
                 currentSubGroup = text;
                 subGroupKeyDone = true;
             }
-            // A fitted value is exactly as wide as its placeholder: it takes its place as is.
-            out.replace(p.start, p.width, p.fit(text));
+            p.fitInto(out, text);
         }
         if (groups.hasSubGroupKey() && (!subGroup || currentSubGroup != *subGroup)) {
             const bool footer = subGroup && !subGroup->isEmpty() && groups.groupCount() > 0;
@@ -384,13 +383,18 @@ Status TemplateEngine::expandDetail(QString line)
             emitAll(groups.openSubGroup(currentSubGroup));
             subGroup = currentSubGroup;
         }
-        // Split where the layout has its "é", not where a value might carry one.
-        QStringList parts = ReportGroups::splitAt(out, lineBreak);
-        if (fontField >= 0 && rows.value(fontField).toInt() == 1) {
-            parts.first().prepend(boldOn);
-            parts.last().append(boldOff);
+        const bool bold = fontField >= 0 && rows.value(fontField).toInt() == 1;
+        if (lineBreak < 0 && !bold) {
+            emitLine(out);
+        } else {
+            // Split where the layout has its "é", not where a value might carry one.
+            QStringList parts = ReportGroups::splitAt(out, lineBreak);
+            if (bold) {
+                parts.first().prepend(boldOn);
+                parts.last().append(boldOff);
+            }
+            emitAll(parts);
         }
-        emitAll(parts);
         groups.countRecord();
         firstRecord = false;
         rows.next();

@@ -29,8 +29,11 @@ void TextFileOutput::addLine(const QString &line)
 {
     if (!m_file)
         return;
-    m_pending += line.toUtf8();
-    m_pending += '\n';
+    const qsizetype at = m_pending.size();
+    m_pending.resize(at + m_utf8.requiredSpace(line.size()) + 1);
+    char *end = m_utf8.appendToBuffer(m_pending.data() + at, line);
+    *end++ = '\n';
+    m_pending.resize(end - m_pending.constData());
     if (m_pending.size() >= kPendingBytes) {
         m_file->device()->write(m_pending);
         m_pending.resize(0); // keeps its room for the next lines

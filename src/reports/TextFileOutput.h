@@ -3,6 +3,8 @@
 #include "data/OutputFile.h"
 #include "reports/ReportOutput.h"
 
+#include <QStringEncoder>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,4 +31,5 @@ private:
     QString m_path;
     // Lines gathered before they go to the file in one write, rather than a write a line.
     QByteArray m_pending;
+    QStringEncoder m_utf8 { QStringEncoder::Utf8, QStringConverter::Flag::Stateless };
 };
