@@ -75,7 +75,7 @@ ColumnType GridRows::type(int index) const
     return field < 0 ? ColumnType::Text : m_set.Fields().at(field).type;
 }
 
-bool GridRows::isNumeric(int index) const
+bool GridRows::isNumericValue(int index, const QVariant &) const
 {
     switch (type(index)) {
     case ColumnType::Integer:

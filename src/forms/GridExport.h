@@ -37,7 +37,8 @@ public:
     int fieldCount() const override { return int(m_columns.size()); }
     QString fieldName(int index) const override;
     QVariant value(int index) const override;
-    bool isNumeric(int index) const override;
+    // By the column's type, whatever the value.
+    bool isNumericValue(int index, const QVariant &value) const override;
 
     ColumnType type(int index) const;
     // A value as the list shows it: dates as 31.12.2024, times as 23:59:00, numbers in

@@ -19,6 +19,10 @@ public:
     QString fieldName(int index) const override { return m_rows.fieldName(index); }
     QVariant value(int index) const override;
     bool isNumeric(int index) const override { return m_rows.isNumeric(index); }
+    bool isNumericValue(int index, const QVariant &value) const override
+    {
+        return m_rows.isNumericValue(index, value);
+    }
     bool isCurrency(int index) const override { return m_rows.isCurrency(index); }
     int fieldWidth(int index) const override { return m_rows.fieldWidth(index); }
     bool cancelled() const override { return m_stopped || m_rows.cancelled(); }

@@ -1,5 +1,7 @@
 #include "reports/ReportPlaceholder.h"
 
+#include <algorithm>
+
 namespace {
 
 bool headerModifier(QChar c)
@@ -118,21 +120,41 @@ QString ReportPlaceholder::fit(const QString &value) const
     return fit(value, width, align);
 }
 
+namespace {
+
+// Writes the value cut and padded to `width` at `to`, which holds that many blanks.
+void writeFitted(QChar *to, const QString &value, qsizetype width, ReportPlaceholder::Align align)
+{
+    const qsizetype kept = qMin(value.size(), width);
+    const qsizetype free = width - kept;
+    const qsizetype front = align == ReportPlaceholder::Align::Right ? free
+        : align == ReportPlaceholder::Align::Centre                  ? (free + 1) / 2
+                                                                     : 0;
+    const QChar *from = value.constData();
+    to += front;
+    for (qsizetype i = 0; i < kept; ++i) {
+        const QChar c = from[i];
+        to[i] = (c == QLatin1Char('[') || c == QLatin1Char(']')) ? QLatin1Char(' ') : c;
+    }
+}
+
+} // namespace
+
 QString ReportPlaceholder::fit(const QString &value, int width, Align align)
 {
-    QString v = value.left(width);
-    v.replace(QLatin1Char('['), QLatin1Char(' '));
-    v.replace(QLatin1Char(']'), QLatin1Char(' '));
-    const int free = width - int(v.size());
-    if (free <= 0)
-        return v;
-    switch (align) {
-    case Align::Right: return QString(free, QLatin1Char(' ')) + v;
-    case Align::Centre: {
-        const int front = (free + 1) / 2;
-        return QString(front, QLatin1Char(' ')) + v + QString(free - front, QLatin1Char(' '));
+    // Written into one string of the final width: a report fits every value of every record.
+    QString out(width < 0 ? value.size() : width, QLatin1Char(' '));
+    writeFitted(out.data(), value, out.size(), align);
+    return out;
+}
+
+void ReportPlaceholder::fitInto(QString &line, const QString &value) const
+{
+    if (start < 0 || width <= 0 || start + width > line.size()) {
+        line.replace(start, width, fit(value));
+        return;
     }
-    case Align::Left: break;
-    }
-    return v + QString(free, QLatin1Char(' '));
+    QChar *to = line.data() + start;
+    std::fill_n(to, width, QLatin1Char(' '));
+    writeFitted(to, value, width, align);
 }

@@ -45,4 +45,6 @@ public:
     // blanks so they can never be read as a placeholder again.
     QString fit(const QString &value) const;
     static QString fit(const QString &value, int width, Align align);
+    // The same, written over this placeholder's place in a line made from its layout line.
+    void fitInto(QString &line, const QString &value) const;
 };

@@ -21,9 +21,9 @@ bool numericType(int typeId)
 
 } // namespace
 
-bool ReportRows::isNumeric(int index) const
+bool ReportRows::isNumericValue(int, const QVariant &value) const
 {
-    return numericType(value(index).typeId());
+    return numericType(value.typeId());
 }
 
 bool ReportRows::isCurrency(int index) const

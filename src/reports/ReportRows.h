@@ -28,7 +28,9 @@ public:
     virtual QVariant value(int index) const = 0;
     // A number the report may total: whole numbers and floating point. Text is never one,
     // even when it holds digits (a dialled number stays text).
-    virtual bool isNumeric(int index) const;
+    virtual bool isNumeric(int index) const { return isNumericValue(index, value(index)); }
+    // The same for a value already read from the current record.
+    virtual bool isNumericValue(int index, const QVariant &value) const;
     // Amounts in a currency: the field's name carries "$" or "€".
     virtual bool isCurrency(int index) const;
     // The width of a text field as its table declares it; -1 when it is not known.

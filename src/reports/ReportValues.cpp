@@ -38,6 +38,17 @@ int ReportValues::fieldIndex(const ReportRows &rows, const ReportPlaceholder &p)
     return rows.indexOf(p.name);
 }
 
+ReportValues::Column ReportValues::column(const ReportRows &rows, const ReportPlaceholder &p)
+{
+    Column c;
+    c.index = fieldIndex(rows, p);
+    if (c.index >= 0) {
+        c.currency = rows.isCurrency(c.index);
+        c.clock = isClockName(rows.fieldName(c.index));
+    }
+    return c;
+}
+
 QString ReportValues::plain(const QVariant &v) const
 {
     switch (v.typeId()) {
@@ -70,19 +81,19 @@ QString ReportValues::balance(double value, const ReportPlaceholder &p) const
 }
 
 ReportValues::Value ReportValues::field(
-    const ReportRows &rows, int index, const ReportPlaceholder &p) const
+    const ReportRows &rows, const Column &column, const ReportPlaceholder &p) const
 {
     Value out;
-    const QVariant v = rows.value(index);
+    const QVariant v = rows.value(column.index);
     if (v.isNull())
         return out;
-    out.currency = rows.isCurrency(index);
-    if (rows.isNumeric(index)) {
+    out.currency = column.currency;
+    if (rows.isNumericValue(column.index, v)) {
         bool ok = false;
         out.number = v.toDouble(&ok);
         out.numeric = ok;
     }
-    if (isClockName(rows.fieldName(index)))
+    if (column.clock)
         out.text = clockText(v);
     else if (out.numeric)
         out.text = number(out.number, p, out.currency);
@@ -117,14 +128,14 @@ QString ReportValues::header(const ReportRows *rows, const ReportPlaceholder &p)
     if (name.compare(QLatin1String("VARNELO"), Qt::CaseInsensitive) == 0)
         return m_context.settings.heading;
 
-    const int index = rows ? fieldIndex(*rows, p) : -1;
-    if (index < 0)
+    const Column c = rows ? column(*rows, p) : Column();
+    if (c.index < 0)
         return QStringLiteral("UNDEFINED");
     if (p.inWords()) {
-        const QVariant v = rows->value(index);
+        const QVariant v = rows->value(c.index);
         return v.isNull()
             ? QString()
             : AmountInWords::WrittenAmount(v.toDouble() * p.scale, m_context.translate);
     }
-    return field(*rows, index, p).text;
+    return field(*rows, c, p).text;
 }

@@ -19,10 +19,18 @@ public:
         bool currency = false;
     };
 
+    // A field of the records and what its name says of its values, told once for a walk.
+    struct Column
+    {
+        int index = -1; // none: the records have no such field
+        bool currency = false;
+        bool clock = false; // written as "HH:MM"
+    };
+
     explicit ReportValues(const ReportContext &context) : m_context(context) { }
 
     // The field at the current record, written as the placeholder asks.
-    Value field(const ReportRows &rows, int index, const ReportPlaceholder &p) const;
+    Value field(const ReportRows &rows, const Column &column, const ReportPlaceholder &p) const;
     // A header or footer line's value: the special names, else the field of that name,
     // else "UNDEFINED".
     QString header(const ReportRows *rows, const ReportPlaceholder &p) const;
@@ -34,6 +42,7 @@ public:
 
     // Resolves ".N" or the name; -1 when the records have no such field.
     static int fieldIndex(const ReportRows &rows, const ReportPlaceholder &p);
+    static Column column(const ReportRows &rows, const ReportPlaceholder &p);
 
 private:
     QString plain(const QVariant &value) const;

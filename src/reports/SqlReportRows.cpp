@@ -49,7 +49,19 @@ Status SqlReportRows::execute()
     }
     m_record = m_query.record();
     m_declared = m_dialect->declaredTypes(m_query);
+    readColumns();
     return {};
+}
+
+void SqlReportRows::readColumns()
+{
+    m_names.clear();
+    m_numeric.clear();
+    for (int i = 0; i < m_record.count(); ++i) {
+        const QSqlField f = m_record.field(i);
+        m_names << f.name();
+        m_numeric << numericMeta(f.metaType().id());
+    }
 }
 
 bool SqlReportRows::next()
@@ -61,8 +73,10 @@ bool SqlReportRows::next()
         m_atEnd = true;
         return false;
     }
-    if (m_row == 0)
+    if (m_row == 0) {
         m_record = m_query.record(); // SQLite knows an expression's type only now
+        readColumns();
+    }
     return true;
 }
 
@@ -73,7 +87,7 @@ Status SqlReportRows::rewind()
 
 QVariant SqlReportRows::value(int index) const
 {
-    if (!onRecord() || index < 0 || index >= m_record.count())
+    if (!onRecord() || index < 0 || index >= m_names.size())
         return {};
     const QVariant v = m_query.value(index);
     if (v.isNull())
@@ -81,11 +95,9 @@ QVariant SqlReportRows::value(int index) const
     return m_dialect->fromResult(v, m_declared.value(index));
 }
 
-bool SqlReportRows::isNumeric(int index) const
+bool SqlReportRows::isNumericValue(int index, const QVariant &value) const
 {
-    if (index < 0 || index >= m_record.count())
-        return false;
-    return numericMeta(m_record.field(index).metaType().id()) || ReportRows::isNumeric(index);
+    return m_numeric.value(index) || ReportRows::isNumericValue(index, value);
 }
 
 int SqlReportRows::fieldWidth(int index) const

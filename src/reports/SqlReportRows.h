@@ -21,10 +21,10 @@ public:
     int row() const override { return m_row; }
     bool atEnd() const override { return m_atEnd; }
     Status rewind() override;
-    int fieldCount() const override { return int(m_record.count()); }
-    QString fieldName(int index) const override { return m_record.fieldName(index); }
+    int fieldCount() const override { return int(m_names.size()); }
+    QString fieldName(int index) const override { return m_names.value(index); }
     QVariant value(int index) const override;
-    bool isNumeric(int index) const override;
+    bool isNumericValue(int index, const QVariant &value) const override;
     int fieldWidth(int index) const override;
 
     const QString &sql() const { return m_sql; }
@@ -32,6 +32,8 @@ public:
 private:
     SqlReportRows(const QSqlDatabase &db, QString sql);
     Status execute();
+    // The columns as the record tells them, kept: a report asks about them for every value.
+    void readColumns();
 
     QSqlDatabase m_db;
     QString m_sql;
@@ -40,6 +42,8 @@ private:
     std::unique_ptr<Dialect> m_dialect;
     // Each column's declared type in lower case where the engine tells it (SQLite).
     QList<QByteArray> m_declared;
+    QStringList m_names;
+    QList<bool> m_numeric; // by the column's type; a value may still be one by its own
     int m_row = -1;
     bool m_atEnd = false;
 };

@@ -300,10 +300,10 @@ Status TemplateEngine::expandDetail(QString line)
     if (Status s = toFirstRecord(rows); !s)
         return s;
 
-    QVector<int> fields(columns.size(), -1);
+    QVector<ReportValues::Column> fields(columns.size());
     for (int c = 0; c < columns.size(); ++c)
         if (!columns.at(c).recordNumber && !columns.at(c).computed)
-            fields[c] = ReportValues::fieldIndex(rows, columns.at(c));
+            fields[c] = ReportValues::column(rows, columns.at(c));
     const int fontField
         = m_context.settings.boldByFontField ? rows.indexOf(QStringLiteral("Font")) : -1;
     const QString boldOn = QString(kEscape) + QChar(m_context.settings.boldOn);
@@ -324,7 +324,6 @@ Status TemplateEngine::expandDetail(QString line)
         QString out = detail;
         QString currentSubGroup;
         bool subGroupKeyDone = false;
-        QStringList pieces;
         for (int c = 0; c < columns.size(); ++c) {
             const ReportPlaceholder &p = columns.at(c);
             QString text;
@@ -351,7 +350,7 @@ Status TemplateEngine::expandDetail(QString line)
                     groups.add(c, v);
                 }
                 text = p.balance ? m_values->balance(v, p) : m_values->number(v, p, false);
-            } else if (fields.at(c) < 0) {
+            } else if (fields.at(c).index < 0) {
                 // A name beginning with "3" is left empty without asking.
                 if (!p.name.startsWith(QLatin1Char('3')) && !askContinue(p.name, firstRecord))
                     return Status::failure(p.name + QStringLiteral(" isimli alan bulunamadı"));
@@ -376,7 +375,7 @@ Status TemplateEngine::expandDetail(QString line)
                 currentSubGroup = text;
                 subGroupKeyDone = true;
             }
-            pieces << p.fit(text);
+            p.fitInto(out, text);
         }
         if (groups.hasSubGroupKey() && (!subGroup || currentSubGroup != *subGroup)) {
             const bool footer = subGroup && !subGroup->isEmpty() && groups.groupCount() > 0;
@@ -384,16 +383,18 @@ Status TemplateEngine::expandDetail(QString line)
             emitAll(groups.openSubGroup(currentSubGroup));
             subGroup = currentSubGroup;
         }
-        for (int c = int(columns.size()) - 1; c >= 0; --c)
-            out.replace(columns.at(c).start, columns.at(c).width, pieces.at(c));
-
-        // Split where the layout has its "é", not where a value might carry one.
-        QStringList parts = ReportGroups::splitAt(out, lineBreak);
-        if (fontField >= 0 && rows.value(fontField).toInt() == 1) {
-            parts.first().prepend(boldOn);
-            parts.last().append(boldOff);
+        const bool bold = fontField >= 0 && rows.value(fontField).toInt() == 1;
+        if (lineBreak < 0 && !bold) {
+            emitLine(out);
+        } else {
+            // Split where the layout has its "é", not where a value might carry one.
+            QStringList parts = ReportGroups::splitAt(out, lineBreak);
+            if (bold) {
+                parts.first().prepend(boldOn);
+                parts.last().append(boldOff);
+            }
+            emitAll(parts);
         }
-        emitAll(parts);
         groups.countRecord();
         firstRecord = false;
         rows.next();

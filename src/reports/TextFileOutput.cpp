@@ -1,5 +1,11 @@
 #include "reports/TextFileOutput.h"
 
+namespace {
+
+constexpr qsizetype kPendingBytes = 64 * 1024;
+
+} // namespace
+
 TextFileOutput::TextFileOutput(std::function<std::optional<QString>()> chooseFile)
     : m_chooseFile(std::move(chooseFile))
 {
@@ -21,14 +27,25 @@ Status TextFileOutput::begin(const ReportJob &)
 
 void TextFileOutput::addLine(const QString &line)
 {
-    if (m_file)
-        m_file->device()->write((line + QLatin1Char('\n')).toUtf8());
+    if (!m_file)
+        return;
+    const qsizetype at = m_pending.size();
+    m_pending.resize(at + m_utf8.requiredSpace(line.size()) + 1);
+    char *end = m_utf8.appendToBuffer(m_pending.data() + at, line);
+    *end++ = '\n';
+    m_pending.resize(end - m_pending.constData());
+    if (m_pending.size() >= kPendingBytes) {
+        m_file->device()->write(m_pending);
+        m_pending.resize(0); // keeps its room for the next lines
+    }
 }
 
 Status TextFileOutput::finish(const ReportJob &, ReportRows *)
 {
     if (!m_file)
         return Status::failure(QStringLiteral("Dosya açılmadı"));
+    m_file->device()->write(m_pending);
+    m_pending.clear();
     const Status s = m_file->commit();
     m_file.reset();
     return s;
@@ -36,5 +53,6 @@ Status TextFileOutput::finish(const ReportJob &, ReportRows *)
 
 void TextFileOutput::abort()
 {
+    m_pending.clear();
     m_file.reset(); // the earlier file stays
 }

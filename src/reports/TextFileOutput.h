@@ -3,6 +3,8 @@
 #include "data/OutputFile.h"
 #include "reports/ReportOutput.h"
 
+#include <QStringEncoder>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,4 +29,7 @@ private:
     std::function<std::optional<QString>()> m_chooseFile;
     std::unique_ptr<OutputFile> m_file;
     QString m_path;
+    // Lines gathered before they go to the file in one write, rather than a write a line.
+    QByteArray m_pending;
+    QStringEncoder m_utf8 { QStringEncoder::Utf8, QStringConverter::Flag::Stateless };
 };

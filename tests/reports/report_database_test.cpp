@@ -3,6 +3,7 @@
 #include "reports/ReportDefinition.h"
 #include "reports/ExcelExport.h"
 #include "reports/SqlReportRows.h"
+#include "reports/TextFileOutput.h"
 #include "reports/XmlDataset.h"
 #include "support/TestDatabase.h"
 
@@ -209,6 +210,81 @@ TEST_P(ReportOnDatabase, ATextColumnStaysTextInTheWorkbook)
     const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
     EXPECT_TRUE(strings.contains("<t>00:01:30</t>")) << strings.toStdString();
     EXPECT_TRUE(strings.contains("<t>2024-03-15</t>")) << strings.toStdString();
+}
+
+// Every kind of value a call report writes, read from the engine and written to a text file
+// through the same path as a report of millions of calls: the file is what a person gets.
+TEST_P(ReportOnDatabase, ValuesOfEveryKindReachTheTextFileAsWritten)
+{
+    const auto call = [this](const char *day, const char *time, const char *extension,
+                          const QString &number, const QString &note, const char *units,
+                          const char *price) {
+        t->exec(QStringLiteral("INSERT INTO [SANTRAL] (TARIH, SAAT, ICHAT, ARANANNO, NOTE, "
+                               "KONTUR, FIYAT) VALUES ('%1', '%2', '%3', ?, ?, %4, %5)")
+                    .arg(day, time, extension, units, price),
+            { number, note.isNull() ? QVariant() : QVariant(note) });
+    };
+    call("2024-03-14", "09:05:00", "101", "02125551234", QString::fromUtf8("Çağrı İŞLEM ğüşö"), "3",
+        "1.5");
+    call("2024-03-14", "23:59:58", "101", "", QString(), "NULL", "NULL");
+    call("2024-03-15", "00:00:00", "102", "[0532]1112233", QString::fromUtf8("ışık ŞEHİR"), "0",
+        "-2.125");
+    call("2024-03-16", "12:30:00", "102", "00441234567890123456", "a", "12345", "1234567.891");
+    call("2024-03-16", "12:31:00", "103", "112", "", "-1", "-0.004");
+
+    Result<std::unique_ptr<SqlReportRows>> rows = SqlReportRows::open(t->sql(),
+        "SELECT ICHAT, TARIH, SAAT, ARANANNO, NOTE, KONTUR, FIYAT FROM SANTRAL "
+        "ORDER BY ICHAT, TARIH, SAAT");
+    ASSERT_TRUE(rows.ok()) << rows.error().toStdString();
+    ReportContext context = testContext(&t->ui());
+    CollectingOutputs outputs;
+    TemplateEngine engine(context, outputs);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("calls.txt");
+    TextFileOutput output([&path] { return std::optional<QString>(path); });
+    const ReportJob job { "CALLS.RPR", ReportDestination::TextFile, {} };
+    ASSERT_TRUE(output.begin(job).ok());
+    const ReportResult r = engine.runLines("CALLS.RPR",
+        { "Dahili Tarih      Saat  Numara       Not        Kontur  Tutar",
+            "{[^ICHAT][TARIH     ][SAAT][ARANANNO    ][NOTE      ][+KONTUR][$FIYAT      ]}" },
+        nullptr, rows->get(), output, job);
+    ASSERT_TRUE(r.produced) << r.error.toStdString();
+    EXPECT_EQ(r.recordCount, 5);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString rule = " " + QString(75, '_');
+    const QStringList expected = {
+        "Dahili Tarih      Saat  Numara       Not        Kontur  Tutar",
+        " Grup : 101",
+        " ..........",
+        QString::fromUtf8(" 101     14.03.2024  09:05 02125551234   Çağrı İŞLEM         3          1.50 "),
+        " 101     14.03.2024  23:59" + blanks(51),
+        rule,
+        " Adet :    2" + blanks(49) + "3          1.50 ",
+        "",
+        " Grup : 102",
+        " ..........",
+        // Brackets in a value are blanked; a value wider than its place is cut.
+        QString::fromUtf8(" 102     15.03.2024  00:00  0532 1112233 ışık ŞEHİR          0         -2.13 "),
+        " 102     16.03.2024  12:30 00441234567890a              12,345  1,234,567.89 ",
+        rule,
+        " Adet :    2" + blanks(44) + "12,345  1,234,565.77 ",
+        "",
+        " Grup : 103",
+        " ..........",
+        " 103     16.03.2024  12:31 112                              -1          0.00 ",
+        rule,
+        " Adet :    1" + blanks(48) + "-1          0.00 ",
+        "",
+        " " + QString(75, '='),
+        blanks(56) + "12,347  1,234,567.26 ",
+        " ",
+        " _______________",
+        " Listelenen    5",
+        " ",
+    };
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).split('\n'), expected + QStringList { "" });
 }
 
 INSTANTIATE_ENGINES(ReportOnDatabase);

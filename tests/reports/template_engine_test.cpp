@@ -36,6 +36,13 @@ std::vector<TemplateCase> cases()
         QStringList { "   1,234.50 ", " 12,345,678 ", " " + rep('=', 10), " 12,346,913 " }
             + countLines(2) });
 
+    // Centred, right and left: cut to the place, brackets blanked, the rest padded.
+    c.push_back({ "DetailValuesFillTheirPlacesAsAligned", { "{[:N    ][>K  ][A  ]}" },
+        { "N", "K", "A" }, { { "ab", 7, "[x]yz" }, { "abcdefghij", 12345, "" } },
+        QStringList { "    ab        7 x yz ", " abcdefgh12,345      ", " " + rep('=', 19),
+            blanks(21) }
+            + countLines(2) });
+
     c.push_back({ "EmptyDatasetGivesHeadingsRuleZerosAndCount",
         { "Numara     Tutar", "---------- -----------", "{[ARANANNO][$FIYAT   ]}" },
         { "ARANANNO", "FIYAT" }, {},
