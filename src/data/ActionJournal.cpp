@@ -32,7 +32,8 @@ bool ActionJournal::JournalAction(const QString &fileName, const QString &line)
     const auto known = m_paths.constFind(fileName);
     const bool stillThere = known != m_paths.cend() && QFile::exists(*known);
     const QString path = stillThere ? *known : filePath(fileName);
-    m_paths.insert(fileName, path);
+    if (!stillThere)
+        m_paths.insert(fileName, path);
     FileState &state = m_files[path];
     // A journal removed meanwhile (cleared by hand) is started again, with its section.
     if (state.checked && !stillThere) {

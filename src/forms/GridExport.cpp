@@ -152,10 +152,11 @@ Status writeText(ReportRows &rows, const GridRows &grid, const QString &path, bo
             out += QStringLiteral("<tr>");
         for (int i = 0; i < rows.fieldCount(); ++i) {
             // A tab or line end inside a value would shift the columns of a text file.
-            QString cell = GridRows::text(rows.value(i), grid.type(i));
+            const QVariant value = rows.value(i);
+            QString cell = GridRows::text(value, grid.type(i));
             if (html) {
-                out += (rows.isNumeric(i) ? QStringLiteral("<td align=\"right\">")
-                                          : QStringLiteral("<td>"))
+                out += (rows.isNumericValue(i, value) ? QStringLiteral("<td align=\"right\">")
+                                                      : QStringLiteral("<td>"))
                     + cell.toHtmlEscaped() + QStringLiteral("</td>");
             } else {
                 cell.replace(QLatin1Char('\t'), QLatin1Char(' '))

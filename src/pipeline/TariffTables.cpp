@@ -41,11 +41,10 @@ void TariffTables::expect(const QString &number, const QString &extension)
                        "(SELECT CARPAN FROM EXTRATEL WHERE TELNO=? LIMIT 1), "
                        "(SELECT COUNT(KODU) FROM ICHAT WHERE KODU=?), "
                        "(SELECT CARPAN FROM ICHAT WHERE KODU=? LIMIT 1), "
-                       "(SELECT YERI FROM ICHAT WHERE KODU=? LIMIT 1), "
-                       "S.ODANO, S.FOLYOIND, S.KNO, S.KONAKLAMA, S.EK3 "
-                       "FROM (SELECT 1 AS BIR) B LEFT JOIN CIN S ON S.ODANO = "
-                       "COALESCE((SELECT YERI FROM ICHAT WHERE KODU=? LIMIT 1), '') LIMIT 1"),
-        {number, number, extension, extension, extension, extension});
+                       "R.YERI, S.ODANO, S.FOLYOIND, S.KNO, S.KONAKLAMA, S.EK3 "
+                       "FROM (SELECT (SELECT YERI FROM ICHAT WHERE KODU=? LIMIT 1) AS YERI) R "
+                       "LEFT JOIN CIN S ON S.ODANO = COALESCE(R.YERI, '') LIMIT 1"),
+        {number, number, extension, extension, extension});
     if (!q || !q.value().next())
         return; // asked one by one, each failure is told as it always was
     Row dialled;

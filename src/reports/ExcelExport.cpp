@@ -218,7 +218,7 @@ Status ExcelExport::write(ReportRows &rows, const QString &title, const QString 
             const QVariant v = rows.value(c);
             const lxw_col_t col = lxw_col_t(c);
             bool isNumber = false;
-            const double d = rows.isNumeric(c) && !v.isNull() ? v.toDouble(&isNumber) : 0;
+            const double d = rows.isNumericValue(c, v) && !v.isNull() ? v.toDouble(&isNumber) : 0;
             if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
                 error = worksheet_write_blank(ws, r, col, f.data);
             } else if (isNumber) {

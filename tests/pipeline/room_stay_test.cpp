@@ -6,10 +6,6 @@
 
 namespace {
 
-QString u(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The stay a call's look-up brings is the one the posting would read itself, and it is
 // never handed to a later call: a guest may leave between two calls of one room.
@@ -44,8 +40,8 @@ TEST_P(RoomStayTest, TheStayComesWithTheLookUpOnceAndAsThePostingReadsIt)
     for (const auto &c : cases) {
         PricingFixture p(*t);
         p.tariffs.rememberAnswers();
-        p.tariffs.expect(QStringLiteral("02125551234"), u(c.extension));
-        const std::optional<QVariantList> stay = p.tariffs.takeRoomStay(u(c.extension));
+        p.tariffs.expect(QStringLiteral("02125551234"), QString::fromLatin1(c.extension));
+        const std::optional<QVariantList> stay = p.tariffs.takeRoomStay(QString::fromLatin1(c.extension));
         ASSERT_EQ(stay.has_value(), c.given) << c.what;
         if (!c.given)
             continue;
@@ -57,7 +53,7 @@ TEST_P(RoomStayTest, TheStayComesWithTheLookUpOnceAndAsThePostingReadsIt)
             EXPECT_EQ(read->kind, "SATIS") << c.what;
             EXPECT_EQ(read->mark, "K") << c.what;
         }
-        EXPECT_FALSE(p.tariffs.takeRoomStay(u(c.extension))) << c.what << ": given once";
+        EXPECT_FALSE(p.tariffs.takeRoomStay(QString::fromLatin1(c.extension))) << c.what << ": given once";
     }
 
     // The guest leaves; the room's next call in the round finds its extension known and
